@@ -1,0 +1,49 @@
+# Thin front over the CMake presets. `make` builds the three programs into out/.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_BUILD = cmake --build --preset
+
+.PHONY: all bootstrap win32 linux asan test demo bench fuzz format clean
+
+all: linux
+
+bootstrap:
+	@tools/bootstrap
+
+win32: bootstrap
+	@cmake --preset win32 >/dev/null
+	@$(CMAKE_BUILD) win32 -j $(JOBS)
+
+linux: win32
+	@cmake --preset linux >/dev/null
+	@$(CMAKE_BUILD) linux -j $(JOBS)
+
+asan: win32
+	@cmake --preset asan >/dev/null
+	@$(CMAKE_BUILD) asan -j $(JOBS)
+
+# One fresh Wine prefix per test run; every suite runs even when one fails.
+test: linux asan
+	@rm -rf build/wine build/wine.lock
+	@status=0; \
+	for preset in asan linux win32; do \
+	  ctest --preset $$preset -j $(JOBS) || status=1; \
+	done; \
+	tools/wine-run --shutdown; \
+	exit $$status
+
+demo: linux
+	@tools/demo
+
+bench: linux
+	@tools/bench
+
+fuzz: bootstrap win32
+	@cmake --preset fuzz >/dev/null
+	@$(CMAKE_BUILD) fuzz -j $(JOBS)
+	@tools/fuzz
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build out

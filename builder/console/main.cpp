@@ -1,0 +1,6 @@
+#include <locale.h>
+
+int main() {
+  setlocale(LC_ALL, "");
+  return 0;
+}

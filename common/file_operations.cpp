@@ -1,0 +1,122 @@
+#include "common/file_operations.h"
+
+#include <errno.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "common/msg_inf_err.h"
+#include "platform/path_parts.h"
+
+FileOperations::~FileOperations() {
+  if (findHandle != platform::NoSearch) platform::searchEnd(findHandle);
+  free(buffer);
+  buffer = nullptr;
+  fileName.clear();
+}
+
+void FileOperations::allocBuffer() {
+  if (!buffer) {
+    buffer = static_cast<uint8_t*>(calloc(BufferSize, 1));
+    if (!buffer) outOfMemory();
+  }
+  length = 0;
+}
+
+void FileOperations::openRead(const char* path) {
+  int failure = platform::queryStatus(path, &fileStat);
+  if (failure == ENOENT) {
+    reporter.setError("No such file or directory", path);
+  } else if (failure != 0) {
+    reporter.setError("Error with file", path);
+  } else {
+    fileName.assign(path);
+  }
+  if (reporter.error) return;
+  file = fopen(path, "rb");
+  if (!file) {
+    reporter.setError("File not opened ", path);
+    return;
+  }
+  if (!buffer) allocBuffer();
+  fileName.assign(path);
+}
+
+uint32_t FileOperations::readBlock(uint32_t n) {
+  if (!file) {
+    length = 0;
+    return 0;
+  }
+  if (feof(file)) {
+    fclose(file);
+    file = nullptr;
+    length = 0;
+    return 0;
+  }
+  if (!buffer) allocBuffer();
+  length = static_cast<uint32_t>(fread(buffer, 1, n < BufferSize ? n : BufferSize, file));
+  if (ferror(file)) {
+    reporter.setError("Error reading file", fileName.c_str());
+    return 0;
+  }
+  return length;
+}
+
+bool FileOperations::makeFolder(const char* path) {
+  platform::PathParts parts;
+  if (!platform::splitPath(path, &parts)) {
+    reporter.setError("Error in path", path);
+    return false;
+  }
+  char folder[260];
+  size_t drive = strlen(parts.drive);
+  size_t rest = strlen(parts.folder);
+  if (drive + rest >= sizeof folder) {
+    reporter.setError("Error in path", path);
+    return false;
+  }
+  memcpy(folder, parts.drive, drive);
+  memcpy(folder + drive, parts.folder, rest + 1);
+  if (folder[0] == '\0') return true;
+  int failure = platform::makeOneFolder(folder);
+  if (failure == 0 || failure == EEXIST) return true;
+  reporter.setError("Not create directory", path);
+  return false;
+}
+
+void FileOperations::createWrite(const char* path) {
+  if (!makeFolder(path)) return;
+  file = fopen(path, "wb");
+  if (!file) {
+    reporter.setError("File not create ", path);
+    return;
+  }
+  fileName.assign(path);
+}
+
+void FileOperations::appendBlock(const void* bytes, uint32_t n) {
+  if (!buffer || n > BufferSize - length) return;
+  memcpy(buffer + length, bytes, n);
+  length += n;
+}
+
+void FileOperations::writeBlock(uint32_t n) {
+  // Flushing each block makes a full disk show here, not at a close nobody checks.
+  if (!file || !buffer || fwrite(buffer, 1, n, file) != n || fflush(file) != 0) {
+    reporter.setError("Error wtite in file:", fileName.c_str());
+  }
+}
+
+void FileOperations::seekTo(int32_t offset) {
+  if (!file || fseek(file, offset, SEEK_SET) != 0) {
+    reporter.setError("Error move in file", fileName.c_str());
+  }
+}
+
+void FileOperations::close() {
+  free(buffer);
+  buffer = nullptr;
+  length = 0;
+  if (file) fclose(file);
+  file = nullptr;
+  fileName.clear();
+}

@@ -1,0 +1,69 @@
+// One file and its block buffer: all file contents of both programs move
+// through these objects, a block of at most BufferSize bytes at a time.
+// Failures are recorded in `reporter`; nothing is thrown.
+#pragma once
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include "common/text.h"
+#include "platform/embedded_stub.h"
+#include "platform/file_status.h"
+#include "platform/folder_search.h"
+
+constexpr uint32_t BufferSize = 262144;
+
+class FileOperations {
+ public:
+  FileOperations() = default;
+  FileOperations(const FileOperations&) = delete;
+  FileOperations& operator=(const FileOperations&) = delete;
+  /// Releases the buffer; does not close `file` (its opener does).
+  virtual ~FileOperations();
+
+  /// Obtains the zero-filled buffer if there is none; sets `length` to 0.
+  void allocBuffer();
+  /// Opens `path` for binary reading. Records "No such file or directory",
+  /// "Error with file" or "File not opened "; opens nothing while any message
+  /// is pending.
+  void openRead(const char* path);
+  /// Reads up to min(n, BufferSize) bytes into the buffer; returns how many.
+  /// At end of file (seen by the previous read) closes the file and returns 0.
+  uint32_t readBlock(uint32_t n = BufferSize);
+  /// Creates the last folder level of `path` if missing. False with "Error in
+  /// path" or "Not create directory" recorded.
+  bool makeFolder(const char* path);
+  /// makeFolder, then creates or empties the file for binary writing
+  /// ("File not create " when it cannot).
+  void createWrite(const char* path);
+  /// Appends n bytes to the buffer when they fit; otherwise does nothing.
+  void appendBlock(const void* bytes, uint32_t n);
+  /// Writes the first n bytes of the buffer ("Error wtite in file:" when short).
+  void writeBlock(uint32_t n);
+  /// Moves to an absolute offset ("Error move in file" when it cannot).
+  void seekTo(int32_t offset);
+  /// Releases the buffer, closes the file, clears the name.
+  void close();
+
+  // Builder only.
+  /// Starts a wildcard search; the first matching file's path lands in `fileName`.
+  /// False, with "File not found ", "Directory empty " or "Error split path"
+  /// recorded, when there is none; false without a message for a plain path.
+  bool findFirst(const char* pattern);
+  /// The next matching file into `fileName`; false (nothing recorded) at the end.
+  bool findNext();
+  /// Writes the stub's executable to a new file at `path` in blocks and leaves
+  /// the file open. Nothing is written when the file cannot be created.
+  void copyStub(const char* path, platform::StubImage image = platform::embeddedStub());
+
+  Text fileName;
+  FILE* file = nullptr;
+  uint8_t* buffer = nullptr;
+  uint32_t length = 0;
+  intptr_t findHandle = platform::NoSearch;
+  platform::FolderEntry findData = {};
+  platform::FileStatus fileStat = {};
+};
+
+/// True when the file name or extension of `path` holds "*" or "?".
+bool hasWildcards(const char* path);

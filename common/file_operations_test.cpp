@@ -1,0 +1,225 @@
+#include "common/file_operations.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/msg_inf_err.h"
+#include "tests/support/scoped_folder.h"
+
+namespace {
+
+using testing_support::ScopedFolder;
+using testing_support::separator;
+
+class FileOperationsTest : public testing::Test {
+ protected:
+  void SetUp() override { testing_support::resetReporter(); }
+  void TearDown() override { testing_support::resetReporter(); }
+  ScopedFolder folder;
+};
+
+TEST_F(FileOperationsTest, OpenReadMissingFileRecordsAndOpensNothing) {
+  std::string missing = folder.path("missing.txt");
+  FileOperations ops;
+  ops.openRead(missing.c_str());
+  EXPECT_EQ(ops.file, nullptr);
+  EXPECT_STREQ(reporter.message.c_str(), ("No such file or directory " + missing).c_str());
+
+  // While that message is pending, an existing file is named but not opened.
+  std::string present = folder.write("present.txt", "abc");
+  FileOperations again;
+  again.openRead(present.c_str());
+  EXPECT_EQ(again.file, nullptr);
+  EXPECT_STREQ(again.fileName.c_str(), present.c_str());
+  EXPECT_STREQ(reporter.message.c_str(), ("No such file or directory " + missing).c_str());
+}
+
+TEST_F(FileOperationsTest, ReadBlockClosesOnTheCallAfterTheEnd) {
+  struct Case {
+    size_t size;
+    std::vector<uint32_t> returns;  // successive readBlock results
+    bool openAfter;                 // file still open after the last call
+  };
+  const Case cases[] = {
+      {100, {100, 0}, false},
+      {BufferSize, {BufferSize, 0}, true},
+      {BufferSize, {BufferSize, 0, 0}, false},
+      {0, {0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    std::string path = folder.write("data.bin", std::string(c.size, 'x'));
+    FileOperations ops;
+    ops.openRead(path.c_str());
+    ASSERT_NE(ops.file, nullptr);
+    for (uint32_t expected : c.returns) EXPECT_EQ(ops.readBlock(), expected) << c.size;
+    EXPECT_EQ(ops.file != nullptr, c.openAfter) << c.size;
+    EXPECT_FALSE(reporter.error);
+    ops.close();
+  }
+}
+
+TEST_F(FileOperationsTest, ReadBlockTakesAtMostTheAskedCount) {
+  std::string path = folder.write("data.bin", "0123456789");
+  FileOperations ops;
+  ops.openRead(path.c_str());
+  EXPECT_EQ(ops.readBlock(4), 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(ops.buffer), 4), "0123");
+  EXPECT_EQ(ops.readBlock(100), 6u);
+  ops.close();
+}
+
+TEST_F(FileOperationsTest, MakeFolderCreatesOnlyTheLastLevel) {
+  FileOperations ops;
+  EXPECT_TRUE(ops.makeFolder("setup.exe"));
+  EXPECT_FALSE(reporter.error);
+
+  std::string sep(1, separator());
+  std::string deep = folder.path("a" + sep + "b" + sep + "x.exe");
+  EXPECT_FALSE(ops.makeFolder(deep.c_str()));
+  EXPECT_STREQ(reporter.message.c_str(), ("Not create directory " + deep).c_str());
+  testing_support::resetReporter();
+
+  std::string shallow = folder.path("a" + sep + "x.exe");
+  EXPECT_TRUE(ops.makeFolder(shallow.c_str()));
+  EXPECT_TRUE(ops.makeFolder(deep.c_str()));
+  EXPECT_TRUE(ops.makeFolder(deep.c_str()));  // exists already
+  EXPECT_FALSE(reporter.error);
+}
+
+TEST_F(FileOperationsTest, CreateWriteAndWriteBlock) {
+  std::string sep(1, separator());
+  std::string path = folder.path("out" + sep + "pkg.exe");
+  FileOperations ops;
+  ops.allocBuffer();
+  ops.createWrite(path.c_str());
+  ASSERT_NE(ops.file, nullptr);
+  ops.appendBlock("hello", 5);
+  ops.appendBlock("!", 1);
+  ops.writeBlock(ops.length);
+  ops.close();
+  EXPECT_FALSE(reporter.error);
+  EXPECT_EQ(ScopedFolder::read(path), "hello!");
+}
+
+TEST_F(FileOperationsTest, AppendBlockRefusesWhatDoesNotFit) {
+  FileOperations ops;
+  ops.appendBlock("x", 1);  // no buffer yet
+  EXPECT_EQ(ops.length, 0u);
+  ops.allocBuffer();
+  std::vector<char> full(BufferSize, 'y');
+  ops.appendBlock(full.data(), BufferSize);
+  ops.appendBlock("x", 1);
+  EXPECT_EQ(ops.length, BufferSize);
+}
+
+TEST_F(FileOperationsTest, FailedWriteNamesTheFile) {
+  std::string path = folder.write("pkg.exe", "");
+  FileOperations ops;
+  ops.allocBuffer();
+  ops.createWrite(path.c_str());
+  ASSERT_NE(ops.file, nullptr);
+  fclose(ops.file);
+  ops.file = fopen(path.c_str(), "rb");  // a stream that refuses writes
+  ops.appendBlock("data", 4);
+  ops.writeBlock(4);
+  EXPECT_STREQ(reporter.message.c_str(), ("Error wtite in file: " + path).c_str());
+  ops.close();
+}
+
+TEST_F(FileOperationsTest, CreateWriteInMissingParentFails) {
+  std::string sep(1, separator());
+  std::string path = folder.path("no" + sep + "such" + sep + "pkg.exe");
+  FileOperations ops;
+  ops.createWrite(path.c_str());
+  EXPECT_EQ(ops.file, nullptr);
+  EXPECT_STREQ(reporter.message.c_str(), ("Not create directory " + path).c_str());
+}
+
+TEST(HasWildcards, LooksAtNameAndExtensionOnly) {
+  std::string sep(1, separator());
+  struct Case {
+    std::string path;
+    bool wild;
+  };
+  const Case cases[] = {
+      {"dir*" + sep + "file.txt", false},
+      {"dir" + sep + "*.txt", true},
+      {"dir" + sep + "file.t?t", true},
+      {"file.txt", false},
+      {"*", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hasWildcards(c.path.c_str()), c.wild) << c.path;
+}
+
+TEST_F(FileOperationsTest, SearchSkipsFoldersAndListsFiles) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "bb");
+  folder.write("other.dat", "");
+  std::filesystem::create_directory(folder.path("c.txt"));
+  std::string pattern = folder.path("*.txt");
+
+  FileOperations search;
+  std::vector<std::string> found;
+  for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
+    found.push_back(search.fileName.c_str());
+  }
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{folder.path("a.txt"), folder.path("b.txt")}));
+  EXPECT_FALSE(reporter.error);
+  EXPECT_EQ(search.findHandle, platform::NoSearch);
+}
+
+TEST_F(FileOperationsTest, SearchFailures) {
+  std::filesystem::create_directory(folder.path("only.dir"));
+  struct Case {
+    std::string pattern;
+    const char* message;  // nullptr: nothing recorded
+  };
+  const Case cases[] = {
+      {folder.path("*.none"), "File not found "},
+      {folder.path("*.dir"), "Directory empty "},
+      {folder.path("plain.txt"), nullptr},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    FileOperations search;
+    EXPECT_FALSE(search.findFirst(c.pattern.c_str())) << c.pattern;
+    EXPECT_EQ(search.findHandle, platform::NoSearch);
+    if (c.message) {
+      EXPECT_STREQ(reporter.message.c_str(), (std::string(c.message) + " " + c.pattern).c_str());
+    } else {
+      EXPECT_FALSE(reporter.error);
+      EXPECT_TRUE(search.fileName.empty());
+    }
+  }
+}
+
+TEST_F(FileOperationsTest, CopyStubWritesEveryBlock) {
+  for (uint32_t size : {0u, 100u, BufferSize, BufferSize + 1, 3 * BufferSize}) {
+    std::vector<unsigned char> image(size);
+    for (uint32_t i = 0; i < size; ++i) image[i] = static_cast<unsigned char>(i * 7 + i / 4096);
+    std::string path = folder.path("stub.exe");
+    FileOperations ops;
+    ops.copyStub(path.c_str(), {image.data(), size});
+    ASSERT_NE(ops.file, nullptr);
+    EXPECT_EQ(ops.length, 0u);
+    ops.close();
+    std::string written = ScopedFolder::read(path);
+    EXPECT_EQ(written, std::string(image.begin(), image.end())) << size;
+  }
+  EXPECT_FALSE(reporter.error);
+}
+
+TEST_F(FileOperationsTest, CopyStubIntoMissingParentWritesNothing) {
+  std::string sep(1, separator());
+  std::string path = folder.path("x" + sep + "y" + sep + "stub.exe");
+  unsigned char byte = 1;
+  FileOperations ops;
+  ops.copyStub(path.c_str(), {&byte, 1});
+  EXPECT_EQ(ops.file, nullptr);
+  EXPECT_TRUE(reporter.error);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The builder's wildcard expansion over one folder.
+#include <string.h>
+
+#include "common/file_operations.h"
+#include "common/msg_inf_err.h"
+#include "platform/path_parts.h"
+
+namespace {
+
+bool holdsWildcard(const char* part) { return strpbrk(part, "*?") != nullptr; }
+
+// Drive and folder of `path` followed by `name`; false when it does not fit.
+bool besideOf(const char* path, const char* name, Text* out) {
+  platform::PathParts parts;
+  if (!platform::splitPath(path, &parts)) return false;
+  out->assign(parts.drive);
+  out->append(parts.folder);
+  out->append(name);
+  return true;
+}
+
+}  // namespace
+
+bool hasWildcards(const char* path) {
+  platform::PathParts parts;
+  if (!platform::splitPath(path, &parts)) return false;
+  return holdsWildcard(parts.name) || holdsWildcard(parts.extension);
+}
+
+bool FileOperations::findFirst(const char* pattern) {
+  if (!hasWildcards(pattern)) {
+    fileName.clear();
+    return false;
+  }
+  fileName.assign(pattern);
+  findHandle = platform::searchStart(pattern, &findData);
+  if (findHandle == platform::NoSearch) {
+    reporter.setError("File not found ", pattern);
+    return false;
+  }
+  while (findData.attributes & platform::FolderAttribute) {
+    if (!platform::searchNext(findHandle, &findData)) {
+      platform::searchEnd(findHandle);
+      findHandle = platform::NoSearch;
+      reporter.setError("Directory empty ", pattern);
+      return false;
+    }
+  }
+  Text path;
+  if (!besideOf(pattern, findData.name, &path)) {
+    platform::searchEnd(findHandle);
+    findHandle = platform::NoSearch;
+    reporter.setError("Error split path", pattern);
+    return false;
+  }
+  fileName = path;
+  return true;
+}
+
+bool FileOperations::findNext() {
+  if (findHandle == platform::NoSearch) return false;
+  do {
+    if (!platform::searchNext(findHandle, &findData)) {
+      platform::searchEnd(findHandle);
+      findHandle = platform::NoSearch;
+      return false;
+    }
+  } while (findData.attributes & platform::FolderAttribute);
+  Text path;
+  if (!besideOf(fileName.c_str(), findData.name, &path)) {
+    platform::searchEnd(findHandle);
+    findHandle = platform::NoSearch;
+    return false;
+  }
+  fileName = path;
+  return true;
+}

@@ -1,0 +1,21 @@
+#include "common/msg_inf_err.h"
+
+#include <stdio.h>
+
+MsgInfErr reporter;
+
+void MsgInfErr::setError(const char* text, const char* subject) {
+  message.assign(text);
+  if (subject) {
+    message.append(' ');
+    message.append(subject);
+  }
+  error = true;
+}
+
+void MsgInfErr::show() {
+  fputs(message.c_str(), stdout);
+  fputc('\n', stdout);
+  fflush(stdout);
+  error = false;
+}

@@ -1,0 +1,32 @@
+// The console surface the extractor draws its progress on. A test hands in a
+// recording surface; systemConsole() is the real one. Operations the console
+// cannot do (standard output redirected) fail and have no effect.
+#pragma once
+
+#include <stdint.h>
+
+namespace platform {
+
+struct CursorState {
+  int16_t x;
+  int16_t y;
+  uint16_t attributes;  // console text attribute; foreground bits blue 1, green 2, red 4
+};
+
+class ConsoleScreen {
+ public:
+  virtual ~ConsoleScreen() = default;
+  /// Cursor position and text attribute; false when standard output is no console.
+  virtual bool state(CursorState* out) = 0;
+  virtual void setAttribute(uint16_t attributes) = 0;
+  virtual void setCursor(int16_t x, int16_t y) = 0;
+  /// Writes one UTF-16 character straight to the console.
+  virtual void writeCell(uint16_t character) = 0;
+  /// Writes text to the standard output stream and flushes it.
+  virtual void writeText(const char* text) = 0;
+};
+
+/// The process's own console.
+ConsoleScreen& systemConsole();
+
+}  // namespace platform

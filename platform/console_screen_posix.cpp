@@ -1,0 +1,28 @@
+#include <stdio.h>
+
+#include "platform/console_screen.h"
+
+namespace platform {
+namespace {
+
+// A terminal offers no cursor query we could rely on here, so the surface
+// behaves like a redirected Windows console: only the text reaches the output.
+class StreamScreen : public ConsoleScreen {
+ public:
+  bool state(CursorState*) override { return false; }
+  void setAttribute(uint16_t) override {}
+  void setCursor(int16_t, int16_t) override {}
+  void writeCell(uint16_t) override {}
+  void writeText(const char* text) override {
+    fputs(text, stdout);
+    fflush(stdout);
+  }
+};
+
+StreamScreen screen;
+
+}  // namespace
+
+ConsoleScreen& systemConsole() { return screen; }
+
+}  // namespace platform

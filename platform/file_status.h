@@ -1,0 +1,27 @@
+// File status, attributes and folder creation, by narrow path.
+#pragma once
+
+#include <stdint.h>
+
+namespace platform {
+
+struct FileStatus {
+  uint64_t size;
+  int64_t modified;  // seconds since 1970-01-01 UTC
+  bool isFolder;
+};
+
+/// Fills `out`. Returns 0, or the C library's error number (ENOENT when the
+/// file does not exist).
+int queryStatus(const char* path, FileStatus* out);
+
+/// The Windows attribute bits of the file as the system reports them now
+/// (POSIX: archive, plus read-only when the owner cannot write).
+/// 0xFFFFFFFF when the file cannot be queried.
+uint32_t queryAttributes(const char* path);
+
+/// Creates one folder level. Returns 0, or the C library's error number
+/// (EEXIST when it exists already).
+int makeOneFolder(const char* path);
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_status.h"
+
+namespace platform {
+
+int queryStatus(const char* path, FileStatus* out) {
+  struct stat st;
+  if (stat(path, &st) != 0) return errno;
+  out->size = static_cast<uint64_t>(st.st_size);
+  out->modified = st.st_mtime;
+  out->isFolder = S_ISDIR(st.st_mode);
+  return 0;
+}
+
+uint32_t queryAttributes(const char* path) {
+  constexpr uint32_t ReadOnly = 0x01, Folder = 0x10, Archive = 0x20;
+  struct stat st;
+  if (stat(path, &st) != 0) return 0xFFFFFFFFu;
+  if (S_ISDIR(st.st_mode)) return Folder;
+  return Archive | ((st.st_mode & S_IWUSR) ? 0 : ReadOnly);
+}
+
+int makeOneFolder(const char* path) { return mkdir(path, 0777) == 0 ? 0 : errno; }
+
+}  // namespace platform

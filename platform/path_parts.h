@@ -1,0 +1,18 @@
+// Splitting a path into drive, folder, file name and extension.
+// Windows: the C library's split (drive "C:", "\" and "/" separate folders).
+// POSIX: no drive part, "/" separates folders.
+#pragma once
+
+namespace platform {
+
+struct PathParts {
+  char drive[3];
+  char folder[256];  // keeps its trailing separator
+  char name[256];
+  char extension[256];  // with its leading "."
+};
+
+/// Splits `path`. Returns false when a part does not fit its field.
+bool splitPath(const char* path, PathParts* parts);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#include <string.h>
+
+#include "platform/path_parts.h"
+
+namespace platform {
+namespace {
+
+bool copyPart(char* to, size_t room, const char* from, size_t n) {
+  if (n >= room) return false;
+  memcpy(to, from, n);
+  to[n] = '\0';
+  return true;
+}
+
+}  // namespace
+
+bool splitPath(const char* path, PathParts* parts) {
+  memset(parts, 0, sizeof *parts);
+  const char* slash = strrchr(path, '/');
+  const char* base = slash ? slash + 1 : path;
+  const char* dot = strrchr(base, '.');
+  const char* end = path + strlen(path);
+  if (!dot) dot = end;
+  return copyPart(parts->folder, sizeof parts->folder, path, base - path) &&
+         copyPart(parts->name, sizeof parts->name, base, dot - base) &&
+         copyPart(parts->extension, sizeof parts->extension, dot, end - dot);
+}
+
+}  // namespace platform

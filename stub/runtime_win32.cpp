@@ -1,0 +1,44 @@
+// The stub's own start-up: it runs over msvcrt.dll without the mingw start-up
+// code and without libstdc++, which together would triple its size.
+#include <stdlib.h>
+
+#include "stub/runtime.h"
+
+namespace {
+
+using Handler = void (*)();
+
+// Destructors of the process-wide objects, registered as their constructors run.
+Handler exitHandlers[32];
+int exitHandlerCount = 0;
+
+}  // namespace
+
+extern "C" int atexit(Handler handler) {
+  if (exitHandlerCount == 32) return -1;
+  exitHandlers[exitHandlerCount++] = handler;
+  return 0;
+}
+
+extern "C" void __cxa_pure_virtual() { abort(); }
+
+void* operator new(size_t n) {
+  void* p = malloc(n ? n : 1);
+  if (!p) abort();
+  return p;
+}
+void operator delete(void* p) noexcept { free(p); }
+void operator delete(void* p, size_t) noexcept { free(p); }
+
+// Laid out by the linker: a -1, the constructors, then a 0.
+extern "C" Handler __CTOR_LIST__[];
+
+void runConstructors() {
+  int count = 0;
+  while (__CTOR_LIST__[count + 1]) ++count;
+  while (count > 0) __CTOR_LIST__[count--]();
+}
+
+void runDestructors() {
+  while (exitHandlerCount > 0) exitHandlers[--exitHandlerCount]();
+}

@@ -1,0 +1,23 @@
+# End-to-end tests: they drive out/linux/sfxbuild natively and the Windows
+# programs under Wine. The python3 found first may lack pefile; use one that has it.
+foreach(candidate /usr/bin/python3 python3)
+  execute_process(COMMAND ${candidate} -c "import pefile" RESULT_VARIABLE no_pefile
+    OUTPUT_QUIET ERROR_QUIET)
+  if(no_pefile EQUAL 0)
+    set(SFX_PYTHON ${candidate})
+    break()
+  endif()
+endforeach()
+if(NOT SFX_PYTHON)
+  message(FATAL_ERROR "no python3 with the pefile module (tools/bootstrap installs it)")
+endif()
+
+# sfx_end_to_end(name script [wine]) registers tests/<script> with the python above.
+function(sfx_end_to_end name script)
+  add_test(NAME ${name} COMMAND ${SFX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/${script}
+    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 900
+    ENVIRONMENT "SFX_TOP=${CMAKE_SOURCE_DIR};SFX_SCRATCH=${CMAKE_BINARY_DIR}/scratch")
+endfunction()
+
+sfx_end_to_end(programs_exist programs_test.py)
