@@ -1,0 +1,13 @@
+// The XML-like text form of the description, as pieces that "view" prints and
+// "save" writes, in order and without separators.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "builder/description/element_node.h"
+
+/// Appends the pieces of the whole description.
+void writeText(std::vector<std::string>& pieces);
+/// Appends the pieces of `nodes` and, recursively, of their children.
+void writeNodes(const NodeList& nodes, std::vector<std::string>& pieces);
