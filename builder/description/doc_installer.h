@@ -35,7 +35,7 @@ class DocInstaller {
   /// The next child of the selected node (from the first with `restart`).
   bool readPair(std::string& name, std::string& value, bool restart);
 
-  ElementNode pending;
+  ElementNode pending;  // prepared when its row is set; a refusal clears the row
   NodeList root;
   ElementNode* current = nullptr;
   ElementNode* lastAdded = nullptr;
@@ -43,7 +43,6 @@ class DocInstaller {
   uint32_t cursor = 0;
 
  private:
-  bool pendingAbsent = true;
   NodeList& scope();
 };
 
