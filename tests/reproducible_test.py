@@ -1,5 +1,6 @@
 """Clean builds in another folder give the shipped programs byte for byte."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -24,6 +25,7 @@ def same_bytes(a, b):
 class ReproducibleTest(unittest.TestCase):
     def test_win32_and_linux_programs(self):
         root = tempfile.mkdtemp(prefix="reproducible-", dir=SCRATCH)
+        self.addCleanup(shutil.rmtree, root, True)
         out = os.path.join(root, "out")
         build(["-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(TOP, "cmake/mingw-i686.cmake"),
                "-DCMAKE_BUILD_TYPE=Release", "-DSFX_OUT_DIR=" + out],
