@@ -24,3 +24,4 @@ endfunction()
 
 sfx_end_to_end(programs_exist programs_test.py)
 sfx_end_to_end(reproducible_build reproducible_test.py)
+sfx_end_to_end(faults faults_test.py)

@@ -1,0 +1,457 @@
+"""Both programs under faults: full disks, sources that cannot be read, folders
+that cannot be made, damaged packages, signed packages, long paths and junk
+at the console. Each fault gets a clear message and nothing that claims
+success; the builder goes on answering, the stub refuses before writing."""
+import os
+import random
+import shutil
+import struct
+import subprocess
+import sys
+import threading
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "support"))
+try:
+    from package_writer import PackedFile, wine_path, write_package
+except ImportError:  # the stub's tests bring the writer
+    write_package = None
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
+WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
+CORRECT = "Structure current document correct"
+DONE = "Build complete "
+
+
+def noise(size, seed):
+    return random.Random(seed).randbytes(size)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def fresh(*parts):
+    path = os.path.join(SCRATCH, "faults", *parts)
+    unmount_below(path)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def unmount_below(path):
+    with open("/proc/mounts") as mounts:
+        points = [line.split()[1] for line in mounts]
+    for point in sorted(points, reverse=True):
+        if point == path or point.startswith(path + "/"):
+            subprocess.run(["umount", "-l", point], capture_output=True)
+
+
+class Builder:
+    """One of the two builders, fed commands on standard input."""
+
+    def __init__(self, name, command, to_native):
+        self.name, self.command, self.to_native = name, command, to_native
+        self.probed = self.answering = None
+
+    def path(self, local):
+        return self.to_native(local)
+
+    def run(self, script, cwd, timeout=300, limit=None):
+        """Runs `script` (text or bytes); returns (exit code, output)."""
+        data = script if isinstance(script, bytes) else script.encode("latin-1")
+        done = subprocess.run(self.command, input=data, cwd=cwd, capture_output=True,
+                              timeout=timeout, preexec_fn=limit)
+        return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
+
+    def answers(self):
+        """Whether this builder runs commands yet (probed once)."""
+        if self.answering is None:
+            self.answering = "Structure current document" in self.run("test\nexit\n", SCRATCH)[1]
+        return self.answering
+
+    def can_build(self):
+        """Whether this builder writes packages yet (probed once)."""
+        if self.probed is None:
+            cwd = fresh("probe", self.name)
+            write(os.path.join(cwd, "a.txt"), b"a")
+            _, out = self.run('installer name "p.exe"\nfile name "a.txt"\nbuild\nexit\n', cwd)
+            self.probed = DONE in out
+        return self.probed
+
+
+LINUX = Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], lambda p: p)
+WIN32 = Builder("win32", [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")],
+                lambda p: "Z:" + p.replace("/", "\\"))
+BUILDERS = (LINUX, WIN32)
+
+
+def tiny_disk(path, size):
+    """Mounts a tmpfs of `size` at `path`; False when this machine cannot."""
+    if os.geteuid() != 0:
+        return False
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", path],
+                          capture_output=True)
+    return done.returncode == 0
+
+
+def fifo(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    os.mkfifo(path)
+    return path
+
+
+class BuilderFaultsTest(unittest.TestCase):
+    """Faults while building; after each the builder answers "test"."""
+
+    def builders(self):
+        ready = [b for b in BUILDERS if b.can_build()]
+        if not ready:
+            self.skipTest("no builder writes packages yet")
+        return ready
+
+    def assertRefused(self, builder, out, message):
+        self.assertIn(message, out, builder.name)
+        self.assertNotIn(DONE, out, builder.name)
+        # The description stays as it was: "test" after the build still answers.
+        self.assertTrue(out.rstrip("\n").endswith(CORRECT), builder.name + ": " + out[-300:])
+
+    def build(self, builder, cwd, installer, sources, timeout=300, limit=None):
+        lines = [f'installer name "{installer}"']
+        lines += [f'file name "{builder.path(s)}"' for s in sources]
+        return builder.run("\n".join(lines + ["build", "test", "exit", ""]), cwd, timeout, limit)
+
+    def test_disk_full_while_building(self):
+        # Free space is asked before writing and counts only the stub and the
+        # contents: many entries, or the entries with the contents, overflow a
+        # small disk that the check let through.
+        cases = (  # where it fills, disk size, file count, bytes per file, message
+            ("the check", "4k", 1, 1, "There is not enough space on the disk"),
+            ("the entries", "16k", 100, 0, "Error wtite in file:"),
+            ("the contents", "64k", 20, 2900, "Error wtite in file:"),
+        )
+        for builder in self.builders():
+            for where, disk, count, size, message in cases:
+                with self.subTest(builder.name, full_in=where):
+                    cwd = fresh("disk_full", builder.name, str(count))
+                    sources = [write(os.path.join(cwd, "src", f"{i:03d}.bin"), noise(size, i))
+                               for i in range(count)]
+                    mount = os.path.join(cwd, "full")
+                    os.makedirs(mount)
+                    if not tiny_disk(mount, disk):
+                        self.skipTest("cannot mount a small disk here (RLIMIT_FSIZE test)")
+                    target = builder.path(os.path.join(mount, "pkg.exe"))
+                    _, out = self.build(builder, cwd, target, sources)
+                    self.assertRefused(builder, out, message)
+
+    def test_file_size_limit_while_building(self):
+        # Without root a write past RLIMIT_FSIZE fails just as a full disk does.
+        import resource
+        import signal
+
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+
+        if not LINUX.can_build():
+            self.skipTest("the Linux builder writes no packages yet")
+        cwd = fresh("fsize")
+        source = write(os.path.join(cwd, "payload.bin"), noise(2 << 20, 2))
+        _, out = self.build(LINUX, cwd, "pkg.exe", [source], limit=limit)
+        self.assertRefused(LINUX, out, "Error wtite in file: pkg.exe")
+
+    def test_sources_that_cannot_be_read(self):
+        for builder in self.builders():
+            cwd = fresh("unreadable", builder.name)
+            folder = os.path.join(cwd, "folder.bin")
+            os.makedirs(folder)
+            cases = {"a folder named like a file": folder}
+            if builder is LINUX:
+                cases["a FIFO nobody writes to"] = fifo(os.path.join(cwd, "pipe.bin"))
+            for what, source in cases.items():
+                with self.subTest(builder.name, source=what):
+                    _, out = self.build(builder, cwd, "pkg.exe", [source], timeout=60)
+                    self.assertRefused(builder, out, builder.path(source))
+
+    def test_source_that_grows_after_collecting(self):
+        # A FIFO reports size 0 when collected and then delivers bytes.
+        if not LINUX.can_build():
+            self.skipTest("the Linux builder writes no packages yet")
+        cwd = fresh("grows")
+        pipe = fifo(os.path.join(cwd, "grows.bin"))
+
+        def feed():
+            try:
+                fd = os.open(pipe, os.O_WRONLY)
+                os.write(fd, b"late bytes")
+                os.close(fd)
+            except OSError:
+                pass
+
+        feeder = threading.Thread(target=feed, daemon=True)
+        feeder.start()
+        _, out = self.build(LINUX, cwd, "pkg.exe", [pipe], timeout=60)
+        if feeder.is_alive():  # refused before opening: let the feeder go
+            os.close(os.open(pipe, os.O_RDONLY | os.O_NONBLOCK))
+        feeder.join(5)
+        self.assertRefused(LINUX, out, pipe)
+
+    def test_package_folder_that_cannot_be_made(self):
+        for builder in self.builders():
+            cwd = fresh("no_folder", builder.name)
+            source = write(os.path.join(cwd, "a.txt"), b"a")
+            write(os.path.join(cwd, "plain.file"), b"not a folder")
+            os.makedirs(os.path.join(cwd, "taken.exe"))
+            cases = {
+                "two missing levels": os.path.join(cwd, "missing", "deeper", "pkg.exe"),
+                "parent is a file": os.path.join(cwd, "plain.file", "pkg.exe"),
+                "name is a folder": os.path.join(cwd, "taken.exe"),
+            }
+            for what, target in cases.items():
+                with self.subTest(builder.name, package=what):
+                    _, out = self.build(builder, cwd, builder.path(target), [source])
+                    self.assertRefused(builder, out, builder.path(target))
+
+    def test_sparse_four_gibibyte_source_is_refused(self):
+        for builder in self.builders():
+            with self.subTest(builder.name):
+                cwd = fresh("sparse", builder.name)
+                huge = os.path.join(cwd, "huge.bin")
+                with open(huge, "wb") as f:
+                    f.truncate(4 << 30)
+                _, out = self.build(builder, cwd, "pkg.exe", [huge], timeout=120)
+                self.assertRefused(builder, out, builder.path(huge))
+                self.assertFalse(os.path.exists(os.path.join(cwd, "pkg.exe")))
+
+
+class LongPathsTest(unittest.TestCase):
+    """Paths of 259, 260 and 300 characters wherever a path enters."""
+
+    LENGTHS = (259, 260, 300)
+
+    def long_path(self, builder, root, length):
+        """A file path of exactly `length` characters as `builder` writes it,
+        under `root`, in folder levels short enough for the file system."""
+        sep = "\\" if builder is WIN32 else "/"
+        last = "x.txt"
+        room = length - len(builder.path(root)) - len(sep) - len(last)
+        levels = []
+        while room > 101:
+            levels.append("d" * 100)
+            room -= 101
+        if room == 1:
+            last = "x" + last
+        elif room > 1:
+            levels.append("d" * (room - 1))
+        local = os.path.join(root, *levels, last)
+        native = builder.path(local)
+        self.assertEqual(len(native), length, native)
+        return local, native
+
+    def run_checked(self, builder, cwd, lines):
+        code, out = builder.run("\n".join(lines + ["test", "exit", ""]), cwd, timeout=120)
+        self.assertIn(code, (0, 1), f"{builder.name}: exit {code}: {out[-300:]}")
+        self.assertRegex(out, r"Structure current document (not )?correct\n*$", builder.name)
+        return out
+
+    def test_every_path_place_refuses_or_handles_long_paths(self):
+        if not any(b.answers() for b in BUILDERS):
+            self.skipTest("no builder runs commands yet")
+        for builder in BUILDERS:
+            if not builder.answers():
+                continue
+            building = builder.can_build()
+            for length in self.LENGTHS:
+                cwd = fresh("long", builder.name, str(length))
+                source = write(os.path.join(cwd, "a.txt"), b"a")
+                local, native = self.long_path(builder, cwd, length)
+                write(local, b"long")
+                folder = "C:\\" + "e" * (length - 4) + "\\"
+                plain = f'file name "{builder.path(source)}"'
+                cases = {  # place: (commands, fits in a package)
+                    "save and open": ([plain, 'installer name "p.exe"', f'save "{native}"',
+                                       f'open "{native}"'], None),
+                    "installer name": ([f'installer name "{native}"', plain, "build"], None),
+                    "file name": (['installer name "p.exe"', f'file name "{native}"', "build"],
+                                  length < 260),
+                    "extract folder": (['installer name "p.exe"', plain + f' extract "{folder}"',
+                                        "build"], length < 260),
+                }
+                for place, (lines, fits) in cases.items():
+                    with self.subTest(builder.name, length=length, place=place):
+                        out = self.run_checked(builder, cwd, lines)
+                        if building and fits is not None:
+                            self.assertEqual(DONE in out, fits, out[-300:])
+
+
+class ConsoleJunkTest(unittest.TestCase):
+    """Whatever arrives on standard input, the builder ends cleanly."""
+
+    def test_junk_at_the_console(self):
+        if not any(b.answers() for b in BUILDERS):
+            self.skipTest("no builder runs commands yet")
+        long_word = b"w" * (10 << 20)
+        cases = {
+            "binary junk": noise(1 << 20, 7),
+            "NUL bytes": b"\0" * 4096 + b"\ninstaller\0name \"a\0b\"\n",
+            "a 10 MB line": long_word + b"\n",
+            "a 10 MB string": b'installer name "' + long_word + b'"\nview\n',
+            "an unterminated string": b'installer name "never closed\nview\n',
+            "a line without an end": b"installer name",
+        }
+        for builder in [b for b in BUILDERS if b.answers()]:
+            for what, junk in cases.items():
+                with self.subTest(builder.name, input=what):
+                    code, out = builder.run(junk + b"\ntest\nexit\n", SCRATCH, timeout=240)
+                    self.assertEqual(code, 0, f"{builder.name}: {out[-300:]}")
+
+
+@unittest.skipIf(write_package is None, "the package writer comes with the stub")
+class StubFaultsTest(unittest.TestCase):
+    """Damaged packages and full disks under Wine."""
+
+    def setUp(self):
+        self.root = fresh("stub", self.id().rsplit(".", 1)[-1])
+        self.package = os.path.join(self.root, "setup.exe")
+        self.target = os.path.join(self.root, "out")
+
+    def run_stub(self, package=None, cwd=None):
+        done = subprocess.run([WINE_RUN, package or self.package], cwd=cwd or self.root,
+                              capture_output=True, timeout=300)
+        return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
+
+    def files(self):
+        folder = wine_path(self.target) + "\\"
+        return [PackedFile("a.txt", folder, b"alpha"),
+                PackedFile("empty.bin", folder, b""),
+                PackedFile("big.bin", folder, noise(300000, 3))]
+
+    def layout(self):
+        """Region boundaries of the package written from self.files()."""
+        write_package(STUB, self.package, self.files(),
+                      [("interface/progress", "bar"), ("interface/color", "red")])
+        with open(self.package, "rb") as f:
+            raw = f.read()
+        data, settings, entries = struct.unpack_from("<III", raw, 28)
+        return raw, data, settings, entries
+
+    def assertRefusedUntouched(self, code, out):
+        self.assertEqual(code, 1, out)
+        self.assertEqual(out, f"Error reading file {wine_path(self.package)}\n")
+        self.assertFalse(os.path.exists(self.target))
+
+    def test_package_cut_at_every_region_boundary(self):
+        raw, data, settings, entries = self.layout()
+        contents = data + settings + entries
+        cuts = {
+            "inside the header": 34,
+            "before the settings": data,
+            "inside a setting": data + 25,
+            "before the entries": data + settings,
+            "inside an entry": data + settings + 544 + 100,
+            "before the contents": contents,
+            "inside the first file": contents + 2,
+            "inside the last file": len(raw) - 1000,
+            "last byte missing": len(raw) - 1,
+        }
+        for what, size in cuts.items():
+            with self.subTest(what):
+                with open(self.package, "wb") as f:
+                    f.write(raw[:size])
+                code, out = self.run_stub()
+                if size < 40:  # no header left: nothing to extract at all
+                    self.assertFalse(os.path.exists(self.target), out)
+                    continue
+                self.assertRefusedUntouched(code, out)
+
+    def test_header_fields_that_point_past_the_end(self):
+        raw, data, settings, entries = self.layout()
+        end = len(raw)
+        cases = {
+            "data offset": (0xFFFFFFF0, settings, entries),
+            "data offset at the end": (end, settings, entries),
+            "settings size": (data, 0xFFFFFFCE, entries),
+            "entries size": (data, settings, 0xFFFFFDE0),
+            "entries past the end": (data, settings, entries + 544),
+        }
+        for what, header in cases.items():
+            with self.subTest(what):
+                damaged = bytearray(raw)
+                damaged[28:40] = struct.pack("<III", *header)
+                with open(self.package, "wb") as f:
+                    f.write(damaged)
+                self.assertRefusedUntouched(*self.run_stub())
+        with self.subTest("an entry size past the end"):
+            damaged = bytearray(raw)
+            struct.pack_into("<I", damaged, data + settings + 2 * 544 + 520, 0xFFFFFF00)
+            with open(self.package, "wb") as f:
+                f.write(damaged)
+            self.assertRefusedUntouched(*self.run_stub())
+
+    def test_disk_full_while_extracting(self):
+        mount = os.path.join(self.root, "full")
+        os.makedirs(mount)
+        if not tiny_disk(mount, "1m"):
+            self.skipTest("cannot mount a small disk here")
+        # The free-space check asks drive Z:, the big disk: the tmpfs fills up.
+        folder = wine_path(mount) + "\\"
+        files = [PackedFile("small.txt", folder, b"fits"),
+                 PackedFile("big.bin", folder, noise(2 << 20, 4)),
+                 PackedFile("never.txt", folder, b"after")]
+        write_package(STUB, self.package, files)
+        code, out = self.run_stub()
+        self.assertEqual(code, 1, out)
+        self.assertIn(f"install {folder}small.txt successfully.\n", out)
+        self.assertIn(f"Error wtite in file: {folder}big.bin\n", out)
+        self.assertNotIn("big.bin successfully.", out)
+        self.assertNotIn("never.txt", out)
+        self.assertFalse(os.path.exists(os.path.join(mount, "never.txt")))
+
+
+@unittest.skipUnless(shutil.which("osslsigncode") and shutil.which("openssl"),
+                     "osslsigncode and openssl are needed")
+class SignedPackageTest(unittest.TestCase):
+    def test_signed_package_verifies_and_extracts(self):
+        root = fresh("signed")
+        target = os.path.join(root, "out")
+        package = os.path.join(root, "setup.exe")
+        if LINUX.can_build():
+            source = write(os.path.join(root, "src", "a.txt"), b"signed contents")
+            _, out = LINUX.run(f'installer name "setup.exe" extract "{wine_path(target)}\\"\n'
+                               f'file name "{source}"\nbuild\nexit\n', root)
+            self.assertIn(DONE, out)
+        elif write_package is not None:
+            write_package(STUB, package, [PackedFile("a.txt", wine_path(target) + "\\",
+                                                     b"signed contents")])
+        else:
+            self.skipTest("nothing writes packages yet")
+        key, cert = os.path.join(root, "key.pem"), os.path.join(root, "cert.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                        "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=sfxkit test"],
+                       check=True, capture_output=True)
+        signed = os.path.join(root, "signed.exe")
+        subprocess.run(["osslsigncode", "sign", "-certs", cert, "-key", key, "-n", "sfxkit test",
+                        "-in", package, "-out", signed], check=True, capture_output=True)
+        verified = subprocess.run(["osslsigncode", "verify", "-CAfile", cert, "-in", signed],
+                                  capture_output=True)
+        self.assertEqual(verified.returncode, 0, verified.stdout.decode("latin-1")[-500:])
+        done = subprocess.run([WINE_RUN, signed], cwd=root, capture_output=True, timeout=120)
+        out = done.stdout.decode("latin-1").replace("\r\n", "\n")
+        self.assertEqual((done.returncode, out),
+                         (0, f"install {wine_path(target)}\\a.txt successfully.\n"))
+        with open(os.path.join(target, "a.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"signed contents")
+
+
+def tearDownModule():
+    unmount_below(os.path.join(SCRATCH, "faults"))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
