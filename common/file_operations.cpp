@@ -32,7 +32,8 @@ void FileOperations::openRead(const char* path) {
     fileName.assign(path);
   }
   if (reporter.error) return;
-  file = fopen(path, "rb");
+  // Opening a pipe waits for a writer, and a device may never end: no contents.
+  file = fileStat.isSpecial ? nullptr : fopen(path, "rb");
   if (!file) {
     reporter.setError("File not opened ", path);
     return;

@@ -24,8 +24,8 @@ class FileOperations {
   /// Obtains the zero-filled buffer if there is none; sets `length` to 0.
   void allocBuffer();
   /// Opens `path` for binary reading. Records "No such file or directory",
-  /// "Error with file" or "File not opened "; opens nothing while any message
-  /// is pending.
+  /// "Error with file" or "File not opened " (a pipe or a device too); opens
+  /// nothing while any message is pending.
   void openRead(const char* path);
   /// Reads up to min(n, BufferSize) bytes into the buffer; returns how many.
   /// At end of file (seen by the previous read) closes the file and returns 0.

@@ -12,6 +12,7 @@ int queryStatus(const char* path, FileStatus* out) {
   out->size = static_cast<uint64_t>(st.st_size);
   out->modified = st.st_mtime;
   out->isFolder = S_ISDIR(st.st_mode);
+  out->isSpecial = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
   return 0;
 }
 

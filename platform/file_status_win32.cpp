@@ -14,6 +14,7 @@ int queryStatus(const char* path, FileStatus* out) {
   out->size = static_cast<uint64_t>(st.st_size);
   out->modified = st.st_mtime;
   out->isFolder = (st.st_mode & _S_IFDIR) != 0;
+  out->isSpecial = (st.st_mode & (_S_IFREG | _S_IFDIR)) == 0;
   return 0;
 }
 
