@@ -8,7 +8,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import threading
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -128,26 +127,30 @@ class BuilderFaultsTest(unittest.TestCase):
         return builder.run("\n".join(lines + ["build", "test", "exit", ""]), cwd, timeout, limit)
 
     def test_disk_full_while_building(self):
-        # Free space is asked before writing and counts only the stub and the
-        # contents: many entries, or the entries with the contents, overflow a
-        # small disk that the check let through.
-        cases = (  # where it fills, disk size, file count, bytes per file, message
-            ("the check", "4k", 1, 1, "There is not enough space on the disk"),
-            ("the entries", "16k", 100, 0, "Error wtite in file:"),
-            ("the contents", "64k", 20, 2900, "Error wtite in file:"),
+        # The free-space check counts the whole package where it goes, so a
+        # package that does not fit is refused first. To fill the disk while
+        # writing, the package name is a link into a small disk elsewhere.
+        cases = (  # where it fills, disk size, through a link, files, bytes each, message
+            ("the check", "16k", False, 1, 20000, "There is not enough space on the disk"),
+            ("the stub", "8k", True, 1, 1, "Error wtite in file:"),
+            ("the entries", "32k", True, 100, 0, "Error wtite in file:"),
+            ("the contents", "64k", True, 20, 2900, "Error wtite in file:"),
         )
         for builder in self.builders():
-            for where, disk, count, size, message in cases:
+            for where, disk, linked, count, size, message in cases:
                 with self.subTest(builder.name, full_in=where):
-                    cwd = fresh("disk_full", builder.name, str(count))
+                    cwd = fresh("disk_full", builder.name, where.split()[-1])
                     sources = [write(os.path.join(cwd, "src", f"{i:03d}.bin"), noise(size, i))
                                for i in range(count)]
                     mount = os.path.join(cwd, "full")
                     os.makedirs(mount)
                     if not tiny_disk(mount, disk):
                         self.skipTest("cannot mount a small disk here (RLIMIT_FSIZE test)")
-                    target = builder.path(os.path.join(mount, "pkg.exe"))
-                    _, out = self.build(builder, cwd, target, sources)
+                    target = os.path.join(mount, "pkg.exe")
+                    if linked:
+                        os.symlink(target, os.path.join(cwd, "pkg.exe"))
+                        target = os.path.join(cwd, "pkg.exe")
+                    _, out = self.build(builder, cwd, builder.path(target), sources)
                     self.assertRefused(builder, out, message)
 
     def test_file_size_limit_while_building(self):
@@ -174,33 +177,11 @@ class BuilderFaultsTest(unittest.TestCase):
             cases = {"a folder named like a file": folder}
             if builder is LINUX:
                 cases["a FIFO nobody writes to"] = fifo(os.path.join(cwd, "pipe.bin"))
+                cases["a device without an end"] = "/dev/zero"
             for what, source in cases.items():
                 with self.subTest(builder.name, source=what):
                     _, out = self.build(builder, cwd, "pkg.exe", [source], timeout=60)
                     self.assertRefused(builder, out, builder.path(source))
-
-    def test_source_that_grows_after_collecting(self):
-        # A FIFO reports size 0 when collected and then delivers bytes.
-        if not LINUX.can_build():
-            self.skipTest("the Linux builder writes no packages yet")
-        cwd = fresh("grows")
-        pipe = fifo(os.path.join(cwd, "grows.bin"))
-
-        def feed():
-            try:
-                fd = os.open(pipe, os.O_WRONLY)
-                os.write(fd, b"late bytes")
-                os.close(fd)
-            except OSError:
-                pass
-
-        feeder = threading.Thread(target=feed, daemon=True)
-        feeder.start()
-        _, out = self.build(LINUX, cwd, "pkg.exe", [pipe], timeout=60)
-        if feeder.is_alive():  # refused before opening: let the feeder go
-            os.close(os.open(pipe, os.O_RDONLY | os.O_NONBLOCK))
-        feeder.join(5)
-        self.assertRefused(LINUX, out, pipe)
 
     def test_package_folder_that_cannot_be_made(self):
         for builder in self.builders():
@@ -216,7 +197,7 @@ class BuilderFaultsTest(unittest.TestCase):
             for what, target in cases.items():
                 with self.subTest(builder.name, package=what):
                     _, out = self.build(builder, cwd, builder.path(target), [source])
-                    self.assertRefused(builder, out, builder.path(target))
+                    self.assertRefused(builder, out, builder.path(os.path.dirname(target)))
 
     def test_sparse_four_gibibyte_source_is_refused(self):
         for builder in self.builders():
@@ -235,11 +216,10 @@ class LongPathsTest(unittest.TestCase):
 
     LENGTHS = (259, 260, 300)
 
-    def long_path(self, builder, root, length):
+    def long_path(self, builder, root, length, last):
         """A file path of exactly `length` characters as `builder` writes it,
         under `root`, in folder levels short enough for the file system."""
         sep = "\\" if builder is WIN32 else "/"
-        last = "x.txt"
         room = length - len(builder.path(root)) - len(sep) - len(last)
         levels = []
         while room > 101:
@@ -270,13 +250,14 @@ class LongPathsTest(unittest.TestCase):
             for length in self.LENGTHS:
                 cwd = fresh("long", builder.name, str(length))
                 source = write(os.path.join(cwd, "a.txt"), b"a")
-                local, native = self.long_path(builder, cwd, length)
+                local, native = self.long_path(builder, cwd, length, "x.txt")
                 write(local, b"long")
+                _, saved = self.long_path(builder, cwd, length, "saved.txt")
                 folder = "C:\\" + "e" * (length - 4) + "\\"
                 plain = f'file name "{builder.path(source)}"'
                 cases = {  # place: (commands, fits in a package)
-                    "save and open": ([plain, 'installer name "p.exe"', f'save "{native}"',
-                                       f'open "{native}"'], None),
+                    "save and open": ([plain, 'installer name "p.exe"', f'save "{saved}"',
+                                       f'open "{saved}"'], None),
                     "installer name": ([f'installer name "{native}"', plain, "build"], None),
                     "file name": (['installer name "p.exe"', f'file name "{native}"', "build"],
                                   length < 260),
