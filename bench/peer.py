@@ -218,8 +218,9 @@ def print_table(rows, stubs, notes):
                           "-" if label.startswith("overhead") else ratio(ours, plain),
                           ratio(ours, nsis)])
     ours, empty, exehead = stubs
-    lines.append(["stub", "bytes", cell(ours), "-", cell(empty), "-", ratio(ours, empty)])
-    lines.append(["stub", "NSIS exehead", cell(ours), "-", cell(exehead), "-",
+    lines.append(["stub", "bytes, NSIS empty", cell(ours), "-", cell(empty), "-",
+                  ratio(ours, empty)])
+    lines.append(["stub", "bytes, NSIS exehead", cell(ours), "-", cell(exehead), "-",
                   ratio(ours, exehead)])
     widths = [max(len(line[c]) for line in lines) for c in range(len(head))]
     print(f"peer: medians of {REPEAT} runs; extraction under Wine (cat/cp native)")

@@ -151,6 +151,8 @@ class BuilderFaultsTest(unittest.TestCase):
                         os.symlink(target, os.path.join(cwd, "pkg.exe"))
                         target = os.path.join(cwd, "pkg.exe")
                     _, out = self.build(builder, cwd, builder.path(target), sources)
+                    if linked:
+                        message += " " + builder.path(target)
                     self.assertRefused(builder, out, message)
 
     def test_file_size_limit_while_building(self):
