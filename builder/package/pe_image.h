@@ -30,6 +30,8 @@ class Image {
   bool putResource(uint32_t type, uint32_t name, uint32_t language, const uint8_t* data,
                    uint32_t size);
 
+  /// The resource tree's root directory (empty when the image has none).
+  const ResourceNode& resources() const { return root_; }
   /// The file's bytes, rewritten by `putResource`.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   const char* why() const { return why_; }
