@@ -242,7 +242,7 @@ int Image::replaceableSection() const {
 bool Image::newSectionSlot(uint32_t* rva, uint32_t* rawOffset) {
   uint64_t slot = sectionTable_ + uint64_t{SectionHeaderSize} * sections_.size();
   uint64_t firstData = bytes_.size();
-  uint64_t virtualEnd = 0;
+  uint64_t virtualEnd = std::max<uint64_t>(sizeOfHeaders_, 1);  // RVA 0 would mean "none"
   for (const Section& s : sections_) {
     if (s.rawSize != 0) firstData = std::min<uint64_t>(firstData, s.rawOffset);
     virtualEnd =

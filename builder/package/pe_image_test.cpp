@@ -132,6 +132,18 @@ TEST_F(PeImageTest, KeepsWhatFollowsTheSections) {
   EXPECT_EQ(std::string(out.end() - static_cast<ptrdiff_t>(tail.size()), out.end()), tail);
 }
 
+TEST_F(PeImageTest, GivesAnImageWithoutResourcesItsFirst) {
+  set32(&stub, Layout(stub).directory(2), 0);
+  set32(&stub, Layout(stub).directory(2) + 4, 0);
+  ASSERT_TRUE(image.parse(stub.data(), stub.size())) << image.why();
+  EXPECT_TRUE(image.resources().children.empty());
+  uint8_t block[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(image.putResource(Version, 1, 0, block, 6)) << image.why();
+  EXPECT_EQ(*image.findResource(Version, 1), std::vector<uint8_t>(block, block + 6));
+  EXPECT_EQ(image.resources().children.size(), 1u);
+  expectConsistent(image.bytes());
+}
+
 TEST_F(PeImageTest, KeepsNamedResources) {
   std::vector<uint8_t> builder = readProgram(BuilderProgram);
   ASSERT_TRUE(image.parse(builder.data(), builder.size())) << image.why();
