@@ -129,6 +129,12 @@ class VersionResourceTest(unittest.TestCase):
     def test_both_builds_write_the_same_block(self):
         self.assertEqual(self.check_file(self.linux_copy()), self.check_file(self.windows_copy()))
 
+    def test_windows_path_loads_version_dll_at_run_time(self):
+        pe = pefile.PE(WINDOWS_TOOL)
+        dlls = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+        self.assertNotIn("version.dll", dlls)
+        self.assertIn("kernel32.dll", dlls)
+
     def test_refusal_leaves_the_file_alone(self):
         path = os.path.join(SCRATCH, "refused.exe")
         shutil.copyfile(STUB, path)

@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <set>
 #include <vector>
 
 #include "builder/package/resource_tree.h"
@@ -66,7 +67,7 @@ class Image {
   ResourceNode root_;
   uint32_t leafCount_ = 0;
   uint64_t dataBytes_ = 0;
-  std::vector<uint32_t> visited_;
+  std::set<uint32_t> visited_;  // directory offsets, to refuse loops
 };
 
 }  // namespace pe
