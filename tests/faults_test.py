@@ -132,7 +132,7 @@ class BuilderFaultsTest(unittest.TestCase):
         # writing, the package name is a link into a small disk elsewhere.
         cases = (  # where it fills, disk size, through a link, files, bytes each, message
             ("the check", "16k", False, 1, 20000, "There is not enough space on the disk"),
-            ("the stub", "8k", True, 1, 1, "Error wtite in file:"),
+            ("the stub", "4k", True, 1, 1, "Error wtite in file:"),
             ("the entries", "32k", True, 100, 0, "Error wtite in file:"),
             ("the contents", "64k", True, 20, 2900, "Error wtite in file:"),
         )
