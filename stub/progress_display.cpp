@@ -34,7 +34,11 @@ void formatPercent(uint32_t percent, char (&text)[8]) {
 }  // namespace
 
 uint32_t percentOf(uint32_t done, uint32_t total) {
-  return static_cast<uint32_t>(static_cast<double>(done) / static_cast<double>(total) * 100.0);
+  // Each step rounded to double: the x87 unit of a 32-bit build would otherwise
+  // keep extra bits and show 57 for 57 bytes of 100.
+  volatile double share = static_cast<double>(done) / static_cast<double>(total);
+  volatile double percent = share * 100.0;
+  return static_cast<uint32_t>(percent);
 }
 
 void ProgressDisplay::showPercent(uint32_t total, uint32_t done, uint16_t attribute) {
