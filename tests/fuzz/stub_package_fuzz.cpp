@@ -3,7 +3,6 @@
 // extracted (entries could name any path).
 #include <stdint.h>
 #include <stdio.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -22,7 +21,8 @@ bool someSpace(const char*, uint64_t* out) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "fuzz-package-" + std::to_string(getpid()) + ".exe";
+  // One file, rewritten for every input, in the folder the fuzzer runs in.
+  static const std::string path = "fuzz-stub-package.exe";
   FILE* out = fopen(path.c_str(), "wb");
   if (!out) return 0;
   fwrite(data, 1, size, out);
