@@ -39,6 +39,9 @@ class StubExtractTest(unittest.TestCase):
                               capture_output=True, timeout=300)
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
+    def test_stub_fits_in_64_kib(self):
+        self.assertLessEqual(os.path.getsize(STUB), 65536)
+
     def test_unpackaged_stub_prints_nothing(self):
         shutil.copyfile(STUB, self.package)
         self.assertEqual(self.run_stub("ignored", "args"), (0, ""))
