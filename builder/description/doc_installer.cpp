@@ -1,0 +1,116 @@
+#include "builder/description/doc_installer.h"
+
+#include <stdio.h>
+
+DocInstaller docInstaller;
+
+namespace {
+
+// The description speaks for itself on standard output; it never raises the
+// reporter's flag.
+void say(const std::string& line) { fwrite(line.data(), 1, line.size(), stdout); }
+
+}  // namespace
+
+NodeList& DocInstaller::scope() { return current ? current->children : root; }
+
+void DocInstaller::setPending(const std::string& word, const char* value) {
+  pending.children.clear();
+  pending.row = nullptr;
+  const ElementRow* row = findRow(word.c_str(), current ? current->row : nullptr);
+  if (!row) {
+    say("Element " + word + " not defined in current block\n");
+    return;
+  }
+  if (!value && row->valueRequired == 1) {
+    say(" Value for element " + word + " absent\n");
+    return;
+  }
+  pending.name = word;
+  pending.value = value ? value : "";
+  pending.row = row;
+}
+
+void DocInstaller::addPending(ElementNode* block) {
+  if (!pending.row) return;
+  NodeList& target = block ? block->children : root;
+  if (block && rowLevel(block->row, pending.row->code) == -1) {
+    say("element " + pending.name + " not addition\n");
+    return;
+  }
+  if (pending.row->limit == 1) {
+    for (size_t i = 0; i < target.size(); ++i) {
+      ElementNode& node = target[i];
+      if (node.row && node.row->code == pending.row->code) {
+        node.name = pending.name;
+        node.value = pending.value;
+        node.row = pending.row;
+        return;
+      }
+    }
+  }
+  lastAdded = &target.push_back(pending);
+}
+
+void DocInstaller::addComment(const char* text) {
+  pending.children.clear();
+  pending.row = findRow("!--", nullptr);
+  pending.name = pending.row->name;
+  pending.value = text ? text : "";
+  scope().push_back(pending);
+}
+
+ElementNode* DocInstaller::findBlock(int32_t code) {
+  const ElementRow* row = rowByCode(code);
+  if (!row) {
+    say("Token " + std::to_string(code) + " not foud\n");
+    return nullptr;
+  }
+  if (!row->parent) return nullptr;
+  return findNode(root, row->parent->code);
+}
+
+ElementNode* DocInstaller::findNode(NodeList& nodes, int32_t code) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    ElementNode& node = nodes[i];
+    if (node.row && node.row->code == code) return &node;
+    if (ElementNode* found = findNode(node.children, code)) return found;
+  }
+  return nullptr;
+}
+
+bool DocInstaller::seekChild(const std::string& name) {
+  NodeList& nodes = scope();
+  cursor = 0;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].name == name) {
+      cursor = static_cast<uint32_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DocInstaller::seekNextFile() {
+  NodeList& nodes = scope();
+  for (size_t i = size_t{cursor} + 1; i < nodes.size(); ++i) {
+    if (nodes[i].name == "file") {
+      cursor = static_cast<uint32_t>(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool DocInstaller::readPair(std::string& name, std::string& value, bool restart) {
+  NodeList& nodes = scope();
+  // A cursor left over from another block selects nothing rather than a stray node.
+  if (cursor >= nodes.size()) return false;
+  if (restart) pairIndex = 0;
+  NodeList& children = nodes[cursor].children;
+  if (pairIndex >= children.size()) return false;
+  name = children[pairIndex].name;
+  value = children[pairIndex].value;
+  ++pairIndex;
+  return true;
+}
