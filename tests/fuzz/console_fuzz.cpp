@@ -43,7 +43,8 @@ void startFresh() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fs::path scratch = fs::temp_directory_path() / ("sfxkit-console-fuzz-" + std::to_string(getpid()));
+  fs::path scratch =
+      fs::temp_directory_path() / ("sfxkit-console-fuzz-" + std::to_string(getpid()));
   fs::create_directories(scratch);
   fs::current_path(scratch);
   if (!freopen("/dev/null", "w", stdout)) abort();
