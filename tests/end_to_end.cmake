@@ -24,4 +24,5 @@ endfunction()
 
 sfx_end_to_end(programs_exist programs_test.py)
 sfx_end_to_end(reproducible_build reproducible_test.py)
+sfx_end_to_end(version_resource version_resource_test.py)
 sfx_end_to_end(console_transcript console_transcript_test.py)
