@@ -60,4 +60,19 @@ TEST_F(OpenSaveTest, SavedTextCrossesBlockBoundariesWhole) {
   }
 }
 
+TEST_F(OpenSaveTest, OpenReadsFilesOfWholeBlocks) {
+  ScopedFolder folder;
+  const std::string start = "file name \"";
+  const std::string finish = "\"\n";
+  for (size_t size : {size_t{BufferSize}, size_t{BufferSize} + 1, size_t{2} * BufferSize}) {
+    testing_support::resetDocInstaller();
+    const size_t length = size - start.size() - finish.size();
+    std::string path = folder.write("whole.txt", start + std::string(length, 'a') + finish);
+    type("open \"" + path + "\"\n");
+    const ElementNode* name = DocInstaller::findNode(docInstaller.root, Token::FileName);
+    ASSERT_NE(name, nullptr) << size;
+    EXPECT_EQ(name->value.size(), length) << size;
+  }
+}
+
 }  // namespace
