@@ -1,0 +1,104 @@
+// Feeds arbitrary bytes to the builder console as its typed input. "open" and
+// "save" stay inside a scratch folder: the input's path separators and ".."
+// are mapped away before the console sees them.
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "builder/console/tokenizer_cmd.h"
+#include "builder/description/doc_installer.h"
+#include "common/msg_inf_err.h"
+#include "tests/support/string_charstream.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratch;
+fs::path started;
+
+std::string confined(const uint8_t* data, size_t size) {
+  std::string typed(reinterpret_cast<const char*>(data), size);
+  for (size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '/' || typed[i] == '\\') typed[i] = '_';
+    if (typed[i] == '.' && i + 1 < typed.size() && typed[i + 1] == '.') typed[i + 1] = '_';
+  }
+  return typed;
+}
+
+// Saving a description and opening it again doubles it, by design; a short
+// input can do that many times. Past a budget of characters read the input ends.
+class BoundedInput : public testing_support::StringCharstream {
+ public:
+  using StringCharstream::StringCharstream;
+  char get() override {
+    if (++read_ > Budget) {
+      exhausted = true;
+      cur = end;
+      return '\0';
+    }
+    return StringCharstream::get();
+  }
+
+ private:
+  static constexpr size_t Budget = size_t{1} << 20;
+  size_t read_ = 0;
+};
+
+// Every input starts from a fresh run: empty description, no message, no files.
+void startFresh() {
+  docInstaller = DocInstaller();
+  Tokenizer::rememberedElement = Token::Comment;
+  reporter.error = false;
+  reporter.message.clear();
+  std::error_code ignored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
+    fs::remove_all(entry.path(), ignored);
+  }
+}
+
+// Crash files belong where the run started, not in the scratch folder that the
+// console works in while an input runs.
+void keepArtifactsHere(int* argc, char*** argv) {
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static std::string prefix = "-artifact_prefix=" + started.string() + "/";
+  for (const char* arg : args) {
+    if (strncmp(arg, "-artifact_prefix=", 17) == 0) return;
+  }
+  args.push_back(&prefix[0]);
+  *argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  *argv = args.data();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  started = fs::current_path();
+  scratch = fs::temp_directory_path() / ("sfxkit-console-fuzz-" + std::to_string(getpid()));
+  fs::create_directories(scratch);
+  atexit([] {
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  });
+  keepArtifactsHere(argc, argv);
+  if (!freopen("/dev/null", "w", stdout)) abort();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  startFresh();
+  fs::current_path(scratch);
+  BoundedInput input(confined(data, size));
+  TokenizerCmd console(&input);
+  console.run();
+  fs::current_path(started);
+  return 0;
+}
