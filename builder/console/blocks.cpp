@@ -1,0 +1,101 @@
+// The four blocks share one pattern; their words and messages differ.
+#include <string>
+
+#include "builder/console/tokenizer_cmd.h"
+#include "builder/description/doc_installer.h"
+#include "builder/description/element_schema.h"
+
+struct TokenizerCmd::BlockRules {
+  int32_t block;             // code of the block word
+  int32_t values[3];         // the words that take a value; 0 pads
+  int32_t nested;            // the word of a nested block, or 0
+  bool ownNode;              // children go into the node the block added
+  const char* missingValue;  // reported when a required value is missing
+};
+
+namespace {
+
+using Rules = TokenizerCmd::BlockRules;
+
+bool takesValue(const Rules& rules, int32_t code) {
+  for (int32_t value : rules.values) {
+    if (value == code) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int32_t TokenizerCmd::blockInstaller() {
+  static const BlockRules rules = {Token::Installer,
+                                   {Token::InstallerName, Token::InstallerExtract, 0},
+                                   Token::Interface,
+                                   false,
+                                   "Parametrs file name absent"};
+  return runBlock(rules);
+}
+
+int32_t TokenizerCmd::blockInterface() {
+  static const BlockRules rules = {
+      Token::Interface, {Token::Progress, Token::Color, 0}, 0, false, nullptr};
+  return runBlock(rules);
+}
+
+int32_t TokenizerCmd::blockProduct() {
+  static const BlockRules rules = {
+      Token::Product, {Token::ProductName, Token::Version, Token::Company}, 0, false, nullptr};
+  return runBlock(rules);
+}
+
+int32_t TokenizerCmd::blockFile() {
+  static const BlockRules rules = {Token::File,
+                                   {Token::FileName, Token::FileExtract, 0},
+                                   0,
+                                   true,
+                                   "\nFor file name is missing \"value\""};
+  return runBlock(rules);
+}
+
+int32_t TokenizerCmd::runBlock(const BlockRules& rules) {
+  docInstaller.current = docInstaller.findBlock(rules.block);
+  docInstaller.setPending(word, nullptr);
+  docInstaller.addPending(docInstaller.current);
+  if (rules.ownNode) docInstaller.current = docInstaller.lastAdded;
+  type = nextToken();
+  for (;;) {
+    if (type == Token::Comment) {
+      type = nextToken();
+      if (type == Token::String) {
+        docInstaller.addComment(text.c_str());
+      } else {
+        report("Text comment absent");
+      }
+      type = nextToken();
+    } else if (rules.nested != 0 && type == rules.nested) {
+      type = blockInterface();
+    } else if (takesValue(rules, type)) {
+      readValue(rules);
+    } else {
+      return type;
+    }
+  }
+}
+
+// Adds the element of the current word with the string that follows, if any.
+// A missing required value is reported and nothing is added; an optional one
+// leaves the element empty. Either way a token that is not the value is kept.
+void TokenizerCmd::readValue(const BlockRules& rules) {
+  std::string tag = word;
+  int32_t code = type;
+  bool required = rowByCode(code)->valueRequired == 1;
+  type = nextToken();
+  bool hasValue = type == Token::String;
+  if (required && !hasValue) {
+    report(rules.missingValue);
+    return;
+  }
+  if (!rules.ownNode) docInstaller.current = docInstaller.findBlock(code);
+  docInstaller.setPending(tag, hasValue ? text.c_str() : "");
+  docInstaller.addPending(docInstaller.current);
+  if (hasValue) type = nextToken();
+}

@@ -1,0 +1,39 @@
+#include "builder/console/charstream.h"
+
+#include "platform/console_input.h"
+
+char charstream::get() {
+  if (cur == end && !exhausted) {
+    line.clear();
+    char c;
+    while (platform::readInputByte(&c)) {
+      line.push_back(platform::typedToProgram(c));
+      if (line.back() == '\n') break;
+    }
+    // A line cut short by the end of the input is still read; nothing after it.
+    if (line.empty() || line.back() != '\n') exhausted = true;
+    startLine();
+  }
+  return cur < end ? *cur++ : '\0';
+}
+
+void charstream::unget() {
+  if (cur != begin) --cur;
+}
+
+void charstream::startLine() {
+  readWholeLine();
+  openChain = 0;
+}
+
+void charstream::insertText(const char* bytes, size_t count) {
+  line = convertSavedText(bytes, count);
+  readWholeLine();
+  ++openChain;
+}
+
+void charstream::readWholeLine() {
+  begin = line.empty() ? nullptr : &line[0];
+  cur = begin;
+  end = begin ? begin + line.size() : nullptr;
+}

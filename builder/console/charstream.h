@@ -1,0 +1,40 @@
+// The console's character source: one typed line at a time, or the converted
+// text of an opened description, which then reads as if it had been typed.
+#pragma once
+
+#include <stddef.h>
+
+#include <string>
+
+struct charstream {
+  /// The next character; 0 at the end of the input (and for a typed NUL).
+  /// Reads a typed line when the readable region is used up.
+  virtual char get();
+  /// Steps back one character, never before `begin`.
+  virtual void unget();
+
+  /// Makes the converted text of `count` bytes read from a saved description
+  /// (up to the first NUL) the readable region, dropping what was left unread.
+  void insertText(const char* bytes, size_t count);
+  /// True once the input has ended and nothing readable is left.
+  bool drained() const { return exhausted && cur == end; }
+
+  std::string line;
+  char* begin = nullptr;
+  char* cur = nullptr;
+  char* end = nullptr;
+  bool exhausted = false;  // standard input ended or failed; no more lines come
+  int openChain = 0;       // texts inserted since the last typed line
+
+ protected:
+  /// Makes all of `line` the readable region of a freshly typed line.
+  void startLine();
+
+ private:
+  void readWholeLine();
+};
+
+/// Turns the text form of a description into the command language: comments
+/// into the word "comment", closing tags and the remaining angle brackets into
+/// blanks. `text` ends at its first NUL.
+std::string convertSavedText(const char* text, size_t count);

@@ -1,0 +1,82 @@
+#include "builder/console/tokenizer_cmd.h"
+#include "builder/description/doc_installer.h"
+#include "builder/description/element_schema.h"
+#include "common/msg_inf_err.h"
+
+void report(const char* text, const char* subject) {
+  reporter.setError(text, subject);
+  reporter.show();
+}
+
+void TokenizerCmd::run() {
+  type = nextToken();
+  while (type != Token::Exit && !inputEnded()) dispatch();
+}
+
+int32_t TokenizerCmd::dispatch() {
+  switch (type) {
+    case Token::Open:
+      return cmdOpen();
+    case Token::Save:
+      return cmdSave();
+    case Token::View:
+      return cmdView();
+    case Token::Test:
+      return cmdTest();
+    case Token::Build:
+      return cmdBuild();
+    case Token::Comment:
+      return cmdComment();
+    case Token::Exit:
+      return type;
+    case Token::Unrecognized:
+      report(word.c_str(), "the command is unrecognized or invalid in the current block");
+      skipLine();
+      return type = nextToken();
+    default:
+      return dispatchElement();
+  }
+}
+
+int32_t TokenizerCmd::dispatchElement() {
+  switch (type) {
+    case Token::Installer:
+      type = blockInstaller();
+      break;
+    case Token::Product:
+      type = blockProduct();
+      break;
+    case Token::File:
+      type = blockFile();
+      break;
+    case Token::End:
+    case Token::String:
+      break;
+    default:
+      reportOutOfPlace();
+      break;
+  }
+  // A string nobody claimed is ignored; so is a typed NUL, which would
+  // otherwise stand here for ever.
+  if (type == Token::String || (type == Token::End && !source->drained())) type = nextToken();
+  return type;
+}
+
+// An element word that belongs inside a block, met at the top level.
+void TokenizerCmd::reportOutOfPlace() {
+  const ElementRow* row = rowByCode(type);
+  if (!row) return;
+  report(row->name, "the command is not valid in the current block");
+  skipLine();
+  type = nextToken();
+}
+
+int32_t TokenizerCmd::cmdComment() {
+  type = nextToken();
+  if (type == Token::String) {
+    docInstaller.addComment(text.c_str());
+  } else {
+    report("Text comment absent");
+  }
+  return type;
+}

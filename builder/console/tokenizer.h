@@ -1,0 +1,39 @@
+// Splits the characters of a `charstream` into the token codes of the command
+// language and decides which element a word means at its position.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "builder/console/charstream.h"
+
+class Tokenizer {
+ public:
+  /// Reads from `source`, which it does not own; `type` starts as the end code.
+  explicit Tokenizer(charstream* input) : source(input) {}
+  virtual ~Tokenizer() = default;
+
+  /// Reads one token and returns its code; the caller stores it into `type`.
+  int32_t nextToken();
+  /// Discards the rest of the current line (of the opened text, if any).
+  void skipLine();
+  /// The code of `w` after a token of code `previous`: a command, an element
+  /// or the unrecognized code. Updates `rememberedElement`.
+  int32_t lookupWord(int32_t previous, const std::string& w);
+  /// True when the current token is the end of an input that has no more.
+  bool inputEnded() const;
+
+  /// The element code that stands for the previous token after a string or an
+  /// unrecognized token; process-wide, initially the comment code.
+  static int32_t rememberedElement;
+
+  std::string word;
+  std::string text;
+  int32_t type = 1;
+  charstream* source;
+
+ private:
+  int32_t readString();
+  int32_t readWord(char c);
+};
