@@ -12,6 +12,8 @@ namespace {
 
 using testing_support::ScopedFolder;
 
+uint64_t position(FileOperations& package) { return static_cast<uint64_t>(ftell(package.file)); }
+
 // Where the file stands after each record: blocks go out only when the next
 // record would not fit, and the last short block only when flushed.
 TEST(RecordBlocks, FullBlocksThenTheRest) {
@@ -31,15 +33,14 @@ TEST(RecordBlocks, FullBlocksThenTheRest) {
     std::string record(c.size, 'r');
     for (uint32_t i = 1; i <= c.perBlock + 1; ++i) {
       appendRecord(package, record.data(), c.size);
-      long written = ftell(package.file);
-      EXPECT_EQ(written, i < c.perBlock ? 0 : long{c.perBlock} * c.size) << c.size << " " << i;
+      EXPECT_EQ(position(package), i < c.perBlock ? 0 : uint64_t{c.perBlock} * c.size) << i;
     }
     EXPECT_EQ(package.length, c.size);
     flushRecords(package);
     EXPECT_EQ(package.length, 0u);
-    EXPECT_EQ(ftell(package.file), long{c.perBlock + 1} * c.size);
+    EXPECT_EQ(position(package), uint64_t{c.perBlock + 1} * c.size);
     flushRecords(package);  // nothing left: no write
-    EXPECT_EQ(ftell(package.file), long{c.perBlock + 1} * c.size);
+    EXPECT_EQ(position(package), uint64_t{c.perBlock + 1} * c.size);
     package.close();
     EXPECT_EQ(ScopedFolder::read(path).size(), size_t{c.perBlock + 1} * c.size);
     EXPECT_FALSE(reporter.error);
