@@ -21,3 +21,4 @@ function(sfx_end_to_end name script)
 endfunction()
 
 sfx_end_to_end(programs_exist programs_test.py)
+sfx_end_to_end(package_layout package_layout_test.py)
