@@ -6,6 +6,9 @@
 
 #include <string>
 
+/// Where the product strings live inside the version block.
+constexpr char16_t VersionPrefix[] = u"\\StringFileInfo\\040904b0\\";
+
 class ResourceChange {
  public:
   /// Checks the path ("fname too length") and asks the size of the file's
@@ -16,9 +19,11 @@ class ResourceChange {
   /// Maps "name", "version", "company" to their keys and adds the pair; false
   /// for another word or a refused pair (a bad version records its message).
   bool setString(const std::string& word, const std::string& value);
-  /// Adds one pair; false (nothing recorded) when too long or a fourth pair.
+  /// Adds one pair; false (nothing recorded) when too long or a fourth pair,
+  /// false with "Error format " when a text does not decode.
   bool addString(const std::string& key, const std::string& value);
-  /// Writes the held texts into the version block and the block into the file.
+  /// Writes the held texts into the version block and the block into the file
+  /// as its language-0 version resource; false with the failure recorded.
   bool update();
   /// Empties the held texts; `count` stays.
   void clear();

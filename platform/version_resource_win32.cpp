@@ -1,0 +1,134 @@
+// version.dll is loaded at run time from the system folder only, so neither the
+// program's own folder nor the current one can supply it; the resource update
+// runs behind a guard that discards it unless it was committed.
+#include <windows.h>
+
+#include "platform/version_resource.h"
+
+namespace platform {
+namespace {
+
+using SizeFunction = DWORD(WINAPI*)(LPCWSTR, LPDWORD);
+using InfoFunction = BOOL(WINAPI*)(LPCWSTR, DWORD, DWORD, LPVOID);
+using QueryFunction = BOOL(WINAPI*)(LPCVOID, LPCWSTR, LPVOID*, PUINT);
+
+struct VersionApi {
+  SizeFunction size = nullptr;
+  InfoFunction info = nullptr;
+  QueryFunction query = nullptr;
+};
+
+HMODULE loadFromSystemFolder() {
+  HMODULE module = LoadLibraryExW(L"version.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (module) return module;
+  // Older systems know no search flags: name the file in the system folder in full.
+  static const WCHAR name[] = L"\\version.dll";
+  WCHAR path[MAX_PATH];
+  UINT length = GetSystemDirectoryW(path, MAX_PATH);
+  if (length == 0 || length + sizeof(name) / sizeof(WCHAR) > MAX_PATH) return nullptr;
+  for (UINT i = 0; i < sizeof(name) / sizeof(WCHAR); ++i) path[length + i] = name[i];
+  return LoadLibraryExW(path, nullptr, 0);
+}
+
+template <typename Function>
+Function lookUp(HMODULE module, const char* name) {
+  // Through the generic function type, which converts to any other without a warning.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const VersionApi& versionApi() {
+  static VersionApi api;
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    if (HMODULE module = loadFromSystemFolder()) {
+      api.size = lookUp<SizeFunction>(module, "GetFileVersionInfoSizeW");
+      api.info = lookUp<InfoFunction>(module, "GetFileVersionInfoW");
+      api.query = lookUp<QueryFunction>(module, "VerQueryValueW");
+    }
+  }
+  return api;
+}
+
+const WCHAR* wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
+
+// An open resource update that is discarded unless `commit` ran.
+class ResourceUpdate {
+ public:
+  explicit ResourceUpdate(const char16_t* path)
+      : handle_(BeginUpdateResourceW(wide(path), FALSE)) {}
+  ~ResourceUpdate() {
+    if (handle_) EndUpdateResourceW(handle_, TRUE);
+  }
+  ResourceUpdate(const ResourceUpdate&) = delete;
+  ResourceUpdate& operator=(const ResourceUpdate&) = delete;
+
+  bool began() const { return handle_ != nullptr; }
+  bool putVersion(const uint8_t* block, uint32_t size) {
+    return UpdateResourceW(handle_, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(1),
+                           MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), const_cast<uint8_t*>(block),
+                           size) != FALSE;
+  }
+  bool commit() {
+    HANDLE handle = handle_;
+    handle_ = nullptr;
+    return EndUpdateResourceW(handle, FALSE) != FALSE;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+bool pathToWide(const char* path, char16_t* out, size_t room) {
+  if (room == 0 || room > 0x7FFFFFFF) return false;
+  return MultiByteToWideChar(CP_ACP, 0, path, -1, reinterpret_cast<WCHAR*>(out),
+                             static_cast<int>(room)) > 0;
+}
+
+bool decodeAnsi(const std::string& text, std::u16string* out) {
+  if (text.size() > 0x7FFFFFF) return false;
+  int length = static_cast<int>(text.size());
+  if (length == 0) {
+    out->clear();
+    return true;
+  }
+  int units = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
+  if (units <= 0) return false;
+  out->assign(static_cast<size_t>(units), u'\0');
+  return MultiByteToWideChar(CP_ACP, 0, text.data(), length, reinterpret_cast<WCHAR*>(&(*out)[0]),
+                             units) == units;
+}
+
+uint32_t versionInfoSize(const char16_t* path) {
+  const VersionApi& api = versionApi();
+  DWORD ignored = 0;
+  return api.size ? api.size(wide(path), &ignored) : 0;
+}
+
+bool readVersionInfo(const char16_t* path, uint8_t* block, uint32_t size) {
+  const VersionApi& api = versionApi();
+  return api.info && api.info(wide(path), 0, size, block) != FALSE;
+}
+
+bool queryVersionValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
+                       VersionPlace* out) {
+  const VersionApi& api = versionApi();
+  void* value = nullptr;
+  UINT length = 0;
+  if (!api.query || !api.query(block, wide(subBlock), &value, &length) || !value) return false;
+  const uint8_t* at = static_cast<const uint8_t*>(value);
+  if (at < block || at >= block + size) return false;
+  *out = {static_cast<uint32_t>(at - block), length};
+  return true;
+}
+
+ResourceWrite writeVersionResource(const char16_t* path, const uint8_t* block, uint32_t size) {
+  ResourceUpdate update(path);
+  if (!update.began()) return ResourceWrite::BeginFailed;
+  if (!update.putVersion(block, size)) return ResourceWrite::PutFailed;
+  return update.commit() ? ResourceWrite::Done : ResourceWrite::EndFailed;
+}
+
+}  // namespace platform
