@@ -38,7 +38,6 @@ BUILDERS = [
 ]
 
 CORRECT = "\nStructure current document correct\n"
-NO_VERSION = re.compile(r"Error find resource in  \S+\n")
 
 
 def fresh_folder(*parts):
@@ -83,8 +82,6 @@ def version_string(block, key):
 class PackageLayoutTest(unittest.TestCase):
     def build(self, builder, lines, cwd, succeeds=True):
         printed, status = builder.run(lines + ["build", "exit"], cwd)
-        self.version_missing = bool(NO_VERSION.search(printed))
-        printed = NO_VERSION.sub("", printed)
         if succeeds:
             self.assertEqual(printed, CORRECT + "Build start \nBuild complete \n", builder.name)
             self.assertEqual(status, 0, builder.name)
@@ -150,11 +147,6 @@ class PackageLayoutTest(unittest.TestCase):
                 self.assertExecutable(raw, package)
 
     def assertExecutable(self, raw, package):
-        with open(STUB, "rb") as f:
-            stub = f.read()
-        if self.version_missing:
-            self.assertEqual(raw[:28] + bytes(12) + raw[40:package.data_offset], stub)
-            return
         block = version_block(raw[:package.data_offset])
         self.assertIsNotNone(block)
         self.assertEqual(version_string(block, "ProductName"), "Setup Tool")
@@ -213,9 +205,8 @@ class PackageLayoutTest(unittest.TestCase):
                     write(os.path.join(cwd, "a.txt"), b"a")
                     lines = ['installer name "pkg.exe"', 'file name "a.txt"', line]
                     printed, status = self.build(builder, lines, cwd, succeeds=message is None)
-                    if self.version_missing:
-                        self.skipTest("the version rewrite is not built in")
-                    raw = open(os.path.join(cwd, "pkg.exe"), "rb").read()
+                    with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
+                        raw = f.read()
                     if message:
                         self.assertEqual(printed, CORRECT + "Build start \n" + message + "\n")
                         self.assertEqual(status, 1)
