@@ -99,9 +99,11 @@ void FileOperations::appendBlock(const void* bytes, uint32_t n) {
   length += n;
 }
 
-void FileOperations::writeBlock(uint32_t n) {
+void FileOperations::writeBlock(uint32_t n) { writeFrom(buffer, n); }
+
+void FileOperations::writeFrom(const uint8_t* bytes, uint32_t n) {
   // Flushing each block makes a full disk show here, not at a close nobody checks.
-  if (!file || !buffer || fwrite(buffer, 1, n, file) != n || fflush(file) != 0) {
+  if (!file || !bytes || fwrite(bytes, 1, n, file) != n || fflush(file) != 0) {
     reporter.setError("Error wtite in file:", fileName.c_str());
   }
 }

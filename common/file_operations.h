@@ -40,6 +40,8 @@ class FileOperations {
   void appendBlock(const void* bytes, uint32_t n);
   /// Writes the first n bytes of the buffer ("Error wtite in file:" when short).
   void writeBlock(uint32_t n);
+  /// Writes n bytes of another object's buffer to this file, as writeBlock does.
+  void writeFrom(const uint8_t* bytes, uint32_t n);
   /// Moves to an absolute offset ("Error move in file" when it cannot).
   void seekTo(int32_t offset);
   /// Releases the buffer, closes the file, clears the name.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdio.h>
 
 namespace platform {
 
@@ -19,6 +20,10 @@ int queryStatus(const char* path, FileStatus* out);
 /// (POSIX: archive, plus read-only when the owner cannot write).
 /// 0xFFFFFFFF when the file cannot be queried.
 uint32_t queryAttributes(const char* path);
+
+/// Length in bytes of the open `file`, by its descriptor. False when the
+/// system cannot tell.
+bool openFileLength(FILE* file, uint64_t* out);
 
 /// Creates one folder level. Returns 0, or the C library's error number
 /// (EEXIST when it exists already).

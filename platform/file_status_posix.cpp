@@ -23,6 +23,13 @@ uint32_t queryAttributes(const char* path) {
   return Archive | ((st.st_mode & S_IWUSR) ? 0 : ReadOnly);
 }
 
+bool openFileLength(FILE* file, uint64_t* out) {
+  struct stat st;
+  if (fstat(fileno(file), &st) != 0) return false;
+  *out = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
 int makeOneFolder(const char* path) { return mkdir(path, 0777) == 0 ? 0 : errno; }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include <direct.h>
 #include <errno.h>
+#include <io.h>
 #include <sys/stat.h>
-
 #include <windows.h>
 
 #include "platform/file_status.h"
@@ -21,6 +21,13 @@ uint32_t queryAttributes(const char* path) {
   WCHAR wide[MAX_PATH] = {};
   if (!MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH)) return INVALID_FILE_ATTRIBUTES;
   return GetFileAttributesW(wide);
+}
+
+bool openFileLength(FILE* file, uint64_t* out) {
+  __int64 length = _filelengthi64(_fileno(file));
+  if (length < 0) return false;
+  *out = static_cast<uint64_t>(length);
+  return true;
 }
 
 int makeOneFolder(const char* path) { return _mkdir(path) == 0 ? 0 : errno; }

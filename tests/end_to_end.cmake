@@ -22,3 +22,5 @@ endfunction()
 
 sfx_end_to_end(programs_exist programs_test.py)
 sfx_end_to_end(package_layout package_layout_test.py)
+sfx_end_to_end(stub_extract stub_extract_test.py)
+sfx_end_to_end(stub_display stub_display_test.py)

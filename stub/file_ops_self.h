@@ -1,0 +1,52 @@
+// The package file: the running stub's own executable, with the readers of its
+// data area and the extraction of the packaged files.
+#pragma once
+
+#include <stdint.h>
+
+#include "common/file_operations.h"
+#include "common/package_format.h"
+#include "stub/progress_display.h"
+#include "stub/record_list.h"
+
+/// The display chosen at start-up and the colour it draws in.
+struct Progress {
+  ProgressDisplay& display;
+  ProgressCallback show;  // null: no display
+  uint16_t attribute;
+};
+
+class FileOpsSelf : public FileOperations {
+ public:
+  /// Opens `path`, or the running program's own file when null, for reading.
+  /// On failure no file is open and the message is pending in `reporter`.
+  explicit FileOpsSelf(const char* path = nullptr);
+  /// Closes the file if it is still open.
+  ~FileOpsSelf() override;
+
+  /// Reads the 12 bytes at offset 28; zeros when nothing could be read.
+  void readHeader(PackageHeader* header);
+  /// Appends the header's settingsSize / 50 records, in batches that fill the
+  /// buffer. "Error reading file" when the file cannot hold them.
+  void readSettings(const PackageHeader& header, RecordList<SettingRecord>* settings);
+  /// Appends the header's entriesSize / 544 entries likewise.
+  void readEntries(const PackageHeader& header, RecordList<FileEntry>* entries);
+  /// True when the file holds the whole data area and every entry names a bare
+  /// file; otherwise false with "Error reading file" recorded.
+  bool checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries);
+  /// Writes every entry's file in order, printing "install ... successfully."
+  /// per file. False at the first failure, whose message it has shown.
+  bool extractFiles(const PackageHeader& header, const RecordList<FileEntry>& entries,
+                    const Progress& progress);
+
+ private:
+  /// True when the first `end` bytes lie in the file; else records the failure.
+  bool holds(uint64_t end);
+  /// Appends `count` records read from `offset`, `batch` records per block.
+  template <typename Record>
+  void readRecords(uint64_t offset, uint32_t count, uint32_t batch, RecordList<Record>* list);
+};
+
+/// Sets the file's modification time and attribute bits; records "Error with
+/// set dtate modify " or "Error close file " with the path on failure.
+void setTimeAndAttributes(const char* path, uint32_t attributes, int64_t modified);

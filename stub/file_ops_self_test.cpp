@@ -1,0 +1,187 @@
+#include "stub/file_ops_self.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+
+#include "common/msg_inf_err.h"
+#include "stub/package_fixture.h"
+#include "tests/support/scoped_folder.h"
+
+namespace {
+
+using testing_support::PackageImage;
+using testing_support::PackedFile;
+
+// What the stub holds after reading a package.
+struct ReadBack {
+  PackageHeader header = {};
+  RecordList<SettingRecord> settings;
+  RecordList<FileEntry> entries;
+  bool sound = false;
+};
+
+class FileOpsSelfTest : public testing::Test {
+ protected:
+  void SetUp() override { testing_support::resetReporter(); }
+  void TearDown() override { testing_support::resetReporter(); }
+
+  // Writes the package and reads its header, settings and entries back.
+  std::unique_ptr<ReadBack> readBack(const std::string& bytes) {
+    testing_support::resetReporter();
+    auto got = std::make_unique<ReadBack>();
+    path = folder.write("pkg.exe", bytes);
+    FileOpsSelf package(path.c_str());
+    EXPECT_NE(package.file, nullptr);
+    package.readHeader(&got->header);
+    package.readSettings(got->header, &got->settings);
+    package.readEntries(got->header, &got->entries);
+    got->sound = !reporter.error && package.checkDataArea(got->header, got->entries);
+    return got;
+  }
+
+  static std::string text(const char* field, size_t room) {
+    return std::string(field, strnlen(field, room));
+  }
+
+  testing_support::ScopedFolder folder;
+  std::string path;
+};
+
+TEST_F(FileOpsSelfTest, UnpackagedStubHoldsNothing) {
+  auto got = readBack(std::string(4096, '\0'));
+  EXPECT_EQ(got->header.dataOffset, 0u);
+  EXPECT_EQ(got->header.settingsSize, 0u);
+  EXPECT_EQ(got->header.entriesSize, 0u);
+  EXPECT_TRUE(got->settings.empty());
+  EXPECT_TRUE(got->entries.empty());
+  EXPECT_TRUE(got->sound);
+}
+
+TEST_F(FileOpsSelfTest, RemaindersOfTheAreasAreIgnored) {
+  PackageImage image;
+  image.set("interface/progress", "bar");
+  image.set("interface/color", "red|green");
+  image.settingsPadding = 20;
+  image.files = {{"a.txt", "one/", "abc"}, {"b.txt", "", "de"}};
+  image.entriesPadding = 543;
+  auto got = readBack(image.bytes());
+  EXPECT_EQ(got->header.dataOffset, 64u);
+  EXPECT_EQ(got->header.settingsSize, 120u);
+  ASSERT_EQ(got->settings.count(), 2u);
+  EXPECT_EQ(text(got->settings[1].value, SettingValueRoom), "red|green");
+  ASSERT_EQ(got->entries.count(), 2u);
+  EXPECT_EQ(text(got->entries[0].folder, PathRoom), "one/");
+  EXPECT_EQ(text(got->entries[1].name, PathRoom), "b.txt");
+  EXPECT_EQ(got->entries[1].size, 2u);
+  EXPECT_TRUE(got->sound);
+}
+
+TEST_F(FileOpsSelfTest, WithoutSettingsTheEntriesStartAtTheDataOffset) {
+  PackageImage image;
+  image.files = {{"a.txt", "", "abc"}};
+  auto got = readBack(image.bytes());
+  EXPECT_TRUE(got->settings.empty());
+  ASSERT_EQ(got->entries.count(), 1u);
+  EXPECT_EQ(text(got->entries[0].name, PathRoom), "a.txt");
+  EXPECT_TRUE(got->sound);
+}
+
+TEST_F(FileOpsSelfTest, LongAreasAreReadInBatchesInFileOrder) {
+  const uint32_t recordCount = 2 * 5241 + 7, entryCount = 2 * 480 + 3;
+  PackageImage image;
+  for (uint32_t i = 0; i < recordCount; ++i) image.set("k" + std::to_string(i), "v");
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    image.files.push_back({"f" + std::to_string(i), "", std::string(i % 3, 'x')});
+  }
+  auto got = readBack(image.bytes());
+  ASSERT_EQ(got->settings.count(), recordCount);
+  for (uint32_t i = 0; i < recordCount; ++i) {
+    ASSERT_EQ(text(got->settings[i].key, SettingKeyRoom), "k" + std::to_string(i));
+  }
+  ASSERT_EQ(got->entries.count(), entryCount);
+  for (uint32_t i = 0; i < entryCount; ++i) {
+    ASSERT_EQ(text(got->entries[i].name, PathRoom), "f" + std::to_string(i));
+    ASSERT_EQ(got->entries[i].size, i % 3);
+  }
+  EXPECT_TRUE(got->sound);
+}
+
+TEST_F(FileOpsSelfTest, HeaderPointingPastTheEndReadsNothing) {
+  struct Case {
+    uint32_t field;  // offset of the header field to spoil
+    uint32_t value;
+  };
+  const Case cases[] = {
+      {HeaderOffset, 0xFFFFFFF0u},      // dataOffset
+      {HeaderOffset + 4, 0xFFFFFFF0u},  // settingsSize
+      {HeaderOffset + 8, 0xFFFFFFF0u},  // entriesSize
+      {HeaderOffset + 8, 545 * 544},    // entries beyond the file
+  };
+  for (const Case& c : cases) {
+    PackageImage image;
+    image.set("interface/progress", "bar");
+    image.files = {{"a.txt", "", "abc"}};
+    std::string bytes = image.bytes();
+    memcpy(&bytes[c.field], &c.value, 4);
+    auto got = readBack(bytes);
+    EXPECT_FALSE(got->sound) << c.field;
+    EXPECT_LE(got->settings.count() + got->entries.count(), 1u) << c.field;
+    EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.field;
+  }
+}
+
+TEST_F(FileOpsSelfTest, DataAreaMustBeWholeAndNamesBare) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string folder;
+    int cut;  // bytes taken off the end (negative: bytes appended)
+    bool sound;
+  };
+  const Case cases[] = {
+      {"whole", "a.txt", "C:\\x\\", 0, true},
+      {"signature after the contents", "a.txt", "", -100, true},
+      {"last byte missing", "a.txt", "", 1, false},
+      {"contents missing", "a.txt", "", 3, false},
+      {"backslash", "..\\a.txt", "", 0, false},
+      {"slash", "../a.txt", "", 0, false},
+      {"drive", "c:a.txt", "", 0, false},
+      {"dot", ".", "", 0, false},
+      {"dot dot", "..", "", 0, false},
+      {"empty", "", "", 0, false},
+      {"name without NUL", std::string(PathRoom, 'n'), "", 0, false},
+      {"folder without NUL", "a.txt", std::string(PathRoom, 'f'), 0, false},
+  };
+  for (const Case& c : cases) {
+    PackageImage image;
+    image.files = {{"first.txt", "", "12"}, {c.name, c.folder, "abc"}};
+    std::string bytes = image.bytes();
+    if (c.cut > 0) bytes.resize(bytes.size() - c.cut);
+    if (c.cut < 0) bytes.append(-c.cut, 's');
+    auto got = readBack(bytes);
+    EXPECT_EQ(got->entries.count(), 2u) << c.what;
+    EXPECT_EQ(got->sound, c.sound) << c.what;
+    if (!c.sound) {
+      EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
+    }
+  }
+}
+
+TEST_F(FileOpsSelfTest, MissingPackageOpensNothing) {
+  std::string missing = folder.path("gone.exe");
+  FileOpsSelf package(missing.c_str());
+  EXPECT_EQ(package.file, nullptr);
+  EXPECT_STREQ(reporter.message.c_str(), ("No such file or directory " + missing).c_str());
+}
+
+TEST_F(FileOpsSelfTest, OwnProgramOpensWithItsPath) {
+  FileOpsSelf own;
+  EXPECT_NE(own.file, nullptr);
+  EXPECT_FALSE(own.fileName.empty());
+  EXPECT_FALSE(reporter.error);
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#include "stub/interpreter.h"
+
+#include <ctype.h>
+#include <string.h>
+
+namespace {
+
+bool isLetter(char c) { return isalpha(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+const char* Interpreter::nextWord(const char* value) {
+  memset(word_, 0, sizeof word_);
+  // A damaged package may fill the field without a NUL: its end ends the value.
+  while (position_ < SettingValueRoom && value[position_] != '\0' && !isLetter(value[position_])) {
+    ++position_;
+  }
+  if (position_ >= SettingValueRoom || value[position_] == '\0') {
+    position_ = 0;
+    return word_;
+  }
+  uint32_t n = 0;
+  while (position_ < SettingValueRoom && isLetter(value[position_]) && n + 1 < sizeof word_) {
+    word_[n++] = value[position_++];
+  }
+  return word_;
+}
+
+uint16_t Interpreter::colorAttribute() {
+  const SettingRecord* color = find("interface/color");
+  if (!color) return 0;
+  uint16_t bits = 0;
+  for (const char* word = nextWord(color->value); *word; word = nextWord(color->value)) {
+    if (strcmp(word, "blue") == 0) bits |= 1;
+    if (strcmp(word, "green") == 0) bits |= 2;
+    if (strcmp(word, "red") == 0) bits |= 4;
+  }
+  return bits;
+}
+
+const char* Interpreter::progressMode() const {
+  const SettingRecord* progress = find("interface/progress");
+  return progress ? progress->value : nullptr;
+}
+
+const SettingRecord* Interpreter::find(const char* key) const {
+  for (const SettingRecord& record : settings_) {
+    if (strncmp(record.key, key, SettingKeyRoom) == 0) return &record;
+  }
+  return nullptr;
+}
+
+bool sameValue(const char* value, const char* text) {
+  return strncmp(value, text, SettingValueRoom) == 0;
+}

@@ -1,0 +1,54 @@
+#include "stub/package_fixture.h"
+
+#include <string.h>
+
+namespace testing_support {
+namespace {
+
+void put32(std::string* bytes, size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+template <typename Record>
+void appendRecord(std::string* bytes, const Record& record) {
+  bytes->append(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+}  // namespace
+
+void PackageImage::set(const std::string& key, const std::string& value) {
+  SettingRecord record = {};
+  memcpy(record.key, key.data(), std::min(key.size(), sizeof record.key));
+  memcpy(record.value, value.data(), std::min(value.size(), sizeof record.value));
+  settings.push_back(record);
+}
+
+FileEntry entryOf(const PackedFile& file) {
+  FileEntry entry = {};
+  memcpy(entry.name, file.name.data(), std::min(file.name.size(), sizeof entry.name));
+  memcpy(entry.folder, file.folder.data(), std::min(file.folder.size(), sizeof entry.folder));
+  entry.size = static_cast<uint32_t>(file.bytes.size());
+  entry.modified = file.modified;
+  entry.attributes = file.attributes;
+  return entry;
+}
+
+std::string PackageImage::bytes() const {
+  std::string out(executableSize, '\0');
+  out[0] = 'M';
+  out[1] = 'Z';
+  uint32_t settingsSize =
+      static_cast<uint32_t>(settings.size() * SettingRecordSize) + settingsPadding;
+  uint32_t entriesSize = static_cast<uint32_t>(files.size() * FileEntrySize) + entriesPadding;
+  put32(&out, HeaderOffset, executableSize);
+  put32(&out, HeaderOffset + 4, settingsSize);
+  put32(&out, HeaderOffset + 8, entriesSize);
+  for (const SettingRecord& record : settings) appendRecord(&out, record);
+  out.append(settingsPadding, '\x5a');
+  for (const PackedFile& file : files) appendRecord(&out, entryOf(file));
+  out.append(entriesPadding, '\x5a');
+  for (const PackedFile& file : files) out += file.bytes;
+  return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,37 @@
+// Test-only: packages made in memory, byte for byte as the builder lays them
+// out, to be written into a scoped folder and read back by the stub's logic.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "common/package_format.h"
+
+namespace testing_support {
+
+struct PackedFile {
+  std::string name;
+  std::string folder;
+  std::string bytes;
+  int64_t modified = 1700000000;
+  uint32_t attributes = 0x20;
+};
+
+struct PackageImage {
+  std::vector<SettingRecord> settings;
+  std::vector<PackedFile> files;
+  uint32_t executableSize = 64;  // stand-in for the stub's executable
+  uint32_t settingsPadding = 0;  // stray bytes after the records, counted in settingsSize
+  uint32_t entriesPadding = 0;
+
+  void set(const std::string& key, const std::string& value);
+  /// The package file's bytes.
+  std::string bytes() const;
+};
+
+/// The entry the image holds for `file`.
+FileEntry entryOf(const PackedFile& file);
+
+}  // namespace testing_support

@@ -1,0 +1,89 @@
+#include "stub/progress_display.h"
+
+#include "stub/interpreter.h"
+
+namespace {
+
+constexpr uint16_t FullBlock = 0x2588;
+constexpr uint32_t BarCells = 50;
+constexpr uint16_t ForegroundBits = 0x7;
+
+// Cursor and plain foreground colour at the start of a call; zeros when
+// standard output is no console (every console call then fails anyway).
+platform::CursorState remembered(platform::ConsoleScreen& screen) {
+  platform::CursorState state = {};
+  if (!screen.state(&state)) state = {};
+  state.attributes &= ForegroundBits;
+  return state;
+}
+
+// Digits of `percent` (at most 3) and "%".
+void formatPercent(uint32_t percent, char (&text)[8]) {
+  char digits[4];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + percent % 10);
+    percent /= 10;
+  } while (percent && n < 3);
+  int at = 0;
+  while (n > 0) text[at++] = digits[--n];
+  text[at++] = '%';
+  text[at] = '\0';
+}
+
+}  // namespace
+
+uint32_t percentOf(uint32_t done, uint32_t total) {
+  // Each step rounded to double: the x87 unit of a 32-bit build would otherwise
+  // keep extra bits and show 57 for 57 bytes of 100.
+  volatile double share = static_cast<double>(done) / static_cast<double>(total);
+  volatile double percent = share * 100.0;
+  return static_cast<uint32_t>(percent);
+}
+
+void ProgressDisplay::showPercent(uint32_t total, uint32_t done, uint16_t attribute) {
+  if (total == 0 || done > total) return;
+  platform::CursorState start = remembered(screen_);
+  char text[8];
+  formatPercent(percentOf(done, total), text);
+  screen_.setAttribute(attribute ? attribute : start.attributes);
+  screen_.writeText(text);
+  screen_.setAttribute(start.attributes);
+  if (percentOf(done, total) < 100) {
+    screen_.setCursor(start.x, start.y);
+  } else {
+    screen_.writeText(" ");
+  }
+}
+
+void ProgressDisplay::showBar(uint32_t total, uint32_t done, uint16_t attribute) {
+  if (total == 0) return;
+  platform::CursorState start = remembered(screen_);
+  if (barPending_) {
+    if (done > total) return;
+    screen_.writeText("\n");
+    platform::CursorState bar = remembered(screen_);
+    for (uint32_t i = 0; i < BarCells; ++i) screen_.writeCell(FullBlock);
+    screen_.setCursor(bar.x, bar.y);
+    barPending_ = false;
+  }
+  // More than the whole file paints no more than the whole bar.
+  uint32_t percent = done < total ? percentOf(done, total) : 100;
+  while (percent >= painted_ + 2) {
+    screen_.setAttribute(attribute ? attribute : start.attributes);
+    screen_.writeCell(FullBlock);
+    screen_.setAttribute(start.attributes);
+    painted_ += 2;
+  }
+  if (percent >= 100) {
+    painted_ = 0;
+    screen_.writeText("\n");
+  }
+}
+
+ProgressCallback selectDisplay(const char* mode) {
+  if (!mode) return nullptr;
+  if (sameValue(mode, "percent")) return &ProgressDisplay::showPercent;
+  if (sameValue(mode, "bar")) return &ProgressDisplay::showBar;
+  return nullptr;
+}

@@ -1,0 +1,37 @@
+// Per-file progress on the console: a percentage rewritten in place, or a bar
+// of 50 cells painted in the chosen colour.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/console_screen.h"
+
+/// Percent of `done` in `total`, computed in double and cut toward zero.
+uint32_t percentOf(uint32_t done, uint32_t total);
+
+class ProgressDisplay {
+ public:
+  explicit ProgressDisplay(platform::ConsoleScreen& screen) : screen_(screen) {}
+
+  /// Prints the percentage in `attribute` (the console's colour when 0) and
+  /// moves back over it, or at 100 leaves it followed by a blank.
+  void showPercent(uint32_t total, uint32_t done, uint16_t attribute);
+  /// Draws the empty bar once per run, then paints a cell per 2 percent in
+  /// `attribute` (the console's colour when 0); ends the line at 100.
+  void showBar(uint32_t total, uint32_t done, uint16_t attribute);
+
+  platform::ConsoleScreen& screen() { return screen_; }
+
+ private:
+  platform::ConsoleScreen& screen_;
+  bool barPending_ = true;
+  uint32_t painted_ = 0;  // percent covered by painted cells; always even
+};
+
+/// One of the two displays, called after every block of a file.
+using ProgressCallback = void (ProgressDisplay::*)(uint32_t total, uint32_t done,
+                                                   uint16_t attribute);
+
+/// showPercent for "percent", showBar for "bar" (exact), null for anything
+/// else or no value (a value field, see sameValue).
+ProgressCallback selectDisplay(const char* mode);

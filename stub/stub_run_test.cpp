@@ -1,0 +1,181 @@
+#include "stub/stub_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/file_operations.h"
+#include "common/msg_inf_err.h"
+#include "platform/file_stamp.h"
+#include "platform/file_status.h"
+#include "stub/package_fixture.h"
+#include "stub/recording_screen.h"
+#include "tests/support/scoped_folder.h"
+
+namespace {
+
+using testing_support::PackageImage;
+using testing_support::PackedFile;
+using testing_support::RecordingScreen;
+using testing_support::ScopedFolder;
+
+bool plenty(const char*, uint64_t* out) {
+  *out = UINT64_MAX;
+  return true;
+}
+bool unknown(const char*, uint64_t*) { return false; }
+
+std::string bytesOf(size_t n, unsigned seed) {
+  std::string out(n, '\0');
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>((i * 131 + seed) % 251);
+  return out;
+}
+
+class StubRunTest : public testing::Test {
+ protected:
+  void SetUp() override { testing_support::resetReporter(); }
+  void TearDown() override { testing_support::resetReporter(); }
+
+  // The folder inside the scratch folder, with its trailing separator.
+  std::string in(const std::string& name) const {
+    return target.path(name.empty() ? "" : name + testing_support::separator());
+  }
+  int run(const std::string& bytes, FreeSpaceQuery query = plenty) {
+    std::string path = package.write("pkg.exe", bytes);
+    packagePath = path;
+    return runStub(path.c_str(), screen, query);
+  }
+  std::string message() const { return reporter.message.c_str(); }
+
+  ScopedFolder package, target;
+  std::string packagePath;
+  RecordingScreen screen;
+};
+
+TEST_F(StubRunTest, WritesEveryFileWithItsTimeAndAttributes) {
+  const size_t sizes[] = {0, 1, BufferSize, BufferSize + 1, 3 * BufferSize + 17};
+  PackageImage image;
+  std::string expected;
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    PackedFile file{"f" + std::to_string(i) + ".bin", in(""), bytesOf(sizes[i], unsigned(i))};
+    file.modified = i == 2 ? 4102444800 : 1000000000 + int64_t(i);  // 2100 past the 32-bit cut
+    file.attributes = i == 1 ? 0x21 : 0x20;
+    image.files.push_back(file);
+    expected += "install " + file.folder + file.name + " successfully.\n";
+  }
+  EXPECT_EQ(run(image.bytes()), 0);
+  EXPECT_FALSE(reporter.error);
+  EXPECT_EQ(screen.stream, expected);
+  for (const PackedFile& file : image.files) {
+    std::string path = file.folder + file.name;
+    EXPECT_EQ(ScopedFolder::read(path), file.bytes) << path;
+    platform::FileStatus status = {};
+    ASSERT_EQ(platform::queryStatus(path.c_str(), &status), 0) << path;
+    EXPECT_EQ(status.modified, file.modified) << path;
+    EXPECT_EQ(platform::queryAttributes(path.c_str()) & 0x01, file.attributes & 0x01) << path;
+    platform::stampFile(path.c_str(), 0, 0x20);  // writable again, for the clean-up
+  }
+}
+
+TEST_F(StubRunTest, DisplayReportsEveryBlockBetweenTheLineAndItsEnd) {
+  PackageImage image;
+  image.set("interface/progress", "percent");
+  image.set("interface/color", "green");
+  image.files = {{"empty.bin", in(""), ""}, {"two.bin", in(""), bytesOf(BufferSize + 1, 3)}};
+  screen.console = false;
+  EXPECT_EQ(run(image.bytes()), 0);
+  EXPECT_EQ(screen.stream, "install " + in("") + "empty.bin successfully.\n" + "install " + in("") +
+                               "two.bin 99%100% successfully.\n");
+}
+
+TEST_F(StubRunTest, BarIsDrawnInTheChosenColour) {
+  PackageImage image;
+  image.set("interface/progress", "bar");
+  image.set("interface/color", "red|blue");
+  image.files = {{"a.bin", in(""), bytesOf(3 * BufferSize, 1)}, {"b.bin", in(""), "xy"}};
+  EXPECT_EQ(run(image.bytes()), 0);
+  EXPECT_EQ(screen.row(0), "install " + in("") + "a.bin ");
+  EXPECT_EQ(screen.blocks(1, 5), 50);
+  EXPECT_EQ(screen.row(2), "successfully.");
+  EXPECT_EQ(screen.blocks(3, 5), 50);
+  EXPECT_EQ(screen.row(4), "successfully.");
+}
+
+TEST_F(StubRunTest, OnlyTheLastFolderLevelIsMade) {
+  PackageImage image;
+  image.files = {{"a.txt", in("new"), "a"},
+                 {"b.txt", in("new") + "sub" + testing_support::separator(), "b"},
+                 {"c.txt", in("other") + "sub" + testing_support::separator(), "c"},
+                 {"d.txt", in(""), "d"}};
+  EXPECT_EQ(run(image.bytes()), 1);
+  std::string c = image.files[2].folder + "c.txt";
+  EXPECT_EQ(message(), "Not create directory " + c);
+  EXPECT_EQ(ScopedFolder::read(in("new") + "a.txt"), "a");
+  EXPECT_EQ(ScopedFolder::read(image.files[1].folder + "b.txt"), "b");
+  EXPECT_EQ(screen.stream, "install " + image.files[0].folder + "a.txt successfully.\n" +
+                               "install " + image.files[1].folder + "b.txt successfully.\n");
+  platform::FileStatus status;
+  EXPECT_NE(platform::queryStatus(in("").append("d.txt").c_str(), &status), 0);
+}
+
+TEST_F(StubRunTest, FolderWithoutSeparatorJoinsTheName) {
+  PackageImage image;
+  image.files = {{"a.txt", target.path("App"), "a"}};
+  EXPECT_EQ(run(image.bytes()), 0);
+  EXPECT_EQ(ScopedFolder::read(target.path("Appa.txt")), "a");
+}
+
+TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
+  PackageImage image;
+  image.files = {{"a.txt", in(""), "aaa"}, {"b.txt", in(""), "bbb"}};
+  std::string whole = image.bytes();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    FreeSpaceQuery query;
+    std::string (*expected)(const std::string& package, const std::string& drive);
+  };
+  const Case cases[] = {
+      {"truncated", whole.substr(0, whole.size() - 1), plenty,
+       [](const std::string& p, const std::string&) { return "Error reading file " + p; }},
+      {"entries cut", whole.substr(0, 64 + 544 + 10), plenty,
+       [](const std::string& p, const std::string&) { return "Error reading file " + p; }},
+      {"no free space known", whole, unknown,
+       [](const std::string&, const std::string& d) {
+         return "It is impossible to determine the amount of free disk space on  " + d;
+       }},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    screen.stream.clear();
+    EXPECT_EQ(run(c.bytes, c.query), 1) << c.what;
+    std::string drive =
+        packagePath.size() > 1 && packagePath[1] == ':' ? packagePath.substr(0, 2) : std::string();
+    EXPECT_EQ(message(), c.expected(packagePath, drive)) << c.what;
+    EXPECT_EQ(screen.stream, "") << c.what;
+    platform::FileStatus status;
+    EXPECT_NE(platform::queryStatus(in("").append("a.txt").c_str(), &status), 0) << c.what;
+  }
+}
+
+TEST_F(StubRunTest, FileThatCannotBeCreatedStopsTheRun) {
+  std::string taken = in("") + "taken";
+  ASSERT_EQ(platform::makeOneFolder(taken.c_str()), 0);
+  PackageImage image;
+  image.files = {{"taken", in(""), "x"}, {"after.txt", in(""), "y"}};
+  EXPECT_EQ(run(image.bytes()), 1);
+  EXPECT_EQ(message(), "File not create  " + taken);
+  EXPECT_EQ(screen.stream, "");
+}
+
+TEST_F(StubRunTest, EmptyAndMissingPackages) {
+  EXPECT_EQ(run(std::string(1024, '\0')), 0);
+  EXPECT_FALSE(reporter.error);
+  EXPECT_EQ(screen.stream, "");
+
+  std::string missing = package.path("missing.exe");
+  EXPECT_EQ(runStub(missing.c_str(), screen, plenty), 1);
+  EXPECT_EQ(message(), "No such file or directory " + missing);
+}
+
+}  // namespace

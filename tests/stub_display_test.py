@@ -1,0 +1,82 @@
+"""The progress display as a person sees it: the stub runs under Wine in a
+tmux pane (a real console), and the test reads the pane."""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from package_writer import PackedFile, wine_path, write_package  # noqa: E402
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
+CELL = "\u2588"
+RED = "\x1b[31m"
+
+
+class StubDisplayTest(unittest.TestCase):
+    def setUp(self):
+        # A short folder, so that no line wraps in the 120-column pane.
+        self.root = tempfile.mkdtemp(prefix="sfx")
+        self.socket = f"sfxkit-display-{os.getpid()}"
+        self.out = wine_path(os.path.join(self.root, "out")) + "\\"
+        rng = random.Random(7)
+        self.files = [PackedFile("big.bin", self.out, rng.randbytes(3 * 262144 + 5)),
+                      PackedFile("small.bin", self.out, rng.randbytes(1000))]
+
+    def tearDown(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def screen(self, settings):
+        """Runs a package in a 120x40 pane; the pane's text, with and without colours."""
+        package = write_package(STUB, os.path.join(self.root, "setup.exe"), self.files, settings)
+        command = f"cd '{self.root}' && '{WINE_RUN}' '{package}'; echo EXIT=$?; sleep 600"
+        subprocess.run(["tmux", "-L", self.socket, "new-session", "-d", "-x", "120", "-y", "40",
+                        command], check=True)
+        deadline = time.time() + 240
+        while time.time() < deadline:
+            plain = self.capture()
+            if "EXIT=" in plain:
+                return plain, self.capture("-e")
+            time.sleep(0.5)
+        self.fail("the stub did not finish:\n" + self.capture())
+
+    def capture(self, *options):
+        done = subprocess.run(["tmux", "-L", self.socket, "capture-pane", "-p", *options],
+                              capture_output=True, check=True)
+        return done.stdout.decode("utf-8", "replace")
+
+    def test_percentage_is_rewritten_in_place(self):
+        plain, coloured = self.screen([("interface/progress", "percent"),
+                                       ("interface/color", "red")])
+        self.assertIn(RED + "100%", coloured)
+        lines = plain.splitlines()
+        self.assertEqual(lines[:3], [f"install {self.out}big.bin 100% successfully.",
+                                     f"install {self.out}small.bin 100% successfully.",
+                                     "EXIT=0"])
+
+    def test_bar_paints_fifty_cells_in_the_colour(self):
+        plain, coloured = self.screen([("interface/progress", "bar"), ("interface/color", "red")])
+        lines = plain.splitlines()
+        self.assertEqual(lines[0], f"install {self.out}big.bin")
+        self.assertEqual(lines[1], CELL * 50)
+        self.assertEqual(lines[2], "successfully.")
+        self.assertEqual(lines[3], f"install {self.out}small.bin " + CELL * 50)
+        self.assertEqual(lines[4:6], ["successfully.", "EXIT=0"])
+        bars = [line for line in coloured.splitlines() if CELL in line]
+        for bar in bars:
+            self.assertIn(RED + CELL * 50, re.sub(r"\x1b\[[0-9;]*m(?=\x1b)", "", bar))
+
+
+if __name__ == "__main__":
+    if shutil.which("tmux") is None:
+        print("tmux missing: tools/bootstrap installs it")
+        sys.exit(1)
+    unittest.main(argv=[sys.argv[0], "-v"])

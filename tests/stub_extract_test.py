@@ -1,0 +1,120 @@
+"""Packages extracted by the real stub under Wine: output lines, bytes, times,
+folders, refused packages, and the exit code."""
+import os
+import random
+import shutil
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from package_writer import PackedFile, wine_path, write_package  # noqa: E402
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
+WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
+
+
+def noise(size, seed):
+    return random.Random(seed).randbytes(size)
+
+
+class StubExtractTest(unittest.TestCase):
+    def setUp(self):
+        self.root = os.path.join(SCRATCH, "stub_extract", self.id().rsplit(".", 1)[-1])
+        shutil.rmtree(self.root, ignore_errors=True)
+        os.makedirs(self.root)
+        self.package = os.path.join(self.root, "setup.exe")
+
+    def folder(self, *parts):
+        """A Windows folder inside the scratch folder, ending in a separator."""
+        return wine_path(os.path.join(self.root, *parts)) + "\\"
+
+    def local(self, wine_name):
+        return wine_name[2:].replace("\\", "/")
+
+    def run_stub(self, *args):
+        done = subprocess.run([WINE_RUN, self.package, *args], cwd=self.root,
+                              capture_output=True, timeout=300)
+        return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
+
+    def test_unpackaged_stub_prints_nothing(self):
+        shutil.copyfile(STUB, self.package)
+        self.assertEqual(self.run_stub("ignored", "args"), (0, ""))
+
+    def test_files_come_out_whole_with_their_times(self):
+        out = self.folder("out")
+        files = [
+            PackedFile("a.txt", out, b"hello\r\nworld\n", modified=1600000000),
+            PackedFile("empty.bin", out, b"", modified=1500000000),
+            PackedFile("block.bin", out, noise(262144, 1), modified=1400000000),
+            PackedFile("block1.bin", out, noise(262145, 2), modified=4102444800),
+            PackedFile("rel.txt", "sub\\", b"relative", modified=1300000000),
+            PackedFile("here.txt", "", b"current", modified=1200000000),
+        ]
+        write_package(STUB, self.package, files)
+        code, stdout = self.run_stub()
+        self.assertEqual(code, 0, stdout)
+        self.assertEqual(stdout, "".join(
+            f"install {f.folder}{f.name} successfully.\n" for f in files))
+        for f in files:
+            if f.folder.startswith("Z:"):
+                path = self.local(f.folder + f.name)
+            else:
+                path = os.path.join(self.root, f.folder.replace("\\", "/"), f.name)
+            with open(path, "rb") as written:
+                self.assertEqual(written.read(), f.data, f.name)
+            self.assertEqual(int(os.stat(path).st_mtime), f.modified, f.name)
+
+    def test_percent_display_goes_between_the_line_and_its_end(self):
+        out = self.folder("out")
+        files = [PackedFile("big.bin", out, noise(262145, 3)), PackedFile("e", out, b"")]
+        write_package(STUB, self.package, files,
+                      [("interface/color", "green"), ("interface/progress", "percent")])
+        code, stdout = self.run_stub()
+        self.assertEqual(code, 0, stdout)
+        self.assertEqual(stdout, f"install {out}big.bin 99%100% successfully.\n"
+                                 f"install {out}e successfully.\n")
+
+    def test_folder_needing_two_new_levels_stops_the_run(self):
+        new, deep = self.folder("new"), self.folder("other", "deep")
+        files = [PackedFile("a.txt", new, b"a"), PackedFile("b.txt", self.folder("new", "sub"), b"b"),
+                 PackedFile("c.txt", deep, b"c"), PackedFile("d.txt", new, b"d")]
+        write_package(STUB, self.package, files)
+        code, stdout = self.run_stub()
+        self.assertEqual(code, 1)
+        self.assertEqual(stdout, f"install {new}a.txt successfully.\n"
+                                 f"install {new}sub\\b.txt successfully.\n"
+                                 f"Not create directory {deep}c.txt\n")
+        self.assertTrue(os.path.exists(self.local(new + "a.txt")))
+        self.assertTrue(os.path.exists(self.local(new + "sub\\b.txt")))
+        self.assertFalse(os.path.exists(self.local(new + "d.txt")))
+
+    def test_damaged_packages_are_refused_before_writing(self):
+        out = self.folder("out")
+        cases = {
+            "truncated": ([PackedFile("a.bin", out, noise(1000, 4))], 1),
+            "escaping name": ([PackedFile("..\\a.bin", out, b"x")], 0),
+        }
+        for what, (files, cut) in cases.items():
+            with self.subTest(what):
+                write_package(STUB, self.package, files)
+                with open(self.package, "r+b") as package:
+                    package.truncate(os.path.getsize(self.package) - cut)
+                code, stdout = self.run_stub()
+                self.assertEqual(code, 1)
+                self.assertEqual(stdout, f"Error reading file {wine_path(self.package)}\n")
+                self.assertFalse(os.path.exists(self.local(out)))
+
+    def test_signature_after_the_contents_is_fine(self):
+        out = self.folder("out")
+        write_package(STUB, self.package, [PackedFile("a.txt", out, b"abc")])
+        with open(self.package, "ab") as package:
+            package.write(b"\x30\x82" + bytes(200))
+        code, stdout = self.run_stub()
+        self.assertEqual((code, stdout), (0, f"install {out}a.txt successfully.\n"))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
