@@ -76,7 +76,11 @@ bool PackageBuilder::patchVersion() {
 bool PackageBuilder::openPackage(FileOperations& package) {
   package.file = fopen(outputName.c_str(), "r+b");
   package.fileName.assign(outputName.c_str());
-  if (package.file) return true;
+  if (package.file) {
+    // Blocks go straight to the file: one write each, nothing left to flush.
+    setvbuf(package.file, nullptr, _IONBF, 0);
+    return true;
+  }
   printf("%d\n", errno);
   fflush(stdout);
   reporter.setError("File not create ", outputName.c_str());

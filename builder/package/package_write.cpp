@@ -27,18 +27,33 @@ bool showPending() {
   return true;
 }
 
+// Small pieces are gathered in the package's buffer so that many small files
+// go out in few writes; full blocks go out from the source's buffer directly.
+bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
+  if (got <= BufferSize - package.length && got < BufferSize) {
+    package.appendBlock(source.buffer, got);
+    if (package.length == BufferSize) flushRecords(package);
+    return !reporter.error;
+  }
+  flushRecords(package);
+  if (fwrite(source.buffer, 1, got, package.file) != got) {
+    reporter.setError("Error wtite in file:", package.fileName.c_str());
+  }
+  return !reporter.error;
+}
+
 // Copies exactly `size` bytes of the open `source` to the package; a source
 // that ends early or goes on past them is a read failure.
 void copyContents(FileOperations& source, uint32_t size, FileOperations& package) {
+  // Blocks are read straight into the object's own buffer; a stream buffer would
+  // only add a copy (and, for small files, the cost of setting it up).
+  setvbuf(source.file, nullptr, _IONBF, 0);
   uint32_t left = size;
   while (left > 0 && !reporter.error) {
     uint32_t got = source.readBlock(left < BufferSize ? left : BufferSize);
     if (reporter.error) return;
     if (got == 0) break;
-    if (fwrite(source.buffer, 1, got, package.file) != got) {
-      reporter.setError("Error wtite in file:", package.fileName.c_str());
-      return;
-    }
+    if (!passOn(source, got, package)) return;
     left -= got;
   }
   if (left > 0 || source.readBlock(1) > 0) {
@@ -71,13 +86,17 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   package.seekTo(
       static_cast<int32_t>(header.dataOffset + header.settingsSize + header.entriesSize));
   if (showPending()) return false;
+  // One source object for all entries: its buffer is obtained once, not per file.
+  FileOperations source;
   for (const FileEntry& e : entries) {
-    FileOperations source;
     source.openRead(e.name);
     if (!reporter.error) copyContents(source, e.size, package);
-    source.close();
+    if (source.file) fclose(source.file);
+    source.file = nullptr;
+    source.fileName.clear();
     if (showPending()) return false;
   }
+  flushRecords(package);
   if (fflush(package.file) != 0) {
     reporter.setError("Error wtite in file:", package.fileName.c_str());
   }
