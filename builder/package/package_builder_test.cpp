@@ -289,6 +289,27 @@ TEST_F(PackageFileTest, DataAreaHoldsHeaderRecordsAndBareNames) {
   EXPECT_EQ(namesOf(builder.entries)[0], folder.path("src") + sep + "f0.txt");
 }
 
+TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
+  installer("pkg.exe");
+  interfaceValue("progress", "bar");
+  open(64);
+  builder.collectSettings();
+  builder.collectEntries();
+  EXPECT_TRUE(builder.entries.empty());
+  ASSERT_TRUE(builder.computeHeader());
+  ASSERT_TRUE(builder.writeDataArea(package));
+  ASSERT_TRUE(builder.writeContents(package));
+  package.close();
+  std::string bytes = ScopedFolder::read(path);
+  ASSERT_EQ(bytes.size(), 64u + 50);
+  PackageHeader header;
+  memcpy(&header, bytes.data() + 28, sizeof header);
+  EXPECT_EQ(header.settingsSize, 50u);
+  EXPECT_EQ(header.entriesSize, 0u);
+  EXPECT_STREQ(bytes.data() + 64, "interface/progress");
+  EXPECT_FALSE(reporter.error);
+}
+
 TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
   struct Case {
     std::string bytes;
