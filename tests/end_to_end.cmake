@@ -12,7 +12,9 @@ if(NOT SFX_PYTHON)
   message(FATAL_ERROR "no python3 with the pefile module (tools/bootstrap installs it)")
 endif()
 
-# sfx_end_to_end(name script [wine]) registers tests/<script> with the python above.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/scratch)
+
+# sfx_end_to_end(name script) registers tests/<script> with the python above.
 function(sfx_end_to_end name script)
   add_test(NAME ${name} COMMAND ${SFX_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/${script}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
@@ -24,3 +26,5 @@ sfx_end_to_end(programs_exist programs_test.py)
 sfx_end_to_end(package_layout package_layout_test.py)
 sfx_end_to_end(stub_extract stub_extract_test.py)
 sfx_end_to_end(stub_display stub_display_test.py)
+sfx_end_to_end(reproducible_build reproducible_test.py)
+sfx_end_to_end(console_transcript console_transcript_test.py)

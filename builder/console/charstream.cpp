@@ -10,9 +10,7 @@ char charstream::get() {
       line.push_back(platform::typedToProgram(c));
       if (line.back() == '\n') break;
     }
-    // A line cut short by the end of the input is still read; nothing after it.
-    if (line.empty() || line.back() != '\n') exhausted = true;
-    startLine();
+    startTypedLine();
   }
   return cur < end ? *cur++ : '\0';
 }
@@ -21,7 +19,9 @@ void charstream::unget() {
   if (cur != begin) --cur;
 }
 
-void charstream::startLine() {
+void charstream::startTypedLine() {
+  // A line cut short by the end of the input is still read; nothing after it.
+  if (line.empty() || line.back() != '\n') exhausted = true;
   readWholeLine();
   openChain = 0;
 }

@@ -27,8 +27,9 @@ struct charstream {
   int openChain = 0;       // texts inserted since the last typed line
 
  protected:
-  /// Makes all of `line` the readable region of a freshly typed line.
-  void startLine();
+  /// Makes `line`, just typed, the readable region. A line without its
+  /// newline was cut short by the end of the input and is the last.
+  void startTypedLine();
 
  private:
   void readWholeLine();

@@ -32,7 +32,8 @@ class DocInstaller {
   bool seekChild(const std::string& name);
   /// Selects the next "file" node after the selected one; false keeps the cursor.
   bool seekNextFile();
-  /// The next child of the selected node (from the first with `restart`).
+  /// The next child of the selected node (from the first with `restart`);
+  /// false, outputs untouched, when none is left or the cursor selects no node.
   bool readPair(std::string& name, std::string& value, bool restart);
 
   ElementNode pending;  // prepared when its row is set; a refusal clears the row

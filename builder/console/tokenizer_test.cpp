@@ -1,0 +1,148 @@
+#include "builder/console/tokenizer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/description/element_schema.h"
+#include "tests/support/string_charstream.h"
+
+namespace {
+
+using testing_support::StringCharstream;
+
+struct Read {
+  int32_t code;
+  std::string what;  // `text` after a string, `word` otherwise
+  bool operator==(const Read& other) const { return code == other.code && what == other.what; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Read& read) {
+  return out << "{" << read.code << ", \"" << read.what << "\"}";
+}
+
+class TokenizerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Tokenizer::rememberedElement = Token::Comment; }
+  void TearDown() override { Tokenizer::rememberedElement = Token::Comment; }
+
+  // Every token of `typed` up to the end of the input, as the interpreter would
+  // see it: each code stored into `type` at once.
+  static std::vector<Read> tokens(const std::string& typed) {
+    StringCharstream input(typed);
+    Tokenizer tokenizer(&input);
+    std::vector<Read> read;
+    while ((tokenizer.type = tokenizer.nextToken()) != Token::End) {
+      bool string = tokenizer.type == Token::String;
+      read.push_back({tokenizer.type, string ? tokenizer.text : tokenizer.word});
+      if (read.size() > 100) break;
+    }
+    return read;
+  }
+};
+
+TEST_F(TokenizerTest, SplitsInputIntoTokens) {
+  struct Case {
+    const char* typed;
+    std::vector<Read> expected;
+  };
+  const Case cases[] = {
+      {"   \n\t \r\f\nexit\n", {{8, "exit"}}},
+      {"Exit EXIT exit\n", {{23, "Exit"}, {23, "EXIT"}, {8, "exit"}}},
+      {"exit12\n", {{23, "exit1"}, {23, "2"}}},
+      {"file name\"a.txt\"\n", {{19, "file"}, {20, "name"}, {23, "a."}, {23, "txt"}}},
+      {"file name\"a b\"\n", {{19, "file"}, {20, "name"}, {23, "a"}, {23, "b"}}},
+      {"comment \"one\ntwo\"\n", {{7, "comment"}, {22, "one\ntwo"}}},
+      {"\v view\n", {{23, ""}, {4, "view"}}},
+      {"name\n", {{23, "name"}}},
+      {"installer progress\n", {{9, "installer"}, {23, "progress"}}},
+      {"installer interface progress \"bar\" name\n",
+       {{9, "installer"}, {12, "interface"}, {13, "progress"}, {22, "bar"}, {10, "name"}}},
+      {"product name \"a\" file name\n",
+       {{15, "product"}, {16, "name"}, {22, "a"}, {19, "file"}, {20, "name"}}},
+      {"installer name \"a\" comment \"b\" extract file\n",
+       {{9, "installer"},
+        {10, "name"},
+        {22, "a"},
+        {7, "comment"},
+        {22, "b"},
+        {23, "extract"},
+        {19, "file"}}},
+      {"installer extract", {{9, "installer"}, {11, "extract"}}},
+      {"file \"open", {{19, "file"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(tokens(c.typed), c.expected) << c.typed;
+}
+
+TEST_F(TokenizerTest, LooksUpWordsFromTheRememberedElement) {
+  StringCharstream input("");
+  Tokenizer tokenizer(&input);
+  struct Case {
+    int32_t remembered;
+    int32_t previous;
+    const char* word;
+    int32_t code;
+    int32_t rememberedAfter;
+  };
+  const Case cases[] = {
+      {13, Token::String, "name", 10, 10},  // interface level back to the installer's
+      {13, Token::Unrecognized, "color", 14, 14},
+      {13, Token::End, "color", 23, 13},      // no element before: top level only
+      {9, Token::String, "progress", 23, 9},  // two levels below "installer"
+      {12, Token::String, "progress", 13, 13},
+      {16, Token::String, "version", 17, 17},
+      {20, Token::String, "name", 20, 20},
+      {7, Token::String, "name", 23, 7},  // after a comment only top-level words
+      {7, Token::String, "file", 19, 19},
+      {20, Token::String, "comment", 7, 7},
+      {20, Token::Open, "view", 4, 20},         // other commands leave it alone
+      {15, Token::Version, "extract", 23, 15},  // "extract" is not the product's
+  };
+  for (const Case& c : cases) {
+    Tokenizer::rememberedElement = c.remembered;
+    EXPECT_EQ(tokenizer.lookupWord(c.previous, c.word), c.code) << c.word << " " << c.remembered;
+    EXPECT_EQ(Tokenizer::rememberedElement, c.rememberedAfter) << c.word;
+  }
+}
+
+TEST_F(TokenizerTest, EndOfInputEndsStringsAndRepeats) {
+  StringCharstream input("\"never closed\nstill");
+  Tokenizer tokenizer(&input);
+  EXPECT_EQ(tokenizer.nextToken(), Token::End);
+  EXPECT_EQ(tokenizer.text, "never closed\nstill");
+  EXPECT_TRUE(input.drained());
+  EXPECT_EQ(tokenizer.nextToken(), Token::End);
+  tokenizer.skipLine();
+  EXPECT_EQ(tokenizer.nextToken(), Token::End);
+}
+
+TEST_F(TokenizerTest, SkipLineDiscardsTheRestOfTheLine) {
+  StringCharstream input("nme \"a\" extract\nview\nbad\nexit\n");
+  Tokenizer tokenizer(&input);
+  EXPECT_EQ(tokenizer.nextToken(), Token::Unrecognized);
+  tokenizer.skipLine();
+  EXPECT_EQ(tokenizer.nextToken(), Token::View);
+  tokenizer.skipLine();  // "view" used up its line with the newline: nothing to skip
+  EXPECT_EQ(tokenizer.nextToken(), Token::Unrecognized);
+  EXPECT_EQ(tokenizer.word, "bad");
+}
+
+TEST_F(TokenizerTest, SkipLineStaysInsideAnOpenedText) {
+  StringCharstream input("open \"x\" typed rest\nview\nexit\n");
+  Tokenizer tokenizer(&input);
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Open);
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::String);
+  const std::string saved = "<bad> more words\n<file>\n</file>\n<wrong> tail";
+  input.insertText(saved.data(), saved.size());
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Unrecognized);
+  tokenizer.skipLine();
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::File);
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Unrecognized);
+  EXPECT_EQ(tokenizer.word, "wrong");
+  // The file's last line has no newline: skipping it takes the next typed line.
+  tokenizer.skipLine();
+  EXPECT_EQ(tokenizer.nextToken(), Token::Exit);
+}
+
+}  // namespace
