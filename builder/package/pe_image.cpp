@@ -20,6 +20,7 @@ constexpr uint32_t ResourceDirectory = 2, CertificateDirectory = 4;
 constexpr uint32_t NewSectionFlags = 0x40000040;  // initialized data, readable
 constexpr int MaxDepth = 3;                       // type, name, language
 constexpr uint32_t MaxEntries = 65536;
+constexpr uint16_t MaxSections = 96;  // the loader's own limit
 constexpr uint64_t MaxResourceBytes = 64u << 20;
 constexpr uint64_t MaxImage = 0xFFFFFFFF;
 
@@ -87,6 +88,7 @@ bool Image::readHeaders() {
       sectionAlignment_ < fileAlignment_)
     return fail("bad file or section alignment");
   sectionTable_ = optionalHeader_ + optionalSize;
+  if (sectionCount > MaxSections) return fail("too many sections");
   if (sectionCount == 0 || !view.has(sectionTable_, uint64_t{sectionCount} * SectionHeaderSize))
     return fail("section table beyond the end of the file");
   for (uint32_t i = 0; i < sectionCount; ++i) {
@@ -123,9 +125,7 @@ bool Image::readResources() {
 
 bool Image::readDirectory(uint32_t offset, int depth, ResourceNode* node) {
   if (depth >= MaxDepth + 1) return fail("resource tree deeper than type, name, language");
-  if (std::find(visited_.begin(), visited_.end(), offset) != visited_.end())
-    return fail("resource tree refers back to itself");
-  visited_.push_back(offset);
+  if (!visited_.insert(offset).second) return fail("resource tree refers back to itself");
   const uint8_t* header = mapRva(uint64_t{resourceRva_} + offset, 16);
   if (!header) return fail("resource directory outside the file");
   ByteView view(header, 16);
@@ -242,7 +242,7 @@ int Image::replaceableSection() const {
 bool Image::newSectionSlot(uint32_t* rva, uint32_t* rawOffset) {
   uint64_t slot = sectionTable_ + uint64_t{SectionHeaderSize} * sections_.size();
   uint64_t firstData = bytes_.size();
-  uint64_t virtualEnd = 0;
+  uint64_t virtualEnd = std::max<uint64_t>(sizeOfHeaders_, 1);  // RVA 0 would mean "none"
   for (const Section& s : sections_) {
     if (s.rawSize != 0) firstData = std::min<uint64_t>(firstData, s.rawOffset);
     virtualEnd =

@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <set>
 #include <vector>
 
 #include "builder/package/resource_tree.h"
@@ -30,6 +31,8 @@ class Image {
   bool putResource(uint32_t type, uint32_t name, uint32_t language, const uint8_t* data,
                    uint32_t size);
 
+  /// The resource tree's root directory (empty when the image has none).
+  const ResourceNode& resources() const { return root_; }
   /// The file's bytes, rewritten by `putResource`.
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   const char* why() const { return why_; }
@@ -64,7 +67,7 @@ class Image {
   ResourceNode root_;
   uint32_t leafCount_ = 0;
   uint64_t dataBytes_ = 0;
-  std::vector<uint32_t> visited_;
+  std::set<uint32_t> visited_;  // directory offsets, to refuse loops
 };
 
 }  // namespace pe

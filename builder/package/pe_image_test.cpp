@@ -1,0 +1,257 @@
+#include "builder/package/pe_image.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "builder/package/pe_test_support.h"
+#include "test_programs.h"
+
+namespace {
+
+using namespace pe_testing;
+
+constexpr uint32_t Version = 16, Manifest = 24, English = 1033;
+
+std::vector<uint8_t> version(const std::vector<uint8_t>& file) {
+  pe::Image image;
+  return image.parse(file.data(), file.size()) ? *image.findResource(Version, 1)
+                                               : std::vector<uint8_t>();
+}
+
+uint32_t alignUp(uint32_t n, uint32_t to) { return (n + to - 1) / to * to; }
+
+// The PE checksum as the loader's image helper computes it.
+uint32_t expectedChecksum(std::vector<uint8_t> b, size_t field) {
+  const uint32_t length = static_cast<uint32_t>(b.size());
+  set32(&b, field, 0);
+  if (b.size() % 2) b.push_back(0);
+  uint32_t sum = 0;
+  for (size_t i = 0; i < b.size(); i += 2) {
+    sum += get16(b, i);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  return (sum & 0xFFFF) + length;
+}
+
+class PeImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stub = readProgram(StubProgram);
+    ASSERT_FALSE(stub.empty()) << StubProgram;
+    ASSERT_TRUE(image.parse(stub.data(), stub.size())) << image.why();
+  }
+
+  // Header fields that must agree with the section table after a rewrite.
+  static void expectConsistent(const std::vector<uint8_t>& b) {
+    Layout at(b);
+    uint32_t fileAlignment = get32(b, at.optional + 36);
+    uint32_t sectionAlignment = get32(b, at.optional + 32);
+    size_t last = get16(b, at.sectionCount) - 1;
+    uint32_t va = get32(b, at.section(last) + 12), size = get32(b, at.section(last) + 8);
+    uint32_t raw = get32(b, at.section(last) + 16), offset = get32(b, at.section(last) + 20);
+    EXPECT_EQ(get32(b, at.directory(2)), va) << "resource directory in the last section";
+    EXPECT_EQ(get32(b, at.directory(2) + 4), size);
+    EXPECT_EQ(raw % fileAlignment, 0u);
+    EXPECT_EQ(offset % fileAlignment, 0u);
+    EXPECT_EQ(va % sectionAlignment, 0u);
+    EXPECT_GE(raw, size);
+    EXPECT_EQ(get32(b, at.optional + 56), alignUp(va + size, sectionAlignment)) << "SizeOfImage";
+    EXPECT_EQ(get32(b, at.optional + 64), expectedChecksum(b, at.optional + 64));
+  }
+
+  std::vector<uint8_t> stub;
+  pe::Image image;
+};
+
+TEST_F(PeImageTest, ReadsTheStubsResources) {
+  const std::vector<uint8_t>* version = image.findResource(Version, 1);
+  ASSERT_NE(version, nullptr);
+  EXPECT_EQ(version->size(), 780u);
+  EXPECT_EQ(get16(*version, 0), 780u);
+  ASSERT_NE(image.findResource(Manifest, 1), nullptr);
+  EXPECT_EQ(image.findResource(Version, 2), nullptr);
+  EXPECT_EQ(image.findResource(6, 1), nullptr);
+  EXPECT_EQ(image.bytes(), stub);
+}
+
+TEST_F(PeImageTest, AddsANeutralVersionBesideEveryOtherResource) {
+  std::vector<uint8_t> version = *image.findResource(Version, 1);
+  std::vector<uint8_t> manifest = *image.findResource(Manifest, 1);
+  std::vector<uint8_t> block(version.rbegin(), version.rend());
+  ASSERT_TRUE(image.putResource(Version, 1, 0, block.data(), static_cast<uint32_t>(block.size())))
+      << image.why();
+
+  pe::Image again;
+  ASSERT_TRUE(again.parse(image.bytes().data(), image.bytes().size())) << again.why();
+  EXPECT_EQ(*again.findResource(Version, 1), block) << "language 0 comes first";
+  const pe::ResourceNode* english = findLeaf(again.resources(), Version, 1, English);
+  ASSERT_NE(english, nullptr);
+  EXPECT_EQ(english->data, version);
+  EXPECT_EQ(*again.findResource(Manifest, 1), manifest);
+  EXPECT_EQ(again.resources().children.size(), 2u);
+
+  const std::vector<uint8_t>& out = image.bytes();
+  Layout at(out);
+  EXPECT_EQ(get16(out, at.sectionCount), get16(stub, at.sectionCount) + 1);
+  uint32_t lastEnd = get32(out, at.section(get16(out, at.sectionCount) - 1) + 20) +
+                     get32(out, at.section(get16(out, at.sectionCount) - 1) + 16);
+  EXPECT_EQ(lastEnd, out.size());
+  EXPECT_EQ(get32(out, at.optional + 8),
+            get32(stub, at.optional + 8) + get32(out, at.section(6) + 16))
+      << "SizeOfInitializedData";
+  EXPECT_TRUE(std::equal(stub.begin() + 0x400, stub.end(), out.begin() + 0x400))
+      << "every old section stays where it was";
+  expectConsistent(out);
+}
+
+TEST_F(PeImageTest, RewritesTheLastResourceSectionInPlace) {
+  std::vector<uint8_t> first(100, 'a'), second(3000, 'b');
+  ASSERT_TRUE(image.putResource(Version, 1, 0, first.data(), 100)) << image.why();
+  std::vector<uint8_t> once = image.bytes();
+  ASSERT_TRUE(image.putResource(Version, 1, 0, second.data(), 3000)) << image.why();
+  const std::vector<uint8_t>& twice = image.bytes();
+  Layout at(twice);
+  EXPECT_EQ(get16(twice, at.sectionCount), get16(once, at.sectionCount));
+  EXPECT_EQ(get32(twice, at.section(6) + 20), get32(once, at.section(6) + 20));
+  EXPECT_TRUE(std::equal(once.begin() + 0x400, once.begin() + get32(once, at.section(6) + 20),
+                         twice.begin() + 0x400));
+  EXPECT_EQ(*image.findResource(Version, 1), second);
+  EXPECT_EQ(findLeaf(image.resources(), Version, 1, English)->data, version(stub));
+  expectConsistent(twice);
+}
+
+TEST_F(PeImageTest, KeepsWhatFollowsTheSections) {
+  std::string tail = "package data after the executable";
+  stub.insert(stub.end(), tail.begin(), tail.end());
+  ASSERT_TRUE(image.parse(stub.data(), stub.size()));
+  uint8_t block[8] = {1, 2, 3};
+  ASSERT_TRUE(image.putResource(Version, 1, 0, block, 8)) << image.why();
+  const std::vector<uint8_t>& out = image.bytes();
+  EXPECT_EQ(std::string(out.end() - static_cast<ptrdiff_t>(tail.size()), out.end()), tail);
+}
+
+TEST_F(PeImageTest, GivesAnImageWithoutResourcesItsFirst) {
+  set32(&stub, Layout(stub).directory(2), 0);
+  set32(&stub, Layout(stub).directory(2) + 4, 0);
+  ASSERT_TRUE(image.parse(stub.data(), stub.size())) << image.why();
+  EXPECT_TRUE(image.resources().children.empty());
+  uint8_t block[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(image.putResource(Version, 1, 0, block, 6)) << image.why();
+  EXPECT_EQ(*image.findResource(Version, 1), std::vector<uint8_t>(block, block + 6));
+  EXPECT_EQ(image.resources().children.size(), 1u);
+  expectConsistent(image.bytes());
+}
+
+TEST_F(PeImageTest, KeepsNamedResources) {
+  std::vector<uint8_t> builder = readProgram(BuilderProgram);
+  ASSERT_TRUE(image.parse(builder.data(), builder.size())) << image.why();
+  uint8_t block[4] = {};
+  ASSERT_TRUE(image.putResource(Version, 1, 0, block, 4)) << image.why();
+  pe::Image again;
+  ASSERT_TRUE(again.parse(image.bytes().data(), image.bytes().size())) << again.why();
+  const pe::ResourceNode* embedded = nullptr;
+  for (const pe::ResourceNode& type : again.resources().children)
+    if (type.id.named && type.id.name == u"BINARY" && !type.children.empty() &&
+        type.children[0].id.name == u"IDU_SAMPLEEXE" && !type.children[0].children.empty())
+      embedded = &type.children[0].children[0];
+  ASSERT_NE(embedded, nullptr);
+  EXPECT_EQ(embedded->data, stub);
+}
+
+// Offsets inside the stub's resource tree: the first entry of each level.
+struct TreeOffsets {
+  explicit TreeOffsets(const std::vector<uint8_t>& b) : section(resourceFileOffset(b)) {
+    rootEntry = section + 16;
+    size_t names = section + (get32(b, rootEntry + 4) & 0x7FFFFFFF);
+    size_t languages = section + (get32(b, names + 16 + 4) & 0x7FFFFFFF);
+    dataEntry = section + get32(b, languages + 16 + 4);
+  }
+  size_t section, rootEntry, dataEntry;
+};
+
+TEST_F(PeImageTest, RefusesMalformedExecutables) {
+  const struct {
+    const char* why;
+    std::function<void(std::vector<uint8_t>*)> harm;
+  } cases[] = {
+      {"not an executable (no MZ header)", [](std::vector<uint8_t>* b) { (*b)[0] = 'X'; }},
+      {"not an executable (no MZ header)", [](std::vector<uint8_t>* b) { b->resize(1); }},
+      {"not a PE executable (no PE header)",
+       [](std::vector<uint8_t>* b) { set32(b, 0x3C, 0xFFFFFFF0); }},
+      {"not a PE executable (no PE header)", [](std::vector<uint8_t>* b) { b->resize(0x40); }},
+      {"truncated optional header",
+       [](std::vector<uint8_t>* b) { b->resize(Layout(*b).optional + 50); }},
+      {"optional header too short",
+       [](std::vector<uint8_t>* b) { set32(b, Layout(*b).pe + 20, 90); }},
+      {"data directories beyond the optional header",
+       [](std::vector<uint8_t>* b) { set32(b, Layout(*b).optional + 92, 1000); }},
+      {"bad file or section alignment",
+       [](std::vector<uint8_t>* b) { set32(b, Layout(*b).optional + 36, 0x300); }},
+      {"too many sections",
+       [](std::vector<uint8_t>* b) { (*b)[Layout(*b).sectionCount + 1] = 0x7F; }},
+      {"section table beyond the end of the file",
+       [](std::vector<uint8_t>* b) { b->resize(Layout(*b).sections + 100); }},
+      {"section data beyond the end of the file",
+       [](std::vector<uint8_t>* b) { set32(b, Layout(*b).section(0) + 20, 0xFFFFFF00); }},
+      {"section data beyond the end of the file",
+       [](std::vector<uint8_t>* b) { b->resize(b->size() - 1); }},
+      {"resource directory outside the file",
+       [](std::vector<uint8_t>* b) { set32(b, Layout(*b).directory(2), 0x7FFF0000); }},
+      {"resource directory entries outside the file",
+       [](std::vector<uint8_t>* b) { set32(b, resourceFileOffset(*b) + 12, 0xFFFF0000); }},
+      {"resource tree refers back to itself",
+       [](std::vector<uint8_t>* b) { set32(b, TreeOffsets(*b).rootEntry + 4, 0x80000000); }},
+      {"resource data outside the file",
+       [](std::vector<uint8_t>* b) { set32(b, TreeOffsets(*b).dataEntry, 0x7FFFFFF0); }},
+      {"resource data entry outside the file",
+       [](std::vector<uint8_t>* b) { set32(b, TreeOffsets(*b).rootEntry + 4 + 8, 0x7FFFFFF0); }},
+      {"resource name outside the file",
+       [](std::vector<uint8_t>* b) { set32(b, TreeOffsets(*b).rootEntry, 0xFFFFFFF0); }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = stub;
+    c.harm(&bytes);
+    pe::Image harmed;
+    EXPECT_FALSE(harmed.parse(bytes.data(), bytes.size())) << c.why;
+    EXPECT_STREQ(harmed.why(), c.why);
+  }
+}
+
+// A copy of exactly each length, so a read past the end shows under the sanitizer.
+TEST_F(PeImageTest, EveryTruncationIsRefused) {
+  for (size_t size = 0; size < stub.size(); ++size) {
+    std::vector<uint8_t> cut(stub.begin(), stub.begin() + static_cast<ptrdiff_t>(size));
+    pe::Image truncated;
+    EXPECT_FALSE(truncated.parse(cut.data(), cut.size())) << size;
+  }
+}
+
+TEST_F(PeImageTest, RefusesLayoutsItCannotRewrite) {
+  const struct {
+    const char* why;
+    std::function<void(std::vector<uint8_t>*)> harm;
+  } cases[] = {
+      {"no room for another section header",
+       [](std::vector<uint8_t>* b) { (*b)[Layout(*b).section(6) + 3] = 1; }},
+      {"the executable is signed: its certificate would move",
+       [](std::vector<uint8_t>* b) {
+         set32(b, Layout(*b).directory(4), static_cast<uint32_t>(b->size()));
+         set32(b, Layout(*b).directory(4) + 4, 8);
+         b->resize(b->size() + 8, 0xCC);
+       }},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> bytes = stub;
+    c.harm(&bytes);
+    pe::Image harmed;
+    ASSERT_TRUE(harmed.parse(bytes.data(), bytes.size())) << harmed.why();
+    uint8_t block[4] = {};
+    EXPECT_FALSE(harmed.putResource(Version, 1, 0, block, 4)) << c.why;
+    EXPECT_STREQ(harmed.why(), c.why);
+    EXPECT_EQ(harmed.bytes(), bytes) << "unchanged after a refusal";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// Rewrites a file's version resource the way a build does:
+//   sfx_patch_tool FILE [WORD VALUE]...   (WORD: name, version, company)
+// Prints the failure message, if any, and exits 1 after one.
+#include <locale.h>
+
+#include "builder/package/resource_change.h"
+#include "common/msg_inf_err.h"
+
+int main(int argc, char** argv) {
+  setlocale(LC_ALL, "");
+  if (argc < 2 || argc % 2 != 0) {
+    reporter.setError("usage: sfx_patch_tool FILE [WORD VALUE]...");
+    reporter.show();
+    return 2;
+  }
+  ResourceChange change(argv[1]);
+  bool ok = !reporter.error;
+  for (int i = 2; ok && i + 1 < argc; i += 2) ok = change.setString(argv[i], argv[i + 1]);
+  ok = ok && change.update();
+  if (reporter.error) {
+    reporter.show();
+    return 1;
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,149 @@
+"""The stub copy's version resource is rewritten the same way by the Linux and
+the Windows builds, and Windows' own version API reads the product texts back."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+
+import pefile
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch")),
+                       "version_resource")
+WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
+LINUX_TOOL = os.path.join(TOP, "build", "linux", "tests", "tools", "sfx_patch_tool")
+WINDOWS_TOOL = os.path.join(TOP, "build", "win32", "tests", "tools", "sfx_patch_tool.exe")
+QUERY = os.path.join(TOP, "build", "win32", "tests", "tools", "version_query.exe")
+PAIRS = ["name", "Setup Tool", "version", "1.2.3.4", "company", "Example"]
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def wine(*args):
+    return subprocess.run([WINE_RUN, *args], capture_output=True, timeout=300)
+
+
+def resources(path):
+    """{(type, name, language): bytes} of every resource of the file."""
+    pe = pefile.PE(path)
+    found = {}
+    for type_ in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        for name in type_.directory.entries:
+            for language in name.directory.entries:
+                entry = language.data.struct
+                found[(type_.id, name.id, language.id)] = pe.get_data(entry.OffsetToData,
+                                                                      entry.Size)
+    return pe, found
+
+
+def version_values(block):
+    """{path: raw value bytes} of a VS_VERSIONINFO block, keys joined by '\\'."""
+    values = {}
+
+    def walk(offset, prefix):
+        length, value_length, kind = struct.unpack_from("<HHH", block, offset)
+        end = block.index(b"\0\0", offset + 6)
+        while (end - offset) % 2:
+            end = block.index(b"\0\0", end + 1)
+        key = block[offset + 6:end].decode("utf-16-le")
+        value = (end + 2 + 3) & ~3
+        size = value_length * 2 if kind == 1 else value_length
+        path = prefix + "\\" + key if prefix is not None else ""
+        values[path or "\\"] = block[value:value + size]
+        child = (value + size + 3) & ~3
+        while child < offset + length:
+            walk(child, path)
+            child = (child + struct.unpack_from("<H", block, child)[0] + 3) & ~3
+
+    walk(0, None)
+    return values
+
+
+class VersionResourceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(SCRATCH, exist_ok=True)
+        cls.original = resources(STUB)[1]
+
+    def patched_copy(self, name, run):
+        path = os.path.join(SCRATCH, name)
+        shutil.copyfile(STUB, path)
+        done = run(path)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        self.assertEqual(done.stdout, b"")
+        return path
+
+    def linux_copy(self):
+        return self.patched_copy("linux.exe", lambda path: subprocess.run(
+            [LINUX_TOOL, path, *PAIRS], capture_output=True, timeout=60))
+
+    def windows_copy(self):
+        return self.patched_copy("windows.exe", lambda path: wine(
+            WINDOWS_TOOL, windows_path(path), *PAIRS))
+
+    def check_file(self, path):
+        pe, found = resources(path)
+        self.assertEqual(sorted(found), [(16, 1, 0), (16, 1, 1033), (24, 1, 1033)])
+        self.assertEqual(found[(16, 1, 1033)], self.original[(16, 1, 1033)])
+        self.assertEqual(found[(24, 1, 1033)], self.original[(24, 1, 1033)])
+        values = version_values(found[(16, 1, 0)])
+        table = "\\StringFileInfo\\040904b0\\"
+        for key, text, room in [("ProductName", "Setup Tool", 51), ("CompanyName", "Example", 51),
+                                ("ProductVersion", "1.2.3.4", 16),
+                                ("FileVersion", "0, 0, 0, 0", 11)]:
+            expected = text.encode("utf-16-le") + bytes(2 * (room - len(text)))
+            self.assertEqual(values[table + key], expected, key)
+        fixed = struct.unpack("<13I", values["\\"])
+        self.assertEqual(fixed[0], 0xFEEF04BD)
+        self.assertEqual(fixed[2:6], (65538, 196612, 0, 0))
+        self.assertEqual(pe.OPTIONAL_HEADER.SizeOfImage % pe.OPTIONAL_HEADER.SectionAlignment, 0)
+        return found[(16, 1, 0)]
+
+    def check_readable(self, path):
+        done = wine(path)
+        self.assertEqual((done.returncode, done.stdout), (0, b""), done.stderr)
+        done = wine(QUERY, windows_path(path))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        lines = dict(line.split("=", 1) for line in done.stdout.decode().splitlines())
+        self.assertEqual(lines, {
+            "ProductName": "Setup Tool", "CompanyName": "Example", "ProductVersion": "1.2.3.4",
+            "FileVersion": "0, 0, 0, 0", "FileVersionMS": "65538", "FileVersionLS": "196612",
+            "ProductVersionMS": "0", "ProductVersionLS": "0"})
+
+    def test_linux_rewrite(self):
+        path = self.linux_copy()
+        self.check_file(path)
+        self.assertTrue(pefile.PE(path).verify_checksum())
+        self.check_readable(path)
+
+    def test_windows_rewrite(self):
+        path = self.windows_copy()
+        self.check_file(path)
+        self.check_readable(path)
+
+    def test_both_builds_write_the_same_block(self):
+        self.assertEqual(self.check_file(self.linux_copy()), self.check_file(self.windows_copy()))
+
+    def test_windows_path_loads_version_dll_at_run_time(self):
+        pe = pefile.PE(WINDOWS_TOOL)
+        dlls = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+        self.assertNotIn("version.dll", dlls)
+        self.assertIn("kernel32.dll", dlls)
+
+    def test_refusal_leaves_the_file_alone(self):
+        path = os.path.join(SCRATCH, "refused.exe")
+        shutil.copyfile(STUB, path)
+        done = subprocess.run([LINUX_TOOL, path, "name", "Setup Tool", "version", "1.2.3.4.5"],
+                              capture_output=True, timeout=60)
+        self.assertEqual(done.stdout, b"Error format  1.2.3.4.5\n")
+        with open(path, "rb") as patched, open(STUB, "rb") as stub:
+            self.assertEqual(patched.read(), stub.read())
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
