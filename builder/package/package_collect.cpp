@@ -18,9 +18,15 @@ constexpr uint64_t FileSizeLimit = uint64_t{1} << 32;
 
 // A source path fits an entry when it has at most 259 characters and splits
 // into parts, so that its bare name can be taken.
-bool fitsField(const std::string& path) {
+bool fitsSource(const std::string& path) {
   platform::PathParts parts;
   return path.size() < PathRoom && platform::splitPath(path.c_str(), &parts);
+}
+
+// Records "Path too long " for a path that does not fit; true when it did not.
+bool refusedAsTooLong(const std::string& path, bool fits) {
+  if (!fits) reporter.setError("Path too long ", path.c_str());
+  return !fits;
 }
 
 template <size_t N>
@@ -92,6 +98,10 @@ void PackageBuilder::collectEntries() {
       }
       if (!hasChildren) continue;
       if (folder.empty()) folder = defaultFolder;
+      if (refusedAsTooLong(source, fitsSource(source)) ||
+          refusedAsTooLong(folder, folder.size() < PathRoom)) {
+        continue;
+      }
       if (hasWildcards(source.c_str())) {
         collectMatches(source, folder);
       } else {
@@ -105,21 +115,10 @@ void PackageBuilder::collectEntries() {
 }
 
 void PackageBuilder::collectMatches(const std::string& pattern, const std::string& folder) {
-  if (!fitsField(pattern)) {
-    reporter.setError("Path too long ", pattern.c_str());
-    return;
-  }
-  if (folder.size() >= PathRoom) {
-    reporter.setError("Path too long ", folder.c_str());
-    return;
-  }
   FileOperations search;
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
     std::string path = search.fileName.c_str();
-    if (!fitsField(path)) {
-      reporter.setError("Path too long ", path.c_str());
-      continue;
-    }
+    if (refusedAsTooLong(path, fitsSource(path))) continue;
     if (search.findData.size >= FileSizeLimit) {
       reporter.setError("File too large ", path.c_str());
       continue;
@@ -135,14 +134,6 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
 }
 
 void PackageBuilder::collectFile(const std::string& source, const std::string& folder) {
-  if (!fitsField(source)) {
-    reporter.setError("Path too long ", source.c_str());
-    return;
-  }
-  if (folder.size() >= PathRoom) {
-    reporter.setError("Path too long ", folder.c_str());
-    return;
-  }
   entry = FileEntry{};
   copyField(entry.name, source);
   copyField(entry.folder, folder);
