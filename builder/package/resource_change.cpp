@@ -206,6 +206,7 @@ uint32_t blockLength(const uint8_t* block, uint32_t size) {
 }  // namespace
 
 bool ResourceChange::update() {
+  if (count == 0) return true;  // a product without texts leaves the file as it is
   if (infoSize == 0) {
     reporter.setError("Error read resource");
     return false;

@@ -24,6 +24,7 @@ class ResourceChange {
   bool addString(const std::string& key, const std::string& value);
   /// Writes the held texts into the version block and the block into the file
   /// as its language-0 version resource; false with the failure recorded.
+  /// With no texts held it writes nothing and returns true.
   bool update();
   /// Empties the held texts; `count` stays.
   void clear();

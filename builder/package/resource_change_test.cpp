@@ -94,6 +94,7 @@ TEST(ResourceChange, ConstructorRefusesLongPathsAndFilesWithoutVersion) {
     EXPECT_TRUE(reporter.error);
     EXPECT_EQ(reporter.message.c_str(), c.message);
     EXPECT_EQ(change.infoSize, 0u);
+    ASSERT_TRUE(change.addString("ProductName", "x"));
     EXPECT_FALSE(change.update());
     EXPECT_STREQ(reporter.message.c_str(), "Error read resource");
   }
@@ -252,6 +253,13 @@ TEST_F(PatchTest, ShortVersionAndFullRoom) {
   ASSERT_TRUE(version_block::findValue(block.data(), block.size(), u"\\", &fixed));
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionMsOffset), 0u);
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionLsOffset), 65538u);
+}
+
+TEST_F(PatchTest, NoTextsLeaveTheFileAlone) {
+  std::string path = copy(stub);
+  EXPECT_TRUE(patch(path, {}));
+  EXPECT_FALSE(reporter.error);
+  EXPECT_EQ(readProgram(path.c_str()), stub);
 }
 
 TEST_F(PatchTest, ASecondPatchReplacesTheFirst) {

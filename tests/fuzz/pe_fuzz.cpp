@@ -58,5 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pe::Image again;
   require(again.parse(image.bytes().data(), image.bytes().size()));
   require(holdsNeutralVersion(again.resources(), block));
+  // The resource section is last now: a second rewrite takes it in place.
+  block.push_back(0x5A);
+  if (!again.putResource(16, 1, 0, block.data(), static_cast<uint32_t>(block.size()))) {
+    require(*again.why() != 0);
+    return 0;
+  }
+  pe::Image twice;
+  require(twice.parse(again.bytes().data(), again.bytes().size()));
+  require(holdsNeutralVersion(twice.resources(), block));
   return 0;
 }
