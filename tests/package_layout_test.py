@@ -230,6 +230,20 @@ class PackageLayoutTest(unittest.TestCase):
                 packages.append(f.read())
         self.assertEqual(packages[0], packages[1])
 
+    def test_exit_status_tells_whether_a_build_failed(self):
+        cwd = fresh_folder("linux", "status")
+        write(os.path.join(cwd, "a.txt"), b"a")
+        good = ['installer name "pkg.exe"', 'file name "a.txt"', "build"]
+        cases = [
+            (good + ["exit"], 0),
+            (good, 0),  # the end of the input ends the run as "exit" does
+            (['installer name "pkg.exe"', "build"] + good[1:], 1),  # a check failed first
+            (good + ['file name "missing.txt"', "build", "view"], 1),
+        ]
+        for lines, status in cases:
+            with self.subTest(lines=lines):
+                self.assertEqual(BUILDERS[0].run(lines, cwd)[1], status)
+
     def test_free_space_is_asked_where_the_package_goes(self):
         cwd = fresh_folder("linux", "space")
         write(os.path.join(cwd, "a.txt"), b"a")
