@@ -230,6 +230,19 @@ class PackageLayoutTest(unittest.TestCase):
                 packages.append(f.read())
         self.assertEqual(packages[0], packages[1])
 
+    def test_package_folder_that_cannot_be_made(self):
+        for builder in BUILDERS:
+            with self.subTest(builder=builder.name):
+                cwd = fresh_folder(builder.name, "nofolder")
+                write(os.path.join(cwd, "a.txt"), b"a")
+                printed, status = self.build(builder, [
+                    'installer name "no/such/pkg.exe"', 'file name "a.txt"'], cwd, succeeds=False)
+                path = "no/such/pkg.exe".replace("/", builder.sep)
+                self.assertEqual(printed, CORRECT + "Build start \nError find resource in  %s\n"
+                                 "2\nFile not create  %s\n" % (path, path))
+                self.assertEqual(status, 1)
+                self.assertFalse(os.path.exists(os.path.join(cwd, "no")))
+
     def test_exit_status_tells_whether_a_build_failed(self):
         cwd = fresh_folder("linux", "status")
         write(os.path.join(cwd, "a.txt"), b"a")
