@@ -83,6 +83,7 @@ bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 bool pathToWide(const char* path, char16_t* out, size_t room) {
+  if (room == 0) return false;
   size_t length = mbstowcs(nullptr, path, 0);
   if (length == static_cast<size_t>(-1)) return false;
   std::wstring wide(length + 1, L'\0');
@@ -100,7 +101,6 @@ bool pathToWide(const char* path, char16_t* out, size_t room) {
       out[used++] = static_cast<char16_t>(c);
     }
   }
-  if (room == 0) return false;
   out[used] = 0;
   return true;
 }

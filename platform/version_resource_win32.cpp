@@ -88,7 +88,7 @@ bool pathToWide(const char* path, char16_t* out, size_t room) {
 }
 
 bool decodeAnsi(const std::string& text, std::u16string* out) {
-  if (text.size() > 0x7FFFFFF) return false;
+  if (text.size() > 0x7FFFFFFF) return false;
   int length = static_cast<int>(text.size());
   if (length == 0) {
     out->clear();

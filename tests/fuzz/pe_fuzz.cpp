@@ -39,6 +39,18 @@ bool holdsNeutralVersion(const pe::ResourceNode& root, const std::vector<uint8_t
   return false;
 }
 
+// Puts `block` into `image`; a refusal has a reason, a result reads back into
+// `out` with the block in place. False when refused.
+bool rewrite(pe::Image* image, const std::vector<uint8_t>& block, pe::Image* out) {
+  if (!image->putResource(16, 1, 0, block.data(), static_cast<uint32_t>(block.size()))) {
+    require(*image->why() != 0);
+    return false;
+  }
+  require(out->parse(image->bytes().data(), image->bytes().size()));
+  require(holdsNeutralVersion(out->resources(), block));
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,21 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> block =
       found ? *found : std::vector<uint8_t>(data, data + std::min<size_t>(size, 64));
   editBlock(&block);
-  if (!image.putResource(16, 1, 0, block.data(), static_cast<uint32_t>(block.size()))) {
-    require(*image.why() != 0);
-    return 0;
-  }
-  pe::Image again;
-  require(again.parse(image.bytes().data(), image.bytes().size()));
-  require(holdsNeutralVersion(again.resources(), block));
+  pe::Image once, twice;
+  if (!rewrite(&image, block, &once)) return 0;
   // The resource section is last now: a second rewrite takes it in place.
   block.push_back(0x5A);
-  if (!again.putResource(16, 1, 0, block.data(), static_cast<uint32_t>(block.size()))) {
-    require(*again.why() != 0);
-    return 0;
-  }
-  pe::Image twice;
-  require(twice.parse(again.bytes().data(), again.bytes().size()));
-  require(holdsNeutralVersion(twice.resources(), block));
+  rewrite(&once, block, &twice);
   return 0;
 }
