@@ -168,6 +168,15 @@ TEST_F(StubRunTest, FileThatCannotBeCreatedStopsTheRun) {
   EXPECT_EQ(screen.stream, "");
 }
 
+TEST_F(StubRunTest, ShortWriteStopsTheRun) {
+  if (testing_support::separator() == '\\') GTEST_SKIP() << "needs /dev/full";
+  PackageImage image;
+  image.files = {{"full", "/dev/", "abc"}, {"after.txt", in(""), "y"}};
+  EXPECT_EQ(run(image.bytes()), 1);
+  EXPECT_EQ(message(), "Error wtite in file: /dev/full");
+  EXPECT_EQ(screen.stream, "install /dev/full ");
+}
+
 TEST_F(StubRunTest, EmptyAndMissingPackages) {
   EXPECT_EQ(run(std::string(1024, '\0')), 0);
   EXPECT_FALSE(reporter.error);

@@ -107,6 +107,16 @@ class StubExtractTest(unittest.TestCase):
                 self.assertEqual(stdout, f"Error reading file {wine_path(self.package)}\n")
                 self.assertFalse(os.path.exists(self.local(out)))
 
+    def test_unknown_drive_stops_before_writing(self):
+        out = self.folder("out")
+        write_package(STUB, self.package, [PackedFile("a.txt", out, b"a"),
+                                           PackedFile("b.txt", "Q:\\nowhere\\", b"b")])
+        code, stdout = self.run_stub("--ignored")
+        self.assertEqual(code, 1)
+        self.assertEqual(stdout, "It is impossible to determine the amount of free disk space"
+                                 " on  Q:\n")
+        self.assertFalse(os.path.exists(self.local(out)))
+
     def test_signature_after_the_contents_is_fine(self):
         out = self.folder("out")
         write_package(STUB, self.package, [PackedFile("a.txt", out, b"abc")])
