@@ -22,9 +22,9 @@ class PackageBuilder {
 
   /// The "progress" and "color" children of "interface" as records.
   void collectSettings();
-  /// One entry per listed file or wildcard match. Failures (missing file, no
-  /// match, path of 260 characters or more, file of 4 GiB or more) are recorded
-  /// and collecting goes on.
+  /// One entry per listed file or wildcard match. Failures (missing file, a
+  /// folder, no match, path of 260 characters or more, file of 4 GiB or more)
+  /// are recorded and collecting goes on.
   void collectEntries();
   /// False with "There is not enough space on the disk" (or, when the free
   /// space cannot be asked, "It is impossible to determine ...") recorded.

@@ -149,6 +149,7 @@ TEST_F(PackageBuilderTest, CollectionRefusalsNameTheirSubject) {
       {present, longFolder, "Path too long  " + longFolder, 0},
       {present, std::string(PathRoom - 1, 'd'), "", 1},
       {huge, "", "File too large  " + huge, 0},
+      {folder.path("only.dir"), "", "Error with file " + folder.path("only.dir"), 0},
       {fits, "", "", 1},
   };
   for (const Case& c : cases) {

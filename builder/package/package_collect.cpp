@@ -142,6 +142,10 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
   if (failure != 0) {
     reporter.setError(failure == ENOENT ? "No such file or directory" : "Error with file",
                       source.c_str());
+  } else if (status.isFolder) {
+    // A folder would pass for a file here and fail only once the package is half written.
+    reporter.setError("Error with file", source.c_str());
+    return;
   } else if (status.size >= FileSizeLimit) {
     reporter.setError("File too large ", source.c_str());
     return;
