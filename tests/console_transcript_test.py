@@ -43,7 +43,7 @@ def view(*saved):
 @dataclass
 class Run:
     typed: bytes
-    printed: bytes
+    printed: object  # bytes, or bytes by platform
 
 
 @dataclass
@@ -107,6 +107,8 @@ CONSOLE_INPUT = [
         view(el(b"installer", None, el(b"name", b"a"), note(b"c")))),
     one("no line end at the end of the input", b"view", view()),
     one("a typed NUL is passed over", b"installer\x00\nview\n", view(el(b"installer"))),
+    one("typed text is taken from the console's code page", b'comment "\x81\x82"\nview\n',
+        {"linux": view(note(b"\x81\x82")), "win32": view(note(b"\xfc\xe9"))}),
 ]
 
 INTERPRETER = [
@@ -243,6 +245,10 @@ def prepare(folder, files):
 class ConsoleTranscriptTest(unittest.TestCase):
     def check(self, platform):
         program = PROGRAMS[platform]
+        # The first Windows program starts the wineserver, which keeps the pipes it
+        # inherits open until it exits: let it inherit none of ours.
+        subprocess.run(program, input=b"exit\n", stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=120)
         for number, case in enumerate(CASES):
             if case.only and case.only != platform:
                 continue
@@ -254,7 +260,10 @@ class ConsoleTranscriptTest(unittest.TestCase):
                                           capture_output=True, timeout=120)
                     self.assertEqual(done.returncode, 0)
                     printed = done.stdout.replace(b"\r\n", b"\n")
-                    self.assertEqual(printed, run.printed)
+                    expected = run.printed
+                    if isinstance(expected, dict):
+                        expected = expected[platform]
+                    self.assertEqual(printed, expected)
                 for name, data in case.after.items():
                     path = os.path.join(folder, name)
                     if data is None:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builder/console/charstream.h"
+#include "builder/description/element_schema.h"
 
 class Tokenizer {
  public:
@@ -30,7 +31,7 @@ class Tokenizer {
 
   std::string word;
   std::string text;
-  int32_t type = 1;
+  int32_t type = Token::End;
   charstream* source;
 
  private:

@@ -5,10 +5,12 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
@@ -18,6 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+fs::path scratch;
+fs::path started;
 
 std::string confined(const uint8_t* data, size_t size) {
   std::string typed(reinterpret_cast<const char*>(data), size);
@@ -35,26 +40,46 @@ void startFresh() {
   reporter.error = false;
   reporter.message.clear();
   std::error_code ignored;
-  for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path())) {
+  for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
     fs::remove_all(entry.path(), ignored);
   }
 }
 
+// Crash files belong where the run started, not in the scratch folder that the
+// console works in while an input runs.
+void keepArtifactsHere(int* argc, char*** argv) {
+  static std::vector<char*> args(*argv, *argv + *argc);
+  static std::string prefix = "-artifact_prefix=" + started.string() + "/";
+  for (const char* arg : args) {
+    if (strncmp(arg, "-artifact_prefix=", 17) == 0) return;
+  }
+  args.push_back(&prefix[0]);
+  *argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  *argv = args.data();
+}
+
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fs::path scratch =
-      fs::temp_directory_path() / ("sfxkit-console-fuzz-" + std::to_string(getpid()));
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  started = fs::current_path();
+  scratch = fs::temp_directory_path() / ("sfxkit-console-fuzz-" + std::to_string(getpid()));
   fs::create_directories(scratch);
-  fs::current_path(scratch);
+  atexit([] {
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+  });
+  keepArtifactsHere(argc, argv);
   if (!freopen("/dev/null", "w", stdout)) abort();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startFresh();
+  fs::current_path(scratch);
   testing_support::StringCharstream input(confined(data, size));
   TokenizerCmd console(&input);
   console.run();
+  fs::current_path(started);
   return 0;
 }
