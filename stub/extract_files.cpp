@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr uint64_t FarthestSeek = 0x7FFFFFFF;
-
 // Shows the pending message and closes the file being written.
 bool stop(FileOperations* out) {
   reporter.show();
@@ -17,12 +15,7 @@ bool stop(FileOperations* out) {
 
 bool FileOpsSelf::extractFiles(const PackageHeader& header, const RecordList<FileEntry>& entries,
                                const Progress& progress) {
-  uint64_t contents = uint64_t{header.dataOffset} + header.settingsSize + header.entriesSize;
-  if (contents > FarthestSeek) {
-    reporter.setError("Error move in file", fileName.c_str());
-  } else {
-    seekTo(static_cast<int32_t>(contents));
-  }
+  seekFar(uint64_t{header.dataOffset} + header.settingsSize + header.entriesSize);
   FileOperations out;
   if (reporter.error) return stop(&out);
   platform::ConsoleScreen& screen = progress.display.screen();

@@ -81,11 +81,7 @@ void FileOpsSelf::readEntries(const PackageHeader& header, RecordList<FileEntry>
 template <typename Record>
 void FileOpsSelf::readRecords(uint64_t offset, uint32_t count, uint32_t batch,
                               RecordList<Record>* list) {
-  if (offset > FarthestSeek) {
-    reporter.setError("Error move in file", fileName.c_str());
-    return;
-  }
-  seekTo(static_cast<int32_t>(offset));
+  seekFar(offset);
   if (reporter.error) return;
   for (uint32_t taken = 0; taken < count;) {
     uint32_t n = count - taken < batch ? count - taken : batch;
@@ -111,6 +107,14 @@ bool FileOpsSelf::checkDataArea(const PackageHeader& header, const RecordList<Fi
     end += entry.size;
   }
   return holds(end);
+}
+
+void FileOpsSelf::seekFar(uint64_t offset) {
+  if (offset > FarthestSeek) {
+    reporter.setError("Error move in file", fileName.c_str());
+  } else {
+    seekTo(static_cast<int32_t>(offset));
+  }
 }
 
 bool FileOpsSelf::holds(uint64_t end) {

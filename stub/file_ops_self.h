@@ -42,6 +42,9 @@ class FileOpsSelf : public FileOperations {
  private:
   /// True when the first `end` bytes lie in the file; else records the failure.
   bool holds(uint64_t end);
+  /// seekTo for any offset; one past what seekTo can reach records "Error move
+  /// in file" like any failed seek.
+  void seekFar(uint64_t offset);
   /// Appends `count` records read from `offset`, `batch` records per block.
   template <typename Record>
   void readRecords(uint64_t offset, uint32_t count, uint32_t batch, RecordList<Record>* list);
