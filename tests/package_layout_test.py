@@ -244,6 +244,17 @@ class PackageLayoutTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertFalse(os.path.exists(os.path.join(cwd, "no")))
 
+    def test_pipes_are_refused_without_waiting(self):
+        cwd = fresh_folder("linux", "pipe")
+        write(os.path.join(cwd, "data", "a.txt"), b"a")
+        os.mkfifo(os.path.join(cwd, "data", "pipe"))
+        for pattern in ("data/pipe", "data/*"):
+            with self.subTest(pattern=pattern):
+                printed, status = self.build(BUILDERS[0], [
+                    'installer name "pkg.exe"', 'file name "%s"' % pattern], cwd, succeeds=False)
+                self.assertEqual(printed, CORRECT + "Build start \nError with file data/pipe\n")
+                self.assertEqual(status, 1)
+
     def test_exit_status_tells_whether_a_build_failed(self):
         cwd = fresh_folder("linux", "status")
         write(os.path.join(cwd, "a.txt"), b"a")

@@ -10,6 +10,7 @@
 #include "platform/disk_space.h"
 #include "platform/embedded_stub.h"
 #include "platform/file_status.h"
+#include "platform/folder_search.h"
 #include "platform/path_parts.h"
 
 namespace {
@@ -27,6 +28,15 @@ bool fitsSource(const std::string& path) {
 bool refusedAsTooLong(const std::string& path, bool fits) {
   if (!fits) reporter.setError("Path too long ", path.c_str());
   return !fits;
+}
+
+// Records "Error with file" for a folder or a device named as a file: it would
+// fail only once the package is half written, or a pipe would never end.
+bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
+  bool noFile = attributes != 0xFFFFFFFFu &&
+                (attributes & (platform::FolderAttribute | platform::DeviceAttribute)) != 0;
+  if (noFile) reporter.setError("Error with file", path.c_str());
+  return noFile;
 }
 
 template <size_t N>
@@ -123,12 +133,14 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
       reporter.setError("File too large ", path.c_str());
       continue;
     }
+    uint32_t attributes = platform::queryAttributes(path.c_str());
+    if (refusedAsNoFile(path, attributes)) continue;
     entry = FileEntry{};
     copyField(entry.name, path);
     copyField(entry.folder, folder);
     entry.size = static_cast<uint32_t>(search.findData.size);
     entry.modified = search.findData.written;
-    entry.attributes = platform::queryAttributes(path.c_str());
+    entry.attributes = attributes;
     entries.push_back(entry);
   }
 }
@@ -139,21 +151,19 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
   copyField(entry.folder, folder);
   platform::FileStatus status = {};
   int failure = platform::queryStatus(source.c_str(), &status);
+  entry.attributes = platform::queryAttributes(source.c_str());
   if (failure != 0) {
     reporter.setError(failure == ENOENT ? "No such file or directory" : "Error with file",
                       source.c_str());
-  } else if (status.isFolder) {
-    // A folder would pass for a file here and fail only once the package is half written.
-    reporter.setError("Error with file", source.c_str());
-    return;
-  } else if (status.size >= FileSizeLimit) {
-    reporter.setError("File too large ", source.c_str());
-    return;
   } else {
+    if (refusedAsNoFile(source, entry.attributes)) return;
+    if (status.size >= FileSizeLimit) {
+      reporter.setError("File too large ", source.c_str());
+      return;
+    }
     entry.size = static_cast<uint32_t>(status.size);
     entry.modified = status.modified;
   }
-  entry.attributes = platform::queryAttributes(source.c_str());
   entries.push_back(entry);
 }
 
