@@ -1,4 +1,5 @@
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <windows.h>
@@ -14,16 +15,21 @@ bool ownProgramPath(char (&path)[OwnPathRoom]) {
 
 FILE* openOwnProgram() {
   // The wide path still names the file when the ANSI code page cannot spell it.
-  WCHAR path[32768];
-  DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), path, sizeof path / sizeof path[0]);
-  if (n == 0 || n >= sizeof path / sizeof path[0]) return nullptr;
+  // On the heap: a 64 KiB frame would need the stack probe of the compiler's
+  // run-time library, which the stub does without.
+  constexpr DWORD Room = 32768;
+  WCHAR* path = static_cast<WCHAR*>(malloc(Room * sizeof(WCHAR)));
+  if (!path) return nullptr;
+  FILE* file = nullptr;
+  DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), path, Room);
   // Virus scanners hold a freshly downloaded file for a moment.
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    FILE* file = _wfopen(path, L"rb");
-    if (file || GetLastError() != ERROR_SHARING_VIOLATION) return file;
+  for (int attempt = 0; n != 0 && n < Room && attempt < 10; ++attempt) {
+    file = _wfopen(path, L"rb");
+    if (file || GetLastError() != ERROR_SHARING_VIOLATION) break;
     Sleep(100);
   }
-  return nullptr;
+  free(path);
+  return file;
 }
 
 }  // namespace platform

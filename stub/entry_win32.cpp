@@ -1,5 +1,6 @@
 #include <locale.h>
 #include <stdlib.h>
+
 #include <windows.h>
 
 #include "platform/console_screen.h"

@@ -1,5 +1,6 @@
 // The stub's own start-up: it runs over msvcrt.dll without the mingw start-up
 // code and without libstdc++, which together would triple its size.
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "stub/runtime.h"
@@ -21,6 +22,14 @@ extern "C" int atexit(Handler handler) {
 }
 
 extern "C" void __cxa_pure_virtual() { abort(); }
+
+// stdout and its kin reach msvcrt.dll's stream table through this pointer. The
+// library's own version carries unwind tables, a whole section of their own.
+namespace {
+FILE* __cdecl standardStream(unsigned index) { return &_iob[index]; }
+}  // namespace
+extern "C" FILE*(__cdecl* streamOfIndex)(unsigned) __asm__("__imp____acrt_iob_func");
+FILE*(__cdecl* streamOfIndex)(unsigned) = standardStream;
 
 void* operator new(size_t n) {
   void* p = malloc(n ? n : 1);

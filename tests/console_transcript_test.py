@@ -258,7 +258,7 @@ class ConsoleTranscriptTest(unittest.TestCase):
                 for run in case.runs:
                     done = subprocess.run(program, input=run.typed, cwd=folder,
                                           capture_output=True, timeout=120)
-                    self.assertEqual(done.returncode, 0)
+                    self.assertEqual(done.returncode, 0, done.stderr.decode(errors="replace"))
                     printed = done.stdout.replace(b"\r\n", b"\n")
                     expected = run.printed
                     if isinstance(expected, dict):

@@ -39,6 +39,9 @@ class StubExtractTest(unittest.TestCase):
                               capture_output=True, timeout=300)
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
+    def test_stub_fits_in_64_kib(self):
+        self.assertLessEqual(os.path.getsize(STUB), 65536)
+
     def test_unpackaged_stub_prints_nothing(self):
         shutil.copyfile(STUB, self.package)
         self.assertEqual(self.run_stub("ignored", "args"), (0, ""))
@@ -52,6 +55,7 @@ class StubExtractTest(unittest.TestCase):
             PackedFile("block1.bin", out, noise(262145, 2), modified=4102444800),
             PackedFile("rel.txt", "sub\\", b"relative", modified=1300000000),
             PackedFile("here.txt", "", b"current", modified=1200000000),
+            PackedFile("ro.txt", out, b"read only", attributes=0x21),
         ]
         write_package(STUB, self.package, files)
         code, stdout = self.run_stub()
@@ -66,6 +70,8 @@ class StubExtractTest(unittest.TestCase):
             with open(path, "rb") as written:
                 self.assertEqual(written.read(), f.data, f.name)
             self.assertEqual(int(os.stat(path).st_mtime), f.modified, f.name)
+            writable = bool(os.stat(path).st_mode & 0o200)
+            self.assertEqual(writable, not f.attributes & 0x01, f.name)
 
     def test_percent_display_goes_between_the_line_and_its_end(self):
         out = self.folder("out")

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "builder/console/tokenizer_cmd.h"
+#include "builder/description/doc_installer.h"
+#include "builder/description/text_form.h"
+#include "common/file_operations.h"
+#include "tests/support/description_fixture.h"
+#include "tests/support/scoped_folder.h"
+#include "tests/support/string_charstream.h"
+
+namespace {
+
+using testing_support::ScopedFolder;
+
+std::string textForm() {
+  std::vector<std::string> pieces;
+  writeText(pieces);
+  std::string text;
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
+
+void type(const std::string& typed) {
+  testing_support::StringCharstream input(typed);
+  TokenizerCmd console(&input);
+  console.run();
+}
+
+class OpenSaveTest : public testing_support::DescriptionTest {
+ protected:
+  void SetUp() override {
+    DescriptionTest::SetUp();
+    testing_support::resetReporter();
+  }
+};
+
+// Pieces that end exactly at, just before and just after a block boundary, and
+// pieces longer than a whole block, all reach the file and come back whole.
+TEST_F(OpenSaveTest, SavedTextCrossesBlockBoundariesWhole) {
+  const size_t opening = std::string("<file>\n").size();
+  const size_t valueLine = 3;  // the quotes and the line end around a value
+  const size_t lengths[] = {BufferSize - opening - valueLine - 1, BufferSize - opening - valueLine,
+                            BufferSize - opening - valueLine + 1, BufferSize, 2 * BufferSize + 5};
+  ScopedFolder folder;
+  for (size_t length : lengths) {
+    testing_support::resetDocInstaller();
+    type("file name \"" + std::string(length, 'n') + "\" extract \"x\"\nfile name \"b\"\n");
+    const std::string saved = textForm();
+    const std::string path = folder.path("saved.txt");
+    type("save \"" + path + "\"\n");
+    EXPECT_FALSE(reporter.error);
+    ASSERT_EQ(ScopedFolder::read(path), saved) << length;
+
+    testing_support::resetDocInstaller();
+    type("open \"" + path + "\"\n");
+    EXPECT_EQ(textForm(), saved) << length;
+  }
+}
+
+TEST_F(OpenSaveTest, OpenReadsFilesOfWholeBlocks) {
+  ScopedFolder folder;
+  const std::string start = "file name \"";
+  const std::string finish = "\"\n";
+  for (size_t size : {size_t{BufferSize}, size_t{BufferSize} + 1, size_t{2} * BufferSize}) {
+    testing_support::resetDocInstaller();
+    const size_t length = size - start.size() - finish.size();
+    std::string path = folder.write("whole.txt", start + std::string(length, 'a') + finish);
+    type("open \"" + path + "\"\n");
+    const ElementNode* name = DocInstaller::findNode(docInstaller.root, Token::FileName);
+    ASSERT_NE(name, nullptr) << size;
+    EXPECT_EQ(name->value.size(), length) << size;
+  }
+}
+
+}  // namespace
