@@ -33,6 +33,25 @@ std::string confined(const uint8_t* data, size_t size) {
   return typed;
 }
 
+// Saving a description and opening it again doubles it, by design; a short
+// input can do that many times. Past a budget of characters read the input ends.
+class BoundedInput : public testing_support::StringCharstream {
+ public:
+  using StringCharstream::StringCharstream;
+  char get() override {
+    if (++read_ > Budget) {
+      exhausted = true;
+      cur = end;
+      return '\0';
+    }
+    return StringCharstream::get();
+  }
+
+ private:
+  static constexpr size_t Budget = size_t{1} << 20;
+  size_t read_ = 0;
+};
+
 // Every input starts from a fresh run: empty description, no message, no files.
 void startFresh() {
   docInstaller = DocInstaller();
@@ -77,7 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startFresh();
   fs::current_path(scratch);
-  testing_support::StringCharstream input(confined(data, size));
+  BoundedInput input(confined(data, size));
   TokenizerCmd console(&input);
   console.run();
   fs::current_path(started);
