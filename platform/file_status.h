@@ -18,9 +18,12 @@ struct FileStatus {
 int queryStatus(const char* path, FileStatus* out);
 
 /// The Windows attribute bits of the file as the system reports them now
-/// (POSIX: archive, plus read-only when the owner cannot write).
+/// (POSIX: archive, plus read-only when the owner cannot write; DeviceAttribute
+/// for what is neither a file nor a folder, such as a pipe).
 /// 0xFFFFFFFF when the file cannot be queried.
 uint32_t queryAttributes(const char* path);
+
+constexpr uint32_t DeviceAttribute = 0x40;
 
 /// Length in bytes of the open `file`, by its descriptor. False when the
 /// system cannot tell.

@@ -21,6 +21,7 @@ uint32_t queryAttributes(const char* path) {
   struct stat st;
   if (stat(path, &st) != 0) return 0xFFFFFFFFu;
   if (S_ISDIR(st.st_mode)) return Folder;
+  if (!S_ISREG(st.st_mode)) return DeviceAttribute;
   return Archive | ((st.st_mode & S_IWUSR) ? 0 : ReadOnly);
 }
 

@@ -23,6 +23,7 @@ function(sfx_end_to_end name script)
 endfunction()
 
 sfx_end_to_end(programs_exist programs_test.py)
+sfx_end_to_end(package_layout package_layout_test.py)
 sfx_end_to_end(reproducible_build reproducible_test.py)
 sfx_end_to_end(faults faults_test.py)
 sfx_end_to_end(version_resource version_resource_test.py)

@@ -1,9 +1,39 @@
+// "build": the checks of "test", then the package.
 #include <stdio.h>
 
+#include "builder/console/build_outcome.h"
 #include "builder/console/tokenizer_cmd.h"
+#include "builder/description/description_checks.h"
+#include "builder/package/package_builder.h"
+#include "common/msg_inf_err.h"
+
+bool anyBuildFailed = false;
+
+namespace {
+
+// True when the package was written completely.
+bool buildChecked(PackageBuilder& builder) {
+  if (!checkValues()) return false;
+  if (!checkRequiredElements() || !checkRequiredValues()) {
+    fputs("\nStructure current document not correct\n", stdout);
+    fflush(stdout);
+    return false;
+  }
+  fputs("\nStructure current document correct\n", stdout);
+  report("Build start ");
+  bool done = builder.build();
+  if (reporter.error) {
+    reporter.show();
+    return false;
+  }
+  if (done) report("Build complete ");
+  return done;
+}
+
+}  // namespace
 
 int32_t TokenizerCmd::cmdBuild() {
-  fputs("Build is not built in yet\n", stdout);
-  fflush(stdout);
+  PackageBuilder builder;
+  if (!buildChecked(builder)) anyBuildFailed = true;
   return type = nextToken();
 }

@@ -1,5 +1,6 @@
 #include <locale.h>
 
+#include "builder/console/build_outcome.h"
 #include "builder/console/charstream.h"
 #include "builder/console/tokenizer_cmd.h"
 
@@ -8,5 +9,5 @@ int main() {
   charstream input;
   TokenizerCmd console(&input);
   console.run();
-  return 0;
+  return anyBuildFailed ? 1 : 0;
 }

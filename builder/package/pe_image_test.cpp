@@ -98,8 +98,9 @@ TEST_F(PeImageTest, AddsANeutralVersionBesideEveryOtherResource) {
   uint32_t lastEnd = get32(out, at.section(get16(out, at.sectionCount) - 1) + 20) +
                      get32(out, at.section(get16(out, at.sectionCount) - 1) + 16);
   EXPECT_EQ(lastEnd, out.size());
-  EXPECT_EQ(get32(out, at.optional + 8),
-            get32(stub, at.optional + 8) + get32(out, at.section(6) + 16))
+  EXPECT_EQ(
+      get32(out, at.optional + 8),
+      get32(stub, at.optional + 8) + get32(out, at.section(get16(out, at.sectionCount) - 1) + 16))
       << "SizeOfInitializedData";
   EXPECT_TRUE(std::equal(stub.begin() + 0x400, stub.end(), out.begin() + 0x400))
       << "every old section stays where it was";
@@ -234,7 +235,10 @@ TEST_F(PeImageTest, RefusesLayoutsItCannotRewrite) {
     std::function<void(std::vector<uint8_t>*)> harm;
   } cases[] = {
       {"no room for another section header",
-       [](std::vector<uint8_t>* b) { (*b)[Layout(*b).section(6) + 3] = 1; }},
+       [](std::vector<uint8_t>* b) {
+         Layout at(*b);
+         (*b)[at.section(get16(*b, at.sectionCount)) + 3] = 1;  // the slot after the last
+       }},
       {"the executable is signed: its certificate would move",
        [](std::vector<uint8_t>* b) {
          set32(b, Layout(*b).directory(4), static_cast<uint32_t>(b->size()));

@@ -1,0 +1,83 @@
+"""Package building against cat: the builder writing a package of the same
+bytes, timed beside `cat` of those bytes into one file, medians of three runs,
+with the builder's peak memory. Goal: within 1.2x cat, memory flat in file size.
+GNU cat copies with copy_file_range, inside the kernel; the builder moves every
+byte through its 256 KiB block buffer."""
+import os
+import random
+import statistics
+import subprocess
+import time
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "bench")), "build")
+BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
+RUNS = 3
+SEED = 20261222
+
+
+def make_data():
+    """One 1 GiB file and 10,000 files of 4 KiB, made once per scratch folder."""
+    rng = random.Random(SEED)
+    big = os.path.join(SCRATCH, "big.bin")
+    if not os.path.exists(big) or os.path.getsize(big) != 1 << 30:
+        with open(big + ".part", "wb") as f:
+            for _ in range(1 << 4):
+                f.write(rng.randbytes(1 << 26))
+        os.replace(big + ".part", big)
+    small = os.path.join(SCRATCH, "small")
+    names = ["f%05d.dat" % i for i in range(10000)]
+    if not os.path.isdir(small) or len(os.listdir(small)) != len(names):
+        os.makedirs(small, exist_ok=True)
+        for name in names:
+            with open(os.path.join(small, name), "wb") as f:
+                f.write(rng.randbytes(4096))
+    return {"1 GiB file": ["big.bin"], "10,000 files of 4 KiB": ["small/" + n for n in names]}
+
+
+def timed(command, stdin=None, stdout=None):
+    """Wall time and peak resident memory (KiB) of one run. The peak comes from
+    /usr/bin/time: a forked child's own usage would start from this process's."""
+    report = os.path.join(SCRATCH, "time.out")
+    start = time.perf_counter()
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, cwd=SCRATCH,
+                   input=stdin, stdout=stdout, stderr=subprocess.DEVNULL, check=True)
+    elapsed = time.perf_counter() - start
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1])
+
+
+def run_builder(pattern):
+    script = ('installer name "out.exe" extract "C:\\Bench\\"\n'
+              'file name "%s"\nbuild\nexit\n' % pattern).encode()
+    return timed([BUILDER], stdin=script, stdout=subprocess.DEVNULL)
+
+
+def run_cat(files):
+    with open(os.path.join(SCRATCH, "out.cat"), "wb") as out:
+        return timed(["cat"] + files, stdout=out)
+
+
+def main():
+    os.makedirs(SCRATCH, exist_ok=True)
+    cases = make_data()
+    patterns = {"1 GiB file": "big.bin", "10,000 files of 4 KiB": "small/*.dat"}
+    print("%-24s %10s %10s %7s %14s" % ("package build", "sfxbuild", "cat", "ratio",
+                                         "sfxbuild peak"))
+    for name, files in cases.items():
+        run_builder(patterns[name])  # warm the page cache for both
+        run_cat(files)
+        builds, cats, peaks = [], [], []
+        for _ in range(RUNS):
+            seconds, peak = run_builder(patterns[name])
+            builds.append(seconds)
+            peaks.append(peak)
+            cats.append(run_cat(files)[0])
+        build, cat = statistics.median(builds), statistics.median(cats)
+        print("%-24s %9.3fs %9.3fs %6.2fx %10d KiB" % (name, build, cat, build / cat, max(peaks)))
+    for leftover in ("out.exe", "out.cat", "time.out"):
+        os.remove(os.path.join(SCRATCH, leftover))
+
+
+if __name__ == "__main__":
+    main()

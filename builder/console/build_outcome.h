@@ -1,0 +1,5 @@
+// Whether a "build" of the run failed: the builder's exit status tells scripts.
+#pragma once
+
+/// Set by every "build" that does not end in "Build complete "; never cleared.
+extern bool anyBuildFailed;

@@ -1,0 +1,109 @@
+#include "builder/package/package_builder.h"
+
+#include <errno.h>
+#include <stdio.h>
+
+#include "builder/description/element_schema.h"
+#include "builder/package/description_reads.h"
+#include "builder/package/resource_change.h"
+#include "common/msg_inf_err.h"
+#include "platform/file_status.h"
+
+namespace {
+
+// The stub reads the header fields as 32-bit numbers and seeks to the file
+// contents with a signed 32-bit offset; the package file itself stays below 4 GiB.
+constexpr uint64_t SeekLimit = 0x7FFFFFFF;
+constexpr uint64_t PackageLimit = uint64_t{1} << 32;
+
+}  // namespace
+
+PackageBuilder::PackageBuilder() : doc(&docInstaller) {}
+
+bool PackageBuilder::build() {
+  collectSettings();
+  collectEntries();
+  if (reporter.error) return false;
+  // The free-space check asks where the package goes, so it needs the name first.
+  readOutputName();
+  if (!checkDiskSpace()) return false;
+  writeStubCopy();
+  patchVersion();
+  FileOperations package;
+  bool opened = openPackage(package);
+  if (reporter.error) {
+    if (opened) package.close();
+    return false;
+  }
+  package.allocBuffer();
+  bool done = computeHeader() && writeDataArea(package) && writeContents(package);
+  package.close();
+  return done;
+}
+
+void PackageBuilder::readOutputName() {
+  outputName.clear();
+  firstChildValue(*doc, Token::Installer, "installer", "name", &outputName);
+}
+
+void PackageBuilder::writeStubCopy() {
+  FileOperations stub;
+  stub.copyStub(outputName.c_str());
+  stub.close();
+}
+
+bool PackageBuilder::patchVersion() {
+  ResourceChange change(outputName.c_str());
+  if (reporter.error) {
+    reporter.show();
+    return false;
+  }
+  if (!selectElement(*doc, Token::Product, "product")) return true;
+  std::string name, value;
+  for (bool more = doc->readPair(name, value, true); more;
+       more = doc->readPair(name, value, false)) {
+    if (name != "name" && name != "version" && name != "company") continue;
+    if (value.empty()) continue;
+    if (!change.setString(name, value)) return false;
+  }
+  if (!change.update()) {
+    reporter.show();
+    return false;
+  }
+  return true;
+}
+
+bool PackageBuilder::openPackage(FileOperations& package) {
+  package.file = fopen(outputName.c_str(), "r+b");
+  package.fileName.assign(outputName.c_str());
+  if (package.file) {
+    // Blocks go straight to the file: one write each, nothing left to flush.
+    setvbuf(package.file, nullptr, _IONBF, 0);
+    return true;
+  }
+  printf("%d\n", errno);
+  fflush(stdout);
+  reporter.setError("File not create ", outputName.c_str());
+  return false;
+}
+
+bool PackageBuilder::computeHeader() {
+  platform::FileStatus status = {};
+  if (platform::queryStatus(outputName.c_str(), &status) != 0) {
+    reporter.setError("Error with file", outputName.c_str());
+    return false;
+  }
+  uint64_t settingsSize = uint64_t{SettingRecordSize} * settings.size();
+  uint64_t entriesSize = uint64_t{FileEntrySize} * entries.size();
+  uint64_t contentsStart = status.size + settingsSize + entriesSize;
+  uint64_t end = contentsStart;
+  for (const FileEntry& e : entries) end += e.size;
+  if (contentsStart > SeekLimit || end >= PackageLimit) {
+    reporter.setError("Package too large ", outputName.c_str());
+    return false;
+  }
+  header.dataOffset = static_cast<uint32_t>(status.size);
+  header.settingsSize = static_cast<uint32_t>(settingsSize);
+  header.entriesSize = static_cast<uint32_t>(entriesSize);
+  return true;
+}

@@ -1,0 +1,62 @@
+// Turns the installation description into a package: the stub copy with its
+// version resource rewritten, the header at offset 28, then the settings, the
+// entries and every file's bytes. Failures go through `reporter`.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "builder/description/doc_installer.h"
+#include "common/file_operations.h"
+#include "common/package_format.h"
+
+class PackageBuilder {
+ public:
+  /// Binds the builder to the run's description.
+  PackageBuilder();
+  virtual ~PackageBuilder() = default;
+
+  /// Every step in order. True when the package was written completely; false
+  /// with a message pending, or with it printed already by the step that stopped.
+  bool build();
+
+  /// The "progress" and "color" children of "interface" as records.
+  void collectSettings();
+  /// One entry per listed file or wildcard match. Failures (missing file, a
+  /// folder, no match, path of 260 characters or more, file of 4 GiB or more)
+  /// are recorded and collecting goes on.
+  void collectEntries();
+  /// False with "There is not enough space on the disk" (or, when the free
+  /// space cannot be asked, "It is impossible to determine ...") recorded.
+  bool checkDiskSpace();
+  /// The installer's "name" into `outputName` (empty when there is none).
+  void readOutputName();
+  /// Writes the embedded stub to `outputName`; failures stay recorded.
+  void writeStubCopy();
+  /// Puts the product's texts into the copy's version resource. False when it
+  /// did not; a refused product value stays pending, other failures are shown.
+  bool patchVersion();
+  /// The header from the package file's length and the record counts. False,
+  /// with "Package too large " pending, when the stub could not seek past the
+  /// entries or the package would reach 4 GiB.
+  bool computeHeader();
+  /// Header, settings and entries through `package` (open, buffer empty).
+  /// False when a seek or write failed; the message is printed.
+  bool writeDataArea(FileOperations& package);
+  /// Every entry's bytes, exactly its collected size, after the entries. False,
+  /// with the message printed, when a source cannot be read, has changed size
+  /// or the package cannot be written.
+  bool writeContents(FileOperations& package);
+
+  PackageHeader header = {};
+  FileEntry entry = {};
+  std::vector<FileEntry> entries;  // `name` holds the source path here
+  std::vector<SettingRecord> settings;
+  DocInstaller* doc;
+  std::string outputName;
+
+ private:
+  void collectFile(const std::string& source, const std::string& folder);
+  void collectMatches(const std::string& pattern, const std::string& folder);
+  bool openPackage(FileOperations& package);
+};

@@ -1,0 +1,379 @@
+#include "builder/package/package_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/msg_inf_err.h"
+#include "tests/support/description_fixture.h"
+#include "tests/support/scoped_folder.h"
+
+namespace {
+
+using testing_support::addElement;
+using testing_support::ScopedFolder;
+using testing_support::separator;
+
+class PackageBuilderTest : public testing_support::DescriptionTest {
+ protected:
+  void SetUp() override {
+    DescriptionTest::SetUp();
+    testing_support::resetReporter();
+  }
+  void TearDown() override {
+    DescriptionTest::TearDown();
+    testing_support::resetReporter();
+  }
+
+  // "installer" with its "name" and, when given, its "extract".
+  ElementNode* installer(const std::string& name, const char* extract = nullptr) {
+    addElement(nullptr, "installer");
+    ElementNode* block = docInstaller.findBlock(Token::InstallerName);
+    addElement(block, "name", name.c_str());
+    if (extract) addElement(block, "extract", extract);
+    return block;
+  }
+
+  void interfaceValue(const char* word, const std::string& value) {
+    ElementNode* block = docInstaller.findBlock(Token::Interface);
+    addElement(block, "interface");
+    addElement(docInstaller.findBlock(Token::Progress), word, value.c_str());
+  }
+
+  void file(const std::string& name, const char* extract = nullptr) {
+    ElementNode* node = addElement(nullptr, "file");
+    addElement(node, "name", name.c_str());
+    if (extract) addElement(node, "extract", extract);
+  }
+
+  std::string sep = std::string(1, separator());
+  ScopedFolder folder;
+};
+
+std::vector<std::string> namesOf(const std::vector<FileEntry>& entries) {
+  std::vector<std::string> names;
+  for (const FileEntry& e : entries) names.push_back(e.name);
+  return names;
+}
+
+TEST_F(PackageBuilderTest, SettingsKeepOrderAndSkipLongValuesAndOtherChildren) {
+  installer("pkg.exe");
+  interfaceValue("color", std::string(19, 'g'));
+  interfaceValue("progress", std::string(20, 'p'));
+  ElementNode* block = docInstaller.findBlock(Token::Progress);
+  docInstaller.current = block;
+  docInstaller.addComment("note");
+
+  PackageBuilder builder;
+  builder.collectSettings();
+  ASSERT_EQ(builder.settings.size(), 1u);
+  EXPECT_STREQ(builder.settings[0].key, "interface/color");
+  EXPECT_EQ(std::string(builder.settings[0].value), std::string(19, 'g'));
+  EXPECT_EQ(std::string(builder.settings[0].key, SettingKeyRoom),
+            std::string("interface/color") + std::string(15, '\0'));
+  EXPECT_FALSE(reporter.error);
+}
+
+TEST_F(PackageBuilderTest, EntriesTakeTheirFolderOrTheInstallers) {
+  std::string a = folder.write("a.txt", "aaa");
+  std::string b = folder.write("b.dat", "");
+  installer("pkg.exe", "C:\\Default\\");
+  file(a);
+  file(b, "C:\\Own\\");
+  file(a);
+
+  PackageBuilder builder;
+  builder.collectEntries();
+  EXPECT_FALSE(reporter.error) << reporter.message.c_str();
+  ASSERT_EQ(builder.entries.size(), 3u);
+  EXPECT_EQ(namesOf(builder.entries), (std::vector<std::string>{a, b, a}));
+  EXPECT_STREQ(builder.entries[0].folder, "C:\\Default\\");
+  EXPECT_STREQ(builder.entries[1].folder, "C:\\Own\\");
+  EXPECT_EQ(builder.entries[0].size, 3u);
+  EXPECT_EQ(builder.entries[1].size, 0u);
+  EXPECT_EQ(builder.entries[0].attributes & 0x10u, 0u);
+  EXPECT_NE(builder.entries[0].modified, 0);
+  EXPECT_EQ(builder.entries[0].reserved1 | builder.entries[0].reserved2, 0u);
+  EXPECT_EQ(builder.entry.name[0] | builder.entry.folder[0], 0);
+  EXPECT_EQ(builder.entry.size, 0u);
+}
+
+TEST_F(PackageBuilderTest, WildcardListsFilesOfOneFolderOnly) {
+  folder.write("a.txt", "a");
+  folder.write("b.txt", "bb");
+  std::filesystem::create_directory(folder.path("x.txt"));
+  folder.write("x.txt" + sep + "inner.txt", "inner");
+  installer("pkg.exe");
+  file(folder.path("*.txt"), "C:\\Target\\");
+
+  PackageBuilder builder;
+  builder.collectEntries();
+  EXPECT_FALSE(reporter.error) << reporter.message.c_str();
+  std::vector<std::string> names = namesOf(builder.entries);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{folder.path("a.txt"), folder.path("b.txt")}));
+  for (const FileEntry& e : builder.entries) EXPECT_STREQ(e.folder, "C:\\Target\\");
+}
+
+TEST_F(PackageBuilderTest, CollectionRefusalsNameTheirSubject) {
+  std::filesystem::create_directory(folder.path("only.dir"));
+  std::string longPath = folder.path(std::string(300, 'n') + ".txt");
+  std::string fitting = folder.path("");
+  fitting += std::string(PathRoom - 1 - fitting.size() - 4, 'f') + ".txt";
+  std::string huge = folder.path("huge.bin");
+  std::ofstream(huge, std::ios::binary).close();
+  std::filesystem::resize_file(huge, uint64_t{1} << 32);
+  std::string fits = folder.path("fits.bin");
+  std::ofstream(fits, std::ios::binary).close();
+  std::filesystem::resize_file(fits, (uint64_t{1} << 32) - 1);
+  std::string present = folder.write("present.txt", "x");
+  std::string longFolder(PathRoom, 'd');
+
+  struct Case {
+    std::string source;
+    std::string extract;
+    std::string message;  // "" for none
+    size_t entries;
+  };
+  const Case cases[] = {
+      {folder.path("missing.txt"), "", "No such file or directory " + folder.path("missing.txt"),
+       1},
+      {folder.path("*.none"), "", "File not found  " + folder.path("*.none"), 0},
+      {folder.path("*.dir"), "", "Directory empty  " + folder.path("*.dir"), 0},
+      {longPath, "", "Path too long  " + longPath, 0},
+      {folder.path(std::string(300, 'w') + "*.txt"), "",
+       "Path too long  " + folder.path(std::string(300, 'w') + "*.txt"), 0},
+      {fitting, "", "No such file or directory " + fitting, 1},
+      {present, longFolder, "Path too long  " + longFolder, 0},
+      {present, std::string(PathRoom - 1, 'd'), "", 1},
+      {huge, "", "File too large  " + huge, 0},
+      {folder.path("only.dir"), "", "Error with file " + folder.path("only.dir"), 0},
+      {fits, "", "", 1},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetDocInstaller();
+    testing_support::resetReporter();
+    installer("pkg.exe");
+    if (c.extract.empty()) {
+      file(c.source);
+    } else {
+      file(c.source, c.extract.c_str());
+    }
+    PackageBuilder builder;
+    builder.collectEntries();
+    EXPECT_EQ(builder.entries.size(), c.entries) << c.source;
+    EXPECT_EQ(reporter.error, !c.message.empty()) << c.source;
+    if (!c.message.empty()) {
+      EXPECT_EQ(reporter.message.c_str(), c.message) << c.source;
+    }
+  }
+  EXPECT_EQ(PackageBuilder().entries.size(), 0u);
+}
+
+TEST_F(PackageBuilderTest, LongMatchPathIsRefusedAndCollectingGoesOn) {
+  std::string deep = folder.path(std::string(120, 'a'));
+  std::filesystem::create_directory(deep);
+  std::string name = std::string(PathRoom - deep.size(), 'b') + ".txt";
+  std::ofstream(deep + sep + name).close();
+  std::string present = folder.write("present.txt", "x");
+  installer("pkg.exe");
+  file(deep + sep + "*.txt");
+  file(present);
+
+  PackageBuilder builder;
+  builder.collectEntries();
+  EXPECT_EQ(reporter.message.c_str(), "Path too long  " + deep + sep + name);
+  EXPECT_EQ(namesOf(builder.entries), std::vector<std::string>{present});
+}
+
+TEST_F(PackageBuilderTest, LaterCollectionFailureReplacesTheEarlierAndBuildWritesNothing) {
+  std::string output = folder.path("pkg.exe");
+  installer(output);
+  file(folder.path("first.txt"));
+  file(folder.path("second.txt"));
+
+  PackageBuilder builder;
+  EXPECT_FALSE(builder.build());
+  EXPECT_EQ(reporter.message.c_str(), "No such file or directory " + folder.path("second.txt"));
+  EXPECT_FALSE(std::filesystem::exists(output));
+  EXPECT_EQ(docInstaller.current, nullptr);
+}
+
+TEST_F(PackageBuilderTest, NoInstallerMeansNoEntries) {
+  file(folder.write("a.txt", "a"));
+  PackageBuilder builder;
+  builder.collectEntries();
+  EXPECT_TRUE(builder.entries.empty());
+  EXPECT_FALSE(reporter.error);
+}
+
+TEST_F(PackageBuilderTest, FreeSpaceIsAskedWhereThePackageGoes) {
+  PackageBuilder builder;
+  struct Case {
+    std::string output;
+    bool known;
+  };
+  const Case cases[] = {
+      {folder.path("pkg.exe"), true},
+      {folder.path("new" + sep + "deeper" + sep + "pkg.exe"), true},  // not made yet
+      {"pkg.exe", true},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    builder.outputName = c.output;
+    EXPECT_EQ(builder.checkDiskSpace(), c.known) << c.output << reporter.message.c_str();
+    EXPECT_FALSE(reporter.error) << c.output;
+  }
+}
+
+// A package file holding `stubSize` bytes, opened for update as build does.
+class PackageFileTest : public PackageBuilderTest {
+ protected:
+  void open(size_t stubSize) {
+    path = folder.write("pkg.exe", std::string(stubSize, 'S'));
+    package.file = fopen(path.c_str(), "r+b");
+    package.fileName.assign(path.c_str());
+    package.allocBuffer();
+    builder.outputName = path;
+  }
+  void TearDown() override {
+    package.close();
+    PackageBuilderTest::TearDown();
+  }
+
+  std::string path;
+  FileOperations package;
+  PackageBuilder builder;
+};
+
+TEST_F(PackageFileTest, DataAreaHoldsHeaderRecordsAndBareNames) {
+  open(64);
+  SettingRecord record = {};
+  for (uint32_t i = 0; i < 5243; ++i) {
+    snprintf(record.value, sizeof record.value, "%u", i);
+    builder.settings.push_back(record);
+  }
+  FileEntry e = {};
+  for (uint32_t i = 0; i < 482; ++i) {
+    snprintf(e.name, sizeof e.name, "%s%sf%u.txt", folder.path("src").c_str(), sep.c_str(), i);
+    e.size = i;
+    builder.entries.push_back(e);
+  }
+  ASSERT_TRUE(builder.computeHeader());
+  EXPECT_EQ(builder.header.dataOffset, 64u);
+  EXPECT_EQ(builder.header.settingsSize, 5243u * 50);
+  EXPECT_EQ(builder.header.entriesSize, 482u * 544);
+  ASSERT_TRUE(builder.writeDataArea(package));
+  package.close();
+
+  std::string bytes = ScopedFolder::read(path);
+  ASSERT_EQ(bytes.size(), 64u + 5243 * 50 + 482 * 544);
+  PackageHeader header;
+  memcpy(&header, bytes.data() + 28, sizeof header);
+  EXPECT_EQ(header.dataOffset, 64u);
+  EXPECT_EQ(bytes.substr(0, 28), std::string(28, 'S'));
+  EXPECT_EQ(bytes.substr(40, 24), std::string(24, 'S'));
+  for (uint32_t i : {0u, 5241u, 5242u}) {
+    EXPECT_STREQ(bytes.data() + 64 + 50 * i + 30, std::to_string(i).c_str());
+  }
+  const char* entriesStart = bytes.data() + 64 + 5243 * 50;
+  for (uint32_t i : {0u, 480u, 481u}) {
+    FileEntry read;
+    memcpy(&read, entriesStart + 544 * i, sizeof read);
+    EXPECT_EQ(std::string(read.name), "f" + std::to_string(i) + ".txt");
+    EXPECT_EQ(read.size, i);
+    EXPECT_EQ(std::string(read.name, PathRoom).find_first_not_of('\0', strlen(read.name)),
+              std::string::npos);
+  }
+  EXPECT_EQ(namesOf(builder.entries)[0], folder.path("src") + sep + "f0.txt");
+}
+
+TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
+  installer("pkg.exe");
+  interfaceValue("progress", "bar");
+  open(64);
+  builder.collectSettings();
+  builder.collectEntries();
+  EXPECT_TRUE(builder.entries.empty());
+  ASSERT_TRUE(builder.computeHeader());
+  ASSERT_TRUE(builder.writeDataArea(package));
+  ASSERT_TRUE(builder.writeContents(package));
+  package.close();
+  std::string bytes = ScopedFolder::read(path);
+  ASSERT_EQ(bytes.size(), 64u + 50);
+  PackageHeader header;
+  memcpy(&header, bytes.data() + 28, sizeof header);
+  EXPECT_EQ(header.settingsSize, 50u);
+  EXPECT_EQ(header.entriesSize, 0u);
+  EXPECT_STREQ(bytes.data() + 64, "interface/progress");
+  EXPECT_FALSE(reporter.error);
+}
+
+TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
+  struct Case {
+    std::string bytes;
+    uint32_t collected;
+    bool done;
+  };
+  const Case cases[] = {
+      {"hello", 5, true},
+      {"", 0, true},
+      {std::string(BufferSize + 3, 'z'), BufferSize + 3, true},
+      {"hello", 6, false},  // shrank since collecting
+      {"hello", 4, false},  // grew since collecting
+      {std::string(BufferSize, 'z'), BufferSize - 1, false},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    open(0);
+    std::string source = folder.write("source.bin", c.bytes);
+    FileEntry e = {};
+    snprintf(e.name, sizeof e.name, "%s", source.c_str());
+    e.size = c.collected;
+    builder.entries = {e, e};
+    ASSERT_TRUE(builder.computeHeader());
+    testing::internal::CaptureStdout();
+    bool done = builder.writeContents(package);
+    std::string printed = testing::internal::GetCapturedStdout();
+    package.close();
+    EXPECT_EQ(done, c.done) << c.collected;
+    EXPECT_FALSE(reporter.error);
+    if (c.done) {
+      EXPECT_EQ(printed, "");
+      std::string got = ScopedFolder::read(path);
+      EXPECT_EQ(
+          got.size() > builder.header.entriesSize ? got.substr(builder.header.entriesSize) : "",
+          c.bytes + c.bytes);
+    } else {
+      EXPECT_EQ(printed, "Error reading file " + source + "\n");
+    }
+  }
+}
+
+TEST_F(PackageFileTest, MissingSourceStopsTheContents) {
+  open(0);
+  FileEntry e = {};
+  snprintf(e.name, sizeof e.name, "%s", folder.path("gone.txt").c_str());
+  builder.entries = {e};
+  ASSERT_TRUE(builder.computeHeader());
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(builder.writeContents(package));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "No such file or directory " + folder.path("gone.txt") + "\n");
+}
+
+TEST_F(PackageFileTest, PackageOfFourGibibytesIsRefused) {
+  open(100);
+  FileEntry e = {};
+  e.size = 0xFFFFFFFFu;
+  builder.entries = {e};
+  EXPECT_FALSE(builder.computeHeader());
+  EXPECT_EQ(reporter.message.c_str(), "Package too large  " + path);
+  testing_support::resetReporter();
+  builder.entries[0].size = 0xFFFFFFFFu - 100 - 544 - 1;
+  EXPECT_TRUE(builder.computeHeader());
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// What the builder gathers before it writes anything: the settings records,
+// the file entries and the free-space verdict.
+#include <errno.h>
+#include <string.h>
+
+#include "builder/description/element_schema.h"
+#include "builder/package/description_reads.h"
+#include "builder/package/package_builder.h"
+#include "common/msg_inf_err.h"
+#include "platform/disk_space.h"
+#include "platform/embedded_stub.h"
+#include "platform/file_status.h"
+#include "platform/folder_search.h"
+#include "platform/path_parts.h"
+
+namespace {
+
+constexpr uint64_t FileSizeLimit = uint64_t{1} << 32;
+
+// A source path fits an entry when it has at most 259 characters and splits
+// into parts, so that its bare name can be taken.
+bool fitsSource(const std::string& path) {
+  platform::PathParts parts;
+  return path.size() < PathRoom && platform::splitPath(path.c_str(), &parts);
+}
+
+// Records "Path too long " for a path that does not fit; true when it did not.
+bool refusedAsTooLong(const std::string& path, bool fits) {
+  if (!fits) reporter.setError("Path too long ", path.c_str());
+  return !fits;
+}
+
+// Records "Error with file" for a folder or a device named as a file: it would
+// fail only once the package is half written, or a pipe would never end.
+bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
+  bool noFile = attributes != 0xFFFFFFFFu &&
+                (attributes & (platform::FolderAttribute | platform::DeviceAttribute)) != 0;
+  if (noFile) reporter.setError("Error with file", path.c_str());
+  return noFile;
+}
+
+template <size_t N>
+void copyField(char (&field)[N], const std::string& text) {
+  memset(field, 0, N);
+  memcpy(field, text.c_str(), text.size() < N ? text.size() : N - 1);
+}
+
+// The folder `path` will be written to: its drive and folder parts.
+std::string folderOf(const std::string& path) {
+  platform::PathParts parts;
+  if (!platform::splitPath(path.c_str(), &parts)) return std::string();
+  return std::string(parts.drive) + parts.folder;
+}
+
+// The folder that holds `folder` ("" when there is none above it).
+std::string parentOf(const std::string& folder) {
+  if (folder.size() < 2) return std::string();
+  return folderOf(folder.substr(0, folder.size() - 1));
+}
+
+// Free bytes where `folder` is, or will be once the builder creates it: a
+// folder that does not exist yet is asked through the nearest one above it.
+bool freeBytesFor(std::string folder, uint64_t* free) {
+  for (;;) {
+    if (platform::freeBytes(folder.c_str(), free)) return true;
+    platform::FileStatus status;
+    if (folder.empty() || platform::queryStatus(folder.c_str(), &status) != ENOENT) return false;
+    std::string up = parentOf(folder);
+    if (up == folder) return false;
+    folder = up;
+  }
+}
+
+}  // namespace
+
+void PackageBuilder::collectSettings() {
+  settings.clear();
+  if (!selectElement(*doc, Token::Interface, "interface")) return;
+  std::string name, value;
+  for (bool more = doc->readPair(name, value, true); more;
+       more = doc->readPair(name, value, false)) {
+    if (name != "progress" && name != "color") continue;
+    std::string key = "interface/" + name;
+    if (key.size() >= SettingKeyRoom || value.size() >= SettingValueRoom) continue;
+    SettingRecord record;
+    copyField(record.key, key);
+    copyField(record.value, value);
+    settings.push_back(record);
+  }
+}
+
+void PackageBuilder::collectEntries() {
+  entries.clear();
+  std::string defaultFolder;
+  bool hasInstaller = selectElement(*doc, Token::Installer, "installer");
+  if (hasInstaller) {
+    firstChildValue(*doc, Token::Installer, "installer", "extract", &defaultFolder);
+  }
+  if (hasInstaller && selectElement(*doc, Token::File, "file")) {
+    do {
+      std::string source, folder, name, value;
+      bool hasChildren = false;
+      for (bool more = doc->readPair(name, value, true); more;
+           more = doc->readPair(name, value, false)) {
+        hasChildren = true;
+        if (name == "name" && !value.empty()) source = value;
+        if (name == "extract" && !value.empty()) folder = value;
+      }
+      if (!hasChildren) continue;
+      if (folder.empty()) folder = defaultFolder;
+      if (refusedAsTooLong(source, fitsSource(source)) ||
+          refusedAsTooLong(folder, folder.size() < PathRoom)) {
+        continue;
+      }
+      if (hasWildcards(source.c_str())) {
+        collectMatches(source, folder);
+      } else {
+        collectFile(source, folder);
+      }
+    } while (doc->seekNextFile());
+  }
+  memset(entry.name, 0, sizeof entry.name);
+  memset(entry.folder, 0, sizeof entry.folder);
+  entry.size = 0;
+}
+
+void PackageBuilder::collectMatches(const std::string& pattern, const std::string& folder) {
+  FileOperations search;
+  for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
+    std::string path = search.fileName.c_str();
+    if (refusedAsTooLong(path, fitsSource(path))) continue;
+    if (search.findData.size >= FileSizeLimit) {
+      reporter.setError("File too large ", path.c_str());
+      continue;
+    }
+    uint32_t attributes = platform::queryAttributes(path.c_str());
+    if (refusedAsNoFile(path, attributes)) continue;
+    entry = FileEntry{};
+    copyField(entry.name, path);
+    copyField(entry.folder, folder);
+    entry.size = static_cast<uint32_t>(search.findData.size);
+    entry.modified = search.findData.written;
+    entry.attributes = attributes;
+    entries.push_back(entry);
+  }
+}
+
+void PackageBuilder::collectFile(const std::string& source, const std::string& folder) {
+  entry = FileEntry{};
+  copyField(entry.name, source);
+  copyField(entry.folder, folder);
+  platform::FileStatus status = {};
+  int failure = platform::queryStatus(source.c_str(), &status);
+  entry.attributes = platform::queryAttributes(source.c_str());
+  if (failure != 0) {
+    reporter.setError(failure == ENOENT ? "No such file or directory" : "Error with file",
+                      source.c_str());
+  } else {
+    if (refusedAsNoFile(source, entry.attributes)) return;
+    if (status.size >= FileSizeLimit) {
+      reporter.setError("File too large ", source.c_str());
+      return;
+    }
+    entry.size = static_cast<uint32_t>(status.size);
+    entry.modified = status.modified;
+  }
+  entries.push_back(entry);
+}
+
+bool PackageBuilder::checkDiskSpace() {
+  uint64_t total = uint64_t{platform::embeddedStub().size} + 1024;
+  for (const FileEntry& e : entries) total += e.size;
+  std::string folder = folderOf(outputName);
+  uint64_t free = 0;
+  if (!freeBytesFor(folder, &free)) {
+    reporter.setError("It is impossible to determine the amount of free disk space on ",
+                      folder.empty() ? "." : folder.c_str());
+    return false;
+  }
+  if (total < free) return true;
+  reporter.setError("There is not enough space on the disk");
+  return false;
+}

@@ -1,0 +1,308 @@
+"""Packages made by both builders, read back by an independent reader."""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import unittest
+
+import pefile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from package_reader import read_package  # noqa: E402
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
+STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
+ARCHIVE, READ_ONLY = 0x20, 0x01
+
+
+class Builder:
+    """One of the two builders, run with its commands on standard input."""
+
+    def __init__(self, name, command, sep):
+        self.name, self.command, self.sep = name, command, sep
+
+    def run(self, lines, cwd):
+        script = "".join(line + "\n" for line in lines).replace("/", self.sep)
+        done = subprocess.run(self.command, input=script.encode(), cwd=cwd,
+                              capture_output=True, timeout=300)
+        return done.stdout.decode("latin-1").replace("\r\n", "\n"), done.returncode
+
+
+BUILDERS = [
+    Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], "/"),
+    Builder("win32", [os.path.join(TOP, "tools", "wine-run"),
+                      os.path.join(TOP, "out", "win32", "sfxbuild.exe")], "\\"),
+]
+
+CORRECT = "\nStructure current document correct\n"
+
+
+def fresh_folder(*parts):
+    path = os.path.join(SCRATCH, "layout", *parts)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def executable_length(raw):
+    pe = pefile.PE(data=raw)
+    return max(s.PointerToRawData + s.SizeOfRawData for s in pe.sections)
+
+
+def version_block(raw):
+    """The rewritten version resource (type 16, name 1, language 0), or None."""
+    pe = pefile.PE(data=raw)
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id != 16:
+            continue
+        for name in kind.directory.entries:
+            for language in name.directory.entries:
+                if language.id == 0:
+                    at, size = language.data.struct.OffsetToData, language.data.struct.Size
+                    return pe.get_data(at, size)
+    return None
+
+
+def version_string(block, key):
+    text = block.decode("utf-16-le", "replace")
+    found = re.search(key + "\0+([^\0]*)", text)
+    return found.group(1) if found else None
+
+
+class PackageLayoutTest(unittest.TestCase):
+    def build(self, builder, lines, cwd, succeeds=True):
+        printed, status = builder.run(lines + ["build", "exit"], cwd)
+        if succeeds:
+            self.assertEqual(printed, CORRECT + "Build start \nBuild complete \n", builder.name)
+            self.assertEqual(status, 0, builder.name)
+        return printed, status
+
+    def read(self, path):
+        with open(path, "rb") as f:
+            raw = f.read()
+        package = read_package(raw)
+        self.assertEqual(package.data_offset, executable_length(raw[:package.data_offset]))
+        self.assertEqual(package.trailing, b"")
+        return raw, package
+
+    def assertEntries(self, package, expected, cwd):
+        """`expected`: (name, folder, source path relative to cwd) in package order."""
+        got = [(e.name, e.folder) for e in package.entries]
+        self.assertEqual(got, [(name, folder) for name, folder, _ in expected])
+        for entry, (_, _, source) in zip(package.entries, expected):
+            path = os.path.join(cwd, source)
+            with open(path, "rb") as f:
+                self.assertEqual(entry.data, f.read(), source)
+            status = os.stat(path)
+            self.assertEqual(entry.size, status.st_size, source)
+            self.assertEqual(entry.modified, int(status.st_mtime), source)
+            writable = status.st_mode & 0o200
+            self.assertEqual(entry.attributes, ARCHIVE | (0 if writable else READ_ONLY), source)
+
+    def make_sources(self, cwd):
+        write(os.path.join(cwd, "data", "a.txt"), b"alpha\n")
+        write(os.path.join(cwd, "data", "b.txt"), bytes(range(256)) * 1100)  # spans blocks
+        write(os.path.join(cwd, "data", "x.txt", "inner.txt"), b"never packaged")
+        write(os.path.join(cwd, "data", "notes.md"), b"not matched")
+        locked = write(os.path.join(cwd, "data", "locked.dat"), b"read only")
+        os.chmod(locked, 0o444)
+        write(os.path.join(cwd, "empty.bin"), b"")
+        for i, name in enumerate(["a.txt", "b.txt", "locked.dat", "notes.md"]):
+            os.utime(os.path.join(cwd, "data", name), (1600000000 + i, 1600000000 + i))
+
+    def test_layout_of_both_builders(self):
+        for builder in BUILDERS:
+            with self.subTest(builder=builder.name):
+                cwd = fresh_folder(builder.name, "main")
+                self.make_sources(cwd)
+                self.build(builder, [
+                    'installer name "out/pkg.exe" extract "C:\\Default\\"',
+                    'interface color "green" progress "bar" comment "not a setting"',
+                    'product name "Setup Tool" version "1.2.3.4" company "Example"',
+                    'file name "data/*.txt" extract "C:\\Txt\\"',
+                    'file name "data/locked.dat"',
+                    'file name "data/a.txt" extract "D:\\Again\\"',
+                    'file name "empty.bin" extract',
+                ], cwd)
+                raw, package = self.read(os.path.join(cwd, "out", "pkg.exe"))
+                self.assertEqual(package.settings,
+                                 [("interface/color", "green"), ("interface/progress", "bar")])
+                matched = [e.name for e in package.entries[:2]]
+                self.assertEqual(sorted(matched), ["a.txt", "b.txt"])
+                self.assertEntries(package, [(name, "C:\\Txt\\", "data/" + name) for name in matched] + [
+                    ("locked.dat", "C:\\Default\\", "data/locked.dat"),
+                    ("a.txt", "D:\\Again\\", "data/a.txt"),
+                    ("empty.bin", "C:\\Default\\", "empty.bin"),
+                ], cwd)
+                self.assertExecutable(raw, package)
+
+    def assertExecutable(self, raw, package):
+        block = version_block(raw[:package.data_offset])
+        self.assertIsNotNone(block)
+        self.assertEqual(version_string(block, "ProductName"), "Setup Tool")
+        self.assertEqual(version_string(block, "ProductVersion"), "1.2.3.4")
+        self.assertEqual(version_string(block, "CompanyName"), "Example")
+        fixed = block.index(struct.pack("<I", 0xFEEF04BD))
+        file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", block, fixed + 8)
+        self.assertEqual((file_ms, file_ls), (0x00010002, 0x00030004))
+        self.assertEqual((product_ms, product_ls), (0, 0))
+
+    def test_default_folder_and_setting_lengths(self):
+        for builder in BUILDERS:
+            with self.subTest(builder=builder.name):
+                cwd = fresh_folder(builder.name, "plain")
+                write(os.path.join(cwd, "a.txt"), b"a")
+                self.build(builder, [
+                    'installer name "pkg.exe"',
+                    'interface progress "bar percent bar bar" color "red green blue  blue"',
+                    'file name "a.txt"',
+                ], cwd)
+                _, package = self.read(os.path.join(cwd, "pkg.exe"))
+                self.assertEqual(package.settings, [("interface/progress", "bar percent bar bar")])
+                self.assertEntries(package, [("a.txt", "", "a.txt")], cwd)
+
+    def test_collection_failures_write_nothing(self):
+        cases = [
+            ('file name "data/missing.txt"', "No such file or directory data/missing.txt"),
+            ('file name "data/*.none"', "File not found  data/*.none"),
+            ('file name "data/*.dir"', "Directory empty  data/*.dir"),
+            ('file name "data/only.dir"', "Error with file data/only.dir"),
+            ('file name "%s.txt"' % ("n" * 300), "Path too long  %s.txt" % ("n" * 300)),
+        ]
+        for builder in BUILDERS:
+            for line, message in cases:
+                with self.subTest(builder=builder.name, line=line[:40]):
+                    cwd = fresh_folder(builder.name, "failure")
+                    write(os.path.join(cwd, "data", "a.txt"), b"a")
+                    os.makedirs(os.path.join(cwd, "data", "only.dir"))
+                    printed, status = self.build(builder, [
+                        'installer name "pkg.exe"', 'file name "data/a.txt"', line], cwd,
+                        succeeds=False)
+                    message = message.replace("/", builder.sep)
+                    self.assertEqual(printed, CORRECT + "Build start \n" + message + "\n")
+                    self.assertEqual(status, 1)
+                    self.assertFalse(os.path.exists(os.path.join(cwd, "pkg.exe")))
+
+    def test_version_refusals(self):
+        cases = [
+            # (product line, message that ends the build or None); either way no rewrite
+            ('product version "1.2.3.4.5"', "Error format  1.2.3.4.5"),
+            ('product name "%s" company "Example"' % ("n" * 51), None),
+        ]
+        for builder in BUILDERS:
+            for line, message in cases:
+                with self.subTest(builder=builder.name, line=line[:30]):
+                    cwd = fresh_folder(builder.name, "version")
+                    write(os.path.join(cwd, "a.txt"), b"a")
+                    lines = ['installer name "pkg.exe"', 'file name "a.txt"', line]
+                    printed, status = self.build(builder, lines, cwd, succeeds=message is None)
+                    with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
+                        raw = f.read()
+                    if message:
+                        self.assertEqual(printed, CORRECT + "Build start \n" + message + "\n")
+                        self.assertEqual(status, 1)
+                    else:
+                        self.read(os.path.join(cwd, "pkg.exe"))
+                    self.assertIsNone(version_block(raw))
+
+    def test_linux_builds_are_reproducible(self):
+        builder = BUILDERS[0]
+        packages = []
+        for run in ("first", "second"):
+            cwd = fresh_folder("linux", "repro", run)
+            self.make_sources(cwd)
+            self.build(builder, [
+                'installer name "pkg.exe" extract "C:\\Demo\\"',
+                'interface progress "percent" color "blue"',
+                'product name "Demo" version "2.0" company "Example"',
+                'file name "data/*.txt"', 'file name "data/locked.dat"',
+            ], cwd)
+            with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
+                packages.append(f.read())
+        self.assertEqual(packages[0], packages[1])
+
+    def test_package_folder_that_cannot_be_made(self):
+        for builder in BUILDERS:
+            with self.subTest(builder=builder.name):
+                cwd = fresh_folder(builder.name, "nofolder")
+                write(os.path.join(cwd, "a.txt"), b"a")
+                printed, status = self.build(builder, [
+                    'installer name "no/such/pkg.exe"', 'file name "a.txt"'], cwd, succeeds=False)
+                path = "no/such/pkg.exe".replace("/", builder.sep)
+                self.assertEqual(printed, CORRECT + "Build start \nError find resource in  %s\n"
+                                 "2\nFile not create  %s\n" % (path, path))
+                self.assertEqual(status, 1)
+                self.assertFalse(os.path.exists(os.path.join(cwd, "no")))
+
+    def test_pipes_are_refused_without_waiting(self):
+        cwd = fresh_folder("linux", "pipe")
+        write(os.path.join(cwd, "data", "a.txt"), b"a")
+        os.mkfifo(os.path.join(cwd, "data", "pipe"))
+        for pattern in ("data/pipe", "data/*"):
+            with self.subTest(pattern=pattern):
+                printed, status = self.build(BUILDERS[0], [
+                    'installer name "pkg.exe"', 'file name "%s"' % pattern], cwd, succeeds=False)
+                self.assertEqual(printed, CORRECT + "Build start \nError with file data/pipe\n")
+                self.assertEqual(status, 1)
+
+    def test_exit_status_tells_whether_a_build_failed(self):
+        cwd = fresh_folder("linux", "status")
+        write(os.path.join(cwd, "a.txt"), b"a")
+        good = ['installer name "pkg.exe"', 'file name "a.txt"', "build"]
+        cases = [
+            (good + ["exit"], 0),
+            (good, 0),  # the end of the input ends the run as "exit" does
+            (['installer name "pkg.exe"', "build"] + good[1:], 1),  # a check failed first
+            (good + ['file name "missing.txt"', "build", "view"], 1),
+        ]
+        for lines, status in cases:
+            with self.subTest(lines=lines):
+                self.assertEqual(BUILDERS[0].run(lines, cwd)[1], status)
+
+    def test_free_space_is_asked_where_the_package_goes(self):
+        cwd = fresh_folder("linux", "space")
+        write(os.path.join(cwd, "a.txt"), b"a")
+        write(os.path.join(cwd, "plain"), b"")
+        printed, status = self.build(BUILDERS[0], [
+            'installer name "plain/sub/pkg.exe"', 'file name "a.txt"'], cwd, succeeds=False)
+        self.assertEqual(printed, CORRECT + "Build start \nIt is impossible to determine the "
+                         "amount of free disk space on  plain/sub/\n")
+        self.assertEqual(status, 1)
+
+
+class WindowsBuilderTest(unittest.TestCase):
+    def test_imports_only_known_system_dlls(self):
+        # Anything outside the KnownDLLs could be planted beside a package's builder.
+        pe = pefile.PE(os.path.join(TOP, "out", "win32", "sfxbuild.exe"))
+        dlls = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+        known = {"kernel32.dll", "user32.dll", "msvcrt.dll", "advapi32.dll", "gdi32.dll",
+                 "shell32.dll", "ole32.dll"}
+        self.assertTrue(dlls <= known, dlls)
+        self.assertNotIn("version.dll", dlls)
+
+    def test_carries_the_stub_as_its_resource(self):
+        pe = pefile.PE(os.path.join(TOP, "out", "win32", "sfxbuild.exe"))
+        with open(STUB, "rb") as f:
+            stub = f.read()
+        for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+            if kind.name is not None and str(kind.name) == "BINARY":
+                name = kind.directory.entries[0]
+                self.assertEqual(str(name.name), "IDU_SAMPLEEXE")
+                data = name.directory.entries[0].data.struct
+                self.assertEqual(pe.get_data(data.OffsetToData, data.Size), stub)
+                return
+        self.fail("no BINARY resource")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
