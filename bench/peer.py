@@ -95,8 +95,9 @@ def build_cat(folder, work):
 def build_nsis(folder, work):
     with open(os.path.join(work, "setup.nsi"), "w") as f:
         # No compression and no search for repeated blocks: our builder does neither.
-        f.write("SetCompress off\nSetDatablockOptimize off\nOutFile \"nsis.exe\"\nInstallDir \"$EXEDIR\\out\"\n"
-                "RequestExecutionLevel user\nSection\n  SetOutPath \"$INSTDIR\"\n"
+        f.write("SetCompress off\nSetDatablockOptimize off\nOutFile \"nsis.exe\"\n"
+                "InstallDir \"$EXEDIR\\out\"\nRequestExecutionLevel user\n"
+                "Section\n  SetOutPath \"$INSTDIR\"\n"
                 f"  File \"{folder}/*\"\nSectionEnd\n")
     run = Run(["makensis", "-V1", "setup.nsi"], work)
     return run, (None if run.status == 0 else "makensis failed: " + run.errors.strip()[-200:])
