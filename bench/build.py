@@ -4,35 +4,18 @@ with the builder's peak memory. Goal: within 1.2x cat, memory flat in file size.
 GNU cat copies with copy_file_range, inside the kernel; the builder moves every
 byte through its 256 KiB block buffer."""
 import os
-import random
 import statistics
 import subprocess
+import sys
 import time
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "bench")), "build")
 BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
 RUNS = 3
-SEED = 20261222
 
-
-def make_data():
-    """One 1 GiB file and 10,000 files of 4 KiB, made once per scratch folder."""
-    rng = random.Random(SEED)
-    big = os.path.join(SCRATCH, "big.bin")
-    if not os.path.exists(big) or os.path.getsize(big) != 1 << 30:
-        with open(big + ".part", "wb") as f:
-            for _ in range(1 << 4):
-                f.write(rng.randbytes(1 << 26))
-        os.replace(big + ".part", big)
-    small = os.path.join(SCRATCH, "small")
-    names = ["f%05d.dat" % i for i in range(10000)]
-    if not os.path.isdir(small) or len(os.listdir(small)) != len(names):
-        os.makedirs(small, exist_ok=True)
-        for name in names:
-            with open(os.path.join(small, name), "wb") as f:
-                f.write(rng.randbytes(4096))
-    return {"1 GiB file": ["big.bin"], "10,000 files of 4 KiB": ["small/" + n for n in names]}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import datasets  # noqa: E402
 
 
 def timed(command, stdin=None, stdout=None):
@@ -60,16 +43,19 @@ def run_cat(files):
 
 def main():
     os.makedirs(SCRATCH, exist_ok=True)
-    cases = make_data()
-    patterns = {"1 GiB file": "big.bin", "10,000 files of 4 KiB": "small/*.dat"}
     print("%-24s %10s %10s %7s %14s" % ("package build", "sfxbuild", "cat", "ratio",
                                          "sfxbuild peak"))
-    for name, files in cases.items():
-        run_builder(patterns[name])  # warm the page cache for both
+    for name in datasets.names():
+        if name == "1000x1MiB":
+            continue  # the two extremes show the trend
+        folder = datasets.make(name)
+        files = datasets.files(folder)
+        pattern = os.path.join(folder, "*.bin")
+        run_builder(pattern)  # warm the page cache for both
         run_cat(files)
         builds, cats, peaks = [], [], []
         for _ in range(RUNS):
-            seconds, peak = run_builder(patterns[name])
+            seconds, peak = run_builder(pattern)
             builds.append(seconds)
             peaks.append(peak)
             cats.append(run_cat(files)[0])

@@ -3,7 +3,6 @@ and the stub's size. Packages: one file of 1 GiB, and 10,000 files of 4 KiB.
 Wine's own xcopy of the files, run once, shows what creating files under Wine
 costs by itself."""
 import os
-import random
 import shutil
 import statistics
 import subprocess
@@ -16,26 +15,12 @@ SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", 
 sys.path.insert(0, os.path.join(TOP, "tests", "support"))
 from package_writer import PackedFile, wine_path, write_package  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import datasets  # noqa: E402
+
 WINE_RUN = os.path.join(TOP, "tools", "wine-run")
 STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 RUNS = 3
-
-
-def make_sources(name, files):
-    """Writes (file name, size) pairs under SCRATCH/name/src from a fixed seed."""
-    source = os.path.join(SCRATCH, name, "src")
-    if os.path.isdir(source):
-        return source
-    os.makedirs(source)
-    rng = random.Random(20261222)
-    for file_name, size in files:
-        with open(os.path.join(source, file_name), "wb") as out:
-            left = size
-            while left:
-                chunk = min(left, 1 << 24)
-                out.write(rng.randbytes(chunk))
-                left -= chunk
-    return source
 
 
 def timed(command, cwd):
@@ -44,12 +29,14 @@ def timed(command, cwd):
     return time.perf_counter() - start
 
 
-def measure(name, files):
-    source = make_sources(name, files)
+def measure(name):
+    source = datasets.make(name)
+    files = [os.path.basename(path) for path in datasets.files(source)]
     work = os.path.join(SCRATCH, name)
+    os.makedirs(work, exist_ok=True)
     target = os.path.join(work, "out")
     package = os.path.join(work, "setup.exe")
-    entries = [PackedFile(f, wine_path(target) + "\\", os.path.join(source, f)) for f, _ in files]
+    entries = [PackedFile(f, wine_path(target) + "\\", os.path.join(source, f)) for f in files]
     write_package(STUB, package, entries)
     copy = os.path.join(work, "copy")
     stub_times, copy_times = [], []
@@ -77,8 +64,9 @@ def main():
     print(f"stub size              {os.path.getsize(STUB)} bytes (goal < 27648, limit 65536)")
     print(f"empty package          {start:9.3f} s   (Wine start-up)")
     print(f"{'package':<22} {'stub':>11} {'cp -r':>11} {'ratio':>7} {'wine xcopy':>13}")
-    measure("one file of 1 GiB", [("big.bin", 1 << 30)])
-    measure("10000 files of 4 KiB", [(f"f{i:05}.bin", 4096) for i in range(10000)])
+    for name in datasets.names():
+        if name != "1000x1MiB":  # the two extremes show the trend
+            measure(name)
 
 
 if __name__ == "__main__":
