@@ -1,5 +1,4 @@
 #include <stdio.h>
-
 #include <windows.h>
 
 #include "platform/console_screen.h"

@@ -2,7 +2,6 @@
 #include <errno.h>
 #include <io.h>
 #include <sys/stat.h>
-
 #include <windows.h>
 
 #include "platform/file_status.h"

@@ -1,6 +1,5 @@
 #include <locale.h>
 #include <stdlib.h>
-
 #include <windows.h>
 
 #include "platform/console_screen.h"

@@ -28,7 +28,7 @@ extern "C" void __cxa_pure_virtual() { abort(); }
 namespace {
 FILE* __cdecl standardStream(unsigned index) { return &_iob[index]; }
 }  // namespace
-extern "C" FILE*(__cdecl* streamOfIndex)(unsigned) __asm__("__imp____acrt_iob_func");
+extern "C" FILE*(__cdecl* streamOfIndex)(unsigned)__asm__("__imp____acrt_iob_func");
 FILE*(__cdecl* streamOfIndex)(unsigned) = standardStream;
 
 void* operator new(size_t n) {
