@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "platform/own_program.h"
 
@@ -11,11 +12,6 @@ namespace {
 constexpr uint32_t SettingsBatch = 5241;
 constexpr uint32_t EntriesBatch = 480;
 constexpr uint64_t FarthestSeek = 0x7FFFFFFF;
-
-uint32_t littleEndian32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
 
 bool terminated(const char (&field)[PathRoom]) { return memchr(field, '\0', PathRoom) != nullptr; }
 
@@ -56,9 +52,10 @@ void FileOpsSelf::readHeader(PackageHeader* header) {
   seekTo(static_cast<int32_t>(HeaderOffset));
   uint32_t got = readBlock(sizeof(PackageHeader));
   if (buffer && got == sizeof(PackageHeader)) {
-    header->dataOffset = littleEndian32(buffer);
-    header->settingsSize = littleEndian32(buffer + 4);
-    header->entriesSize = littleEndian32(buffer + 8);
+    ByteView bytes(buffer, got);
+    bytes.u32(0, &header->dataOffset);
+    bytes.u32(4, &header->settingsSize);
+    bytes.u32(8, &header->entriesSize);
   }
   length = 0;
 }

@@ -3,7 +3,6 @@ that cannot be made, damaged packages, signed packages, long paths and junk
 at the console. Each fault gets a clear message and nothing that claims
 success; the builder goes on answering, the stub refuses before writing."""
 import os
-import random
 import shutil
 import struct
 import subprocess
@@ -12,10 +11,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "support"))
-try:
-    from package_writer import PackedFile, wine_path, write_package
-except ImportError:  # the stub's tests bring the writer
-    write_package = None
+from package_writer import PackedFile, wine_path, write_package  # noqa: E402
+import scratch  # noqa: E402
+from scratch import noise, write  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
@@ -25,23 +23,10 @@ CORRECT = "Structure current document correct"
 DONE = "Build complete "
 
 
-def noise(size, seed):
-    return random.Random(seed).randbytes(size)
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
-
-
 def fresh(*parts):
     path = os.path.join(SCRATCH, "faults", *parts)
     unmount_below(path)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
-    return path
+    return scratch.fresh(path)
 
 
 def unmount_below(path):
@@ -57,7 +42,6 @@ class Builder:
 
     def __init__(self, name, command, to_native):
         self.name, self.command, self.to_native = name, command, to_native
-        self.probed = self.answering = None
 
     def path(self, local):
         return self.to_native(local)
@@ -68,21 +52,6 @@ class Builder:
         done = subprocess.run(self.command, input=data, cwd=cwd, capture_output=True,
                               timeout=timeout, preexec_fn=limit)
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
-
-    def answers(self):
-        """Whether this builder runs commands yet (probed once)."""
-        if self.answering is None:
-            self.answering = "Structure current document" in self.run("test\nexit\n", SCRATCH)[1]
-        return self.answering
-
-    def can_build(self):
-        """Whether this builder writes packages yet (probed once)."""
-        if self.probed is None:
-            cwd = fresh("probe", self.name)
-            write(os.path.join(cwd, "a.txt"), b"a")
-            _, out = self.run('installer name "p.exe"\nfile name "a.txt"\nbuild\nexit\n', cwd)
-            self.probed = DONE in out
-        return self.probed
 
 
 LINUX = Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], lambda p: p)
@@ -110,10 +79,7 @@ class BuilderFaultsTest(unittest.TestCase):
     """Faults while building; after each the builder answers "test"."""
 
     def builders(self):
-        ready = [b for b in BUILDERS if b.can_build()]
-        if not ready:
-            self.skipTest("no builder writes packages yet")
-        return ready
+        return BUILDERS
 
     def assertRefused(self, builder, out, message):
         self.assertIn(message, out, builder.name)
@@ -164,8 +130,6 @@ class BuilderFaultsTest(unittest.TestCase):
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
 
-        if not LINUX.can_build():
-            self.skipTest("the Linux builder writes no packages yet")
         cwd = fresh("fsize")
         source = write(os.path.join(cwd, "payload.bin"), noise(2 << 20, 2))
         _, out = self.build(LINUX, cwd, "pkg.exe", [source], limit=limit)
@@ -243,12 +207,7 @@ class LongPathsTest(unittest.TestCase):
         return out
 
     def test_every_path_place_refuses_or_handles_long_paths(self):
-        if not any(b.answers() for b in BUILDERS):
-            self.skipTest("no builder runs commands yet")
         for builder in BUILDERS:
-            if not builder.answers():
-                continue
-            building = builder.can_build()
             for length in self.LENGTHS:
                 cwd = fresh("long", builder.name, str(length))
                 source = write(os.path.join(cwd, "a.txt"), b"a")
@@ -269,7 +228,7 @@ class LongPathsTest(unittest.TestCase):
                 for place, (lines, fits) in cases.items():
                     with self.subTest(builder.name, length=length, place=place):
                         out = self.run_checked(builder, cwd, lines)
-                        if building and fits is not None:
+                        if fits is not None:
                             self.assertEqual(DONE in out, fits, out[-300:])
 
 
@@ -277,8 +236,6 @@ class ConsoleJunkTest(unittest.TestCase):
     """Whatever arrives on standard input, the builder ends cleanly."""
 
     def test_junk_at_the_console(self):
-        if not any(b.answers() for b in BUILDERS):
-            self.skipTest("no builder runs commands yet")
         long_word = b"w" * (10 << 20)
         cases = {
             "binary junk": noise(1 << 20, 7),
@@ -288,14 +245,13 @@ class ConsoleJunkTest(unittest.TestCase):
             "an unterminated string": b'installer name "never closed\nview\n',
             "a line without an end": b"installer name",
         }
-        for builder in [b for b in BUILDERS if b.answers()]:
+        for builder in BUILDERS:
             for what, junk in cases.items():
                 with self.subTest(builder.name, input=what):
                     code, out = builder.run(junk + b"\ntest\nexit\n", SCRATCH, timeout=240)
                     self.assertEqual(code, 0, f"{builder.name}: {out[-300:]}")
 
 
-@unittest.skipIf(write_package is None, "the package writer comes with the stub")
 class StubFaultsTest(unittest.TestCase):
     """Damaged packages and full disks under Wine."""
 
@@ -404,16 +360,10 @@ class SignedPackageTest(unittest.TestCase):
         root = fresh("signed")
         target = os.path.join(root, "out")
         package = os.path.join(root, "setup.exe")
-        if LINUX.can_build():
-            source = write(os.path.join(root, "src", "a.txt"), b"signed contents")
-            _, out = LINUX.run(f'installer name "setup.exe" extract "{wine_path(target)}\\"\n'
-                               f'file name "{source}"\nbuild\nexit\n', root)
-            self.assertIn(DONE, out)
-        elif write_package is not None:
-            write_package(STUB, package, [PackedFile("a.txt", wine_path(target) + "\\",
-                                                     b"signed contents")])
-        else:
-            self.skipTest("nothing writes packages yet")
+        source = write(os.path.join(root, "src", "a.txt"), b"signed contents")
+        _, out = LINUX.run(f'installer name "setup.exe" extract "{wine_path(target)}\\"\n'
+                           f'file name "{source}"\nbuild\nexit\n', root)
+        self.assertIn(DONE, out)
         key, cert = os.path.join(root, "key.pem"), os.path.join(root, "cert.pem")
         subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
                         "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=sfxkit test"],

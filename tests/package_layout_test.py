@@ -1,7 +1,5 @@
 """Packages made by both builders, read back by an independent reader."""
 import os
-import re
-import shutil
 import struct
 import subprocess
 import sys
@@ -9,8 +7,10 @@ import unittest
 
 import pefile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from package_reader import read_package  # noqa: E402
+from pe_resources import resources, version_values  # noqa: E402
+from scratch import fresh, write  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
@@ -41,17 +41,7 @@ CORRECT = "\nStructure current document correct\n"
 
 
 def fresh_folder(*parts):
-    path = os.path.join(SCRATCH, "layout", *parts)
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
-    return path
-
-
-def write(path, data):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
+    return fresh(os.path.join(SCRATCH, "layout", *parts))
 
 
 def executable_length(raw):
@@ -61,22 +51,12 @@ def executable_length(raw):
 
 def version_block(raw):
     """The rewritten version resource (type 16, name 1, language 0), or None."""
-    pe = pefile.PE(data=raw)
-    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
-        if kind.id != 16:
-            continue
-        for name in kind.directory.entries:
-            for language in name.directory.entries:
-                if language.id == 0:
-                    at, size = language.data.struct.OffsetToData, language.data.struct.Size
-                    return pe.get_data(at, size)
-    return None
+    return resources(data=raw)[1].get((16, 1, 0))
 
 
 def version_string(block, key):
-    text = block.decode("utf-16-le", "replace")
-    found = re.search(key + "\0+([^\0]*)", text)
-    return found.group(1) if found else None
+    value = version_values(block).get("\\StringFileInfo\\040904b0\\" + key)
+    return value.decode("utf-16-le").split("\0")[0] if value is not None else None
 
 
 class PackageLayoutTest(unittest.TestCase):

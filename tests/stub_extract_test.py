@@ -1,7 +1,6 @@
 """Packages extracted by the real stub under Wine: output lines, bytes, times,
 folders, refused packages, and the exit code."""
 import os
-import random
 import shutil
 import subprocess
 import sys
@@ -9,15 +8,12 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from package_writer import PackedFile, wine_path, write_package  # noqa: E402
+from scratch import noise  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
 WINE_RUN = os.path.join(TOP, "tools", "wine-run")
 STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
-
-
-def noise(size, seed):
-    return random.Random(seed).randbytes(size)
 
 
 class StubExtractTest(unittest.TestCase):

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "builder/package/byte_view.h"
+#include "common/byte_view.h"
 
 namespace pe {
 namespace {

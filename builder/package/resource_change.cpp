@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "builder/package/byte_view.h"
 #include "builder/package/version_block.h"
+#include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/text.h"
 #include "platform/version_resource.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <utility>
 
-#include "builder/package/byte_view.h"
+#include "common/byte_view.h"
 
 namespace pe {
 namespace {

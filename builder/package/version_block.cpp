@@ -1,6 +1,6 @@
 #include "builder/package/version_block.h"
 
-#include "builder/package/byte_view.h"
+#include "common/byte_view.h"
 
 namespace version_block {
 namespace {

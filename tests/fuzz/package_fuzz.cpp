@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/package_format.h"
 #include "platform/console_screen.h"
@@ -32,11 +33,6 @@ bool plenty(const char*, uint64_t* out) {
   return true;
 }
 
-uint32_t littleEndian32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
-
 // A folder that stays below the run's folder: relative, no "..", no drive.
 bool staysInside(const char* text, size_t room) {
   std::string folder(text, strnlen(text, room));
@@ -46,14 +42,19 @@ bool staysInside(const char* text, size_t room) {
 
 // Entries are found where the extractor will look for them: from the header.
 bool writesOnlyInside(const uint8_t* data, size_t size) {
-  if (size < HeaderOffset + sizeof(PackageHeader)) return true;
-  uint64_t start =
-      uint64_t{littleEndian32(data + HeaderOffset)} + littleEndian32(data + HeaderOffset + 4);
-  uint64_t count = littleEndian32(data + HeaderOffset + 8) / FileEntrySize;
+  ByteView bytes(data, size);
+  PackageHeader header;
+  if (!bytes.u32(HeaderOffset, &header.dataOffset) ||
+      !bytes.u32(HeaderOffset + 4, &header.settingsSize) ||
+      !bytes.u32(HeaderOffset + 8, &header.entriesSize))
+    return true;
+  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
+  uint64_t count = header.entriesSize / FileEntrySize;
   for (uint64_t i = 0; i < count; ++i) {
-    uint64_t at = start + i * FileEntrySize;
-    if (at + FileEntrySize > size) break;  // the extractor refuses a short entry area
-    const char* entry = reinterpret_cast<const char*>(data + at);
+    // The extractor refuses a short entry area.
+    const uint8_t* at = bytes.at(start + i * FileEntrySize, FileEntrySize);
+    if (!at) break;
+    const char* entry = reinterpret_cast<const char*>(at);
     if (!staysInside(entry + offsetof(FileEntry, name), PathRoom) ||
         !staysInside(entry + offsetof(FileEntry, folder), PathRoom))
       return false;

@@ -1,4 +1,4 @@
-// A bounds-checked view of untrusted bytes (an executable, a version block):
+// A bounds-checked view of untrusted bytes (a package, an executable, a version block):
 // every read widens offset plus length to 64 bits and fails before it touches
 // memory. Integers are little-endian.
 #pragma once
