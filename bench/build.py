@@ -16,18 +16,15 @@ RUNS = 3
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
+from measure import Run  # noqa: E402
 
 
 def timed(command, stdin=None, stdout=None):
-    """Wall time and peak resident memory (KiB) of one run. The peak comes from
-    /usr/bin/time: a forked child's own usage would start from this process's."""
-    report = os.path.join(SCRATCH, "time.out")
-    start = time.perf_counter()
-    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, cwd=SCRATCH,
-                   input=stdin, stdout=stdout, stderr=subprocess.DEVNULL, check=True)
-    elapsed = time.perf_counter() - start
-    with open(report) as f:
-        return elapsed, int(f.read().split()[-1])
+    """Wall time and peak resident memory (KiB) of one run that must succeed."""
+    run = Run(command, SCRATCH, stdin=stdin, stdout=stdout)
+    if run.status:
+        raise RuntimeError(f"{command[0]} failed: {run.errors}")
+    return run.seconds, run.peak_kib
 
 
 def run_builder(pattern):
@@ -61,7 +58,7 @@ def main():
             cats.append(run_cat(files)[0])
         build, cat = statistics.median(builds), statistics.median(cats)
         print("%-24s %9.3fs %9.3fs %6.2fx %10d KiB" % (name, build, cat, build / cat, max(peaks)))
-    for leftover in ("out.exe", "out.cat", "time.out"):
+    for leftover in ("out.exe", "out.cat"):
         os.remove(os.path.join(SCRATCH, leftover))
 
 

@@ -5,9 +5,7 @@ costs by itself."""
 import os
 import shutil
 import statistics
-import subprocess
 import sys
-import time
 
 TOP = os.environ.get("SFX_TOP", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "bench")),
@@ -17,6 +15,7 @@ from package_writer import PackedFile, wine_path, write_package  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
+from measure import Run  # noqa: E402
 
 WINE_RUN = os.path.join(TOP, "tools", "wine-run")
 STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
@@ -24,9 +23,10 @@ RUNS = 3
 
 
 def timed(command, cwd):
-    start = time.perf_counter()
-    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    run = Run(command, cwd)
+    if run.status:
+        raise RuntimeError(f"{command[-1]} failed: {run.output[-300:]}")
+    return run.seconds
 
 
 def measure(name):

@@ -6,11 +6,10 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
+from measure import Run, fresh, wine_path  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
@@ -18,37 +17,6 @@ STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 WINE_RUN = os.path.join(TOP, "tools", "wine-run")
 NSIS_STUBS = "/usr/share/nsis/Stubs"
 REPEAT = max(1, int(os.environ.get("SFX_BENCH_REPEAT", "3")))
-
-
-def wine_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def fresh(path):
-    shutil.rmtree(path, ignore_errors=True)
-    os.makedirs(path)
-    return path
-
-
-class Run:
-    """One measured child: wall seconds, peak resident KiB, its output. Output
-    goes through files: Wine's helper processes keep inherited pipes open."""
-
-    def __init__(self, command, cwd, stdin=None, stdout=None):
-        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err, \
-                tempfile.NamedTemporaryFile("r", suffix=".rss") as rss:
-            started = time.perf_counter()
-            done = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", rss.name] + command,
-                                  cwd=cwd, input=stdin, stdout=stdout or out, stderr=err,
-                                  timeout=3600)
-            self.seconds = time.perf_counter() - started
-            lines = rss.read().split()
-            out.seek(0)
-            err.seek(0)
-            self.output = out.read().decode("latin-1")
-            self.errors = err.read().decode("latin-1")
-        self.peak_kib = int(lines[-1]) if lines and lines[-1].isdigit() else 0
-        self.status = done.returncode
 
 
 class Side:
