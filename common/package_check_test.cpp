@@ -53,8 +53,15 @@ TEST(PackageCheck, FormatsAndParsesTheCheckText) {
 
 TEST(PackageCheck, RefusesCheckTextsItCannotRead) {
   const char* const refused[] = {
-      "",          "xxh32:",          "xxh32:0badf00",   "xxh32:0badf00d0", "xxh32:0BADF00D",
-      "XXH32:0badf00d", "xxh64:0badf00d", "xxh32:0badf0zd", "xxh32: badf00d",
+      "",
+      "xxh32:",
+      "xxh32:0badf00",
+      "xxh32:0badf00d0",
+      "xxh32:0BADF00D",
+      "XXH32:0badf00d",
+      "xxh64:0badf00d",
+      "xxh32:0badf0zd",
+      "xxh32: badf00d",
   };
   for (const char* text : refused) {
     char value[SettingValueRoom] = {};
@@ -76,8 +83,8 @@ TEST(PackageCheck, ReadsCodePages) {
     uint32_t codePage;
   };
   const Case cases[] = {
-      {"65001", true, 65001}, {"1252", true, 1252}, {"1", true, 1},     {"65535", true, 65535},
-      {"65536", false, 0},    {"0", false, 0},      {"01252", false, 0}, {"", false, 0},
+      {"65001", true, 65001}, {"1252", true, 1252}, {"1", true, 1},       {"65535", true, 65535},
+      {"65536", false, 0},    {"0", false, 0},      {"01252", false, 0},  {"", false, 0},
       {"12a", false, 0},      {"-1", false, 0},     {"999999", false, 0}, {" 1252", false, 0},
   };
   for (const Case& c : cases) {

@@ -3,3 +3,6 @@
 
 /// Set by every "build" that does not end in "Build complete "; never cleared.
 extern bool anyBuildFailed;
+
+/// What "build" does: the checks, then the package. True on "Build complete ".
+bool buildDescription();

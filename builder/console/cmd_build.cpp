@@ -23,7 +23,7 @@ bool buildChecked(PackageBuilder& builder) {
   report("Build start ");
   bool done = builder.build();
   if (reporter.error) {
-    reporter.show();
+    showPending();
     return false;
   }
   if (done) report("Build complete ");
@@ -32,8 +32,14 @@ bool buildChecked(PackageBuilder& builder) {
 
 }  // namespace
 
-int32_t TokenizerCmd::cmdBuild() {
+bool buildDescription() {
   PackageBuilder builder;
-  if (!buildChecked(builder)) anyBuildFailed = true;
+  bool built = buildChecked(builder);
+  if (!built) anyBuildFailed = true;
+  return built;
+}
+
+int32_t TokenizerCmd::cmdBuild() {
+  buildDescription();
   return type = nextToken();
 }

@@ -15,9 +15,10 @@ namespace {
 // Opened files that open others: a file that opens itself would replay for ever.
 constexpr int MaxOpenChain = 64;
 
-// The file's bytes up to its first NUL, block by block. False, with the
-// message shown, when it cannot be opened or read.
-bool readWhole(const char* path, std::string& bytes) {
+}  // namespace
+
+// Block by block, so that a file longer than one block is read whole.
+bool readSavedFile(const char* path, std::string& bytes) {
   FileOperations file;
   file.openRead(path);
   while (!reporter.error) {
@@ -30,9 +31,11 @@ bool readWhole(const char* path, std::string& bytes) {
   }
   file.close();
   if (!reporter.error) return true;
-  reporter.show();
+  showPending();
   return false;
 }
+
+namespace {
 
 // Copies `bytes` into the buffer, writing a block whenever the next part would
 // not fit. False once a write has failed.
@@ -63,7 +66,7 @@ int32_t TokenizerCmd::cmdOpen() {
     return type;
   }
   std::string bytes;
-  if (readWhole(text.c_str(), bytes)) source->insertText(bytes.data(), bytes.size());
+  if (readSavedFile(text.c_str(), bytes)) source->insertText(bytes.data(), bytes.size());
   return type;
 }
 
@@ -73,7 +76,7 @@ int32_t TokenizerCmd::cmdSave() {
   FileOperations file;
   file.createWrite(text.c_str());
   if (reporter.error) {
-    reporter.show();
+    showPending();
     return type;
   }
   file.allocBuffer();
@@ -84,7 +87,7 @@ int32_t TokenizerCmd::cmdSave() {
     if (!(written = put(file, piece))) break;
   }
   if (written) file.writeBlock(file.length);
-  if (reporter.error) reporter.show();
+  if (reporter.error) showPending();
   file.close();
   return type = nextToken();
 }

@@ -1,13 +1,53 @@
 #include <locale.h>
+#include <stdio.h>
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/charstream.h"
+#include "builder/console/command_line.h"
+#include "builder/console/script_build.h"
 #include "builder/console/tokenizer_cmd.h"
+#include "builder/inspect/inspect_commands.h"
+#include "sfx_version.h"
 
-int main() {
-  setlocale(LC_ALL, "");
+namespace {
+
+int runConsole() {
   charstream input;
   TokenizerCmd console(&input);
   console.run();
   return anyBuildFailed ? 1 : 0;
+}
+
+int misused(const CommandLine& line) {
+  fprintf(stderr, "sfxbuild: %s\n%s", line.problem.c_str(), UsageText);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setlocale(LC_ALL, "");
+  CommandLine line = parseCommandLine(argc - 1, argv + 1);
+  const std::vector<std::string>& operands = line.operands;
+  switch (line.invocation) {
+    case Invocation::Console:
+      return runConsole();
+    case Invocation::Build:
+      return buildFiles(operands);
+    case Invocation::List:
+      return listPackage(operands[0].c_str());
+    case Invocation::Verify:
+      return verifyPackages(operands);
+    case Invocation::Extract:
+      return extractPackage(operands[0].c_str(), operands.size() > 1 ? operands[1].c_str() : ".");
+    case Invocation::Help:
+      fputs(UsageText, stdout);
+      return 0;
+    case Invocation::Version:
+      printf("sfxbuild %s\n", SfxVersion);
+      return 0;
+    case Invocation::Misused:
+      break;
+  }
+  return misused(line);
 }

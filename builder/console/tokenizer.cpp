@@ -34,7 +34,10 @@ int32_t Tokenizer::nextToken() {
 
 int32_t Tokenizer::readString() {
   for (char c = source->get(); c != '"'; c = source->get()) {
-    if (c == '\0') return Token::End;
+    if (c == '\0') {
+      stringOpenAtEnd = true;
+      return Token::End;
+    }
     text.push_back(c);
   }
   return Token::String;

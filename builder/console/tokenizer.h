@@ -33,6 +33,7 @@ class Tokenizer {
   std::string text;
   int32_t type = Token::End;
   charstream* source;
+  bool stringOpenAtEnd = false;  // the input ended inside a quoted string
 
  private:
   int32_t readString();

@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include <string>
+
 #include "builder/console/tokenizer.h"
 
 class TokenizerCmd : public Tokenizer {
@@ -46,3 +48,12 @@ class TokenizerCmd : public Tokenizer {
 
 /// Records a message in `reporter` and prints it at once.
 void report(const char* text, const char* subject = nullptr);
+/// Prints the message pending in `reporter`.
+void showPending();
+/// How many messages the console has printed; a scripted build that printed
+/// any while reading its file does not build.
+extern unsigned messagesShown;
+
+/// The bytes of a saved description up to its first NUL. False, with the
+/// message shown, when it cannot be opened or read.
+bool readSavedFile(const char* path, std::string& bytes);

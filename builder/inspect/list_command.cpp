@@ -1,0 +1,100 @@
+// --list and --verify: what a package holds and whether it is sound.
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+
+#include "builder/inspect/inspect_commands.h"
+#include "builder/inspect/package_file.h"
+#include "builder/inspect/utc_time.h"
+
+namespace {
+
+// The attribute letters, "-" for a bit that is not set.
+void attributeLetters(uint32_t attributes, char (&out)[5]) {
+  const char letters[] = "RHSA";
+  const uint32_t bits[] = {0x01, 0x02, 0x04, 0x20};
+  for (int i = 0; i < 4; ++i) out[i] = (attributes & bits[i]) ? letters[i] : '-';
+  out[4] = '\0';
+}
+
+void printSetting(const SettingRecord& record) {
+  printf("%.*s = %.*s\n", static_cast<int>(strnlen(record.key, SettingKeyRoom)), record.key,
+         static_cast<int>(strnlen(record.value, SettingValueRoom)), record.value);
+}
+
+void printEntry(const PackageReader& reader, const FileEntry& entry) {
+  char time[32];
+  char attributes[5];
+  formatUtc(entry.modified, time);
+  attributeLetters(entry.attributes, attributes);
+  std::string folder, name;
+  if (!reader.entryTexts(entry, &folder, &name)) {
+    folder.assign(entry.folder, strnlen(entry.folder, PathRoom));
+    name.assign(entry.name, strnlen(entry.name, PathRoom));
+  }
+  printf("%12s  %s  %s  %s%s\n", std::to_string(entry.size).c_str(), time, attributes,
+         folder.c_str(), name.c_str());
+}
+
+// The verdict as --list and --verify show it: the word, and its reason.
+std::string verdictText(const Judgement& judgement) {
+  if (judgement.verdict == Verdict::NoCheck) return "none";
+  std::string text = verdictName(judgement.verdict);
+  if (!judgement.reason.empty()) text += " (" + judgement.reason + ")";
+  return text;
+}
+
+bool sound(Verdict verdict) { return verdict == Verdict::Ok || verdict == Verdict::NoCheck; }
+
+}  // namespace
+
+int listPackage(const char* path) {
+  PackageFile file;
+  std::string problem;
+  if (!file.open(path, &problem)) {
+    fprintf(stderr, "%s: %s\n", path, problem.c_str());
+    return 1;
+  }
+  PackageReader reader(file);
+  Judgement judgement = reader.judge();
+  if (judgement.verdict == Verdict::NotPackage) {
+    fprintf(stderr, "%s: %s\n", path, judgement.reason.c_str());
+    return 1;
+  }
+  SettingRecord record;
+  for (uint32_t i = 0; i < reader.settingCount() && reader.setting(i, &record); ++i) {
+    printSetting(record);
+  }
+  uint64_t bytes = 0;
+  uint32_t files = 0;
+  FileEntry entry;
+  for (; files < reader.entryCount() && reader.entry(files, &entry); ++files) {
+    printEntry(reader, entry);
+    bytes += entry.size;
+  }
+  printf("%s %s, %s bytes, check %s\n", std::to_string(files).c_str(),
+         files == 1 ? "file" : "files", std::to_string(bytes).c_str(),
+         verdictText(judgement).c_str());
+  fflush(stdout);
+  return sound(judgement.verdict) ? 0 : 1;
+}
+
+int verifyPackages(const std::vector<std::string>& paths) {
+  int status = 0;
+  for (const std::string& path : paths) {
+    PackageFile file;
+    std::string problem;
+    if (file.open(path.c_str(), &problem)) {
+      PackageReader reader(file);
+      Judgement judgement = reader.judge();
+      problem = judgement.verdict == Verdict::NoCheck ? "no check" : verdictText(judgement);
+      if (!sound(judgement.verdict) || judgement.verdict == Verdict::NoCheck) status = 1;
+    } else {
+      status = 1;
+    }
+    printf("%s: %s\n", path.c_str(), problem.c_str());
+    fflush(stdout);
+  }
+  return status;
+}

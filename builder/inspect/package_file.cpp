@@ -1,0 +1,34 @@
+#include "builder/inspect/package_file.h"
+
+#include <errno.h>
+
+#include "platform/file_status.h"
+#include "platform/read_at.h"
+
+PackageFile::~PackageFile() {
+  if (file_) fclose(file_);
+}
+
+bool PackageFile::open(const char* path, std::string* problem) {
+  platform::FileStatus status = {};
+  int failure = platform::queryStatus(path, &status);
+  if (failure == ENOENT) {
+    *problem = "no such file";
+  } else if (failure != 0) {
+    *problem = "its status cannot be read";
+  } else if (status.isFolder) {
+    *problem = "a folder, not a package";
+  } else if (status.isSpecial) {
+    *problem = "not a plain file (a pipe or a device)";
+  } else if (!(file_ = fopen(path, "rb")) || !platform::openFileLength(file_, &size_)) {
+    *problem = "cannot be opened";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+bool PackageFile::read(uint64_t offset, void* out, size_t n) {
+  if (offset > size_ || n > size_ - offset) return false;
+  return n == 0 || platform::readAt(file_, offset, out, n);
+}

@@ -1,0 +1,29 @@
+// A package on disk, read at its offsets through the package reader.
+#pragma once
+
+#include <stdint.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "common/package_reader.h"
+
+class PackageFile : public PackageSource {
+ public:
+  PackageFile() = default;
+  PackageFile(const PackageFile&) = delete;
+  PackageFile& operator=(const PackageFile&) = delete;
+  ~PackageFile() override;
+
+  /// Opens `path` for reading. False, with what stands in the way in
+  /// `problem`, for a missing file, a folder, a pipe or a device, or a file
+  /// that cannot be opened; a pipe is never opened, so nothing waits on it.
+  bool open(const char* path, std::string* problem);
+
+  uint64_t size() const override { return size_; }
+  bool read(uint64_t offset, void* out, size_t n) override;
+
+ private:
+  FILE* file_ = nullptr;
+  uint64_t size_ = 0;
+};

@@ -1,0 +1,41 @@
+#include "common/entry_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EntryRules, BareNames) {
+  struct Case {
+    const char* name;
+    bool bare;
+  };
+  const Case cases[] = {
+      {"readme.txt", true}, {"a", true},        {"..a", true},        {"CONSOLE.txt", true},
+      {"COM0", true},       {"LPT10", true},    {"nulx", true},       {"caf\xc3\xa9", true},
+      {"", false},          {".", false},       {"..", false},        {"a\\b", false},
+      {"a/b", false},       {"C:a", false},     {"a.", false},        {"a ", false},
+      {"CON", false},       {"con.txt", false}, {"Nul .txt", false},  {"COM1", false},
+      {"lpt9.log", false},  {"CONIN$", false},  {"conout$.x", false}, {"AUX.tar.gz", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(bareEntryName(c.name), c.bare) << '"' << c.name << '"';
+}
+
+TEST(EntryRules, TimesWindowsCanStore) {
+  EXPECT_TRUE(windowsTimeFits(0));
+  EXPECT_TRUE(windowsTimeFits(EarliestWindowsTime));
+  EXPECT_TRUE(windowsTimeFits(LatestWindowsTime));
+  EXPECT_FALSE(windowsTimeFits(EarliestWindowsTime - 1));
+  EXPECT_FALSE(windowsTimeFits(LatestWindowsTime + 1));
+  EXPECT_FALSE(windowsTimeFits(INT64_MAX));
+  EXPECT_FALSE(windowsTimeFits(INT64_MIN));
+}
+
+TEST(EntryRules, AnEntryNeedsTerminatedFields) {
+  FileEntry entry = {};
+  memcpy(entry.name, "a.txt", 5);
+  EXPECT_TRUE(entryIntact(entry));
+  memset(entry.folder, 'x', PathRoom);
+  EXPECT_FALSE(entryIntact(entry));
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "common/package_reader.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <functional>
+#include <string>
+
+#include "common/package_check.h"
+#include "platform/code_page.h"
+#include "stub/package_fixture.h"
+
+namespace {
+
+using testing_support::PackageImage;
+using testing_support::PackedFile;
+
+constexpr uint32_t Executable = 64;
+
+PackageImage sample() {
+  PackageImage image;
+  image.executableSize = Executable;
+  image.set("interface/progress", "bar");
+  image.set("interface/color", "green");
+  image.files.push_back(PackedFile{"a.txt", "C:\\App\\", "alpha", 1600000000, 0x21});
+  image.files.push_back(PackedFile{"empty.bin", "", "", 1500000000, 0x20});
+  image.files.push_back(PackedFile{"b.txt", "sub\\", "bravo!", 1400000000, 0x20});
+  return image;
+}
+
+// The image's bytes with a "package/check" record that matches them.
+std::string sealed(PackageImage image) {
+  uint32_t index = static_cast<uint32_t>(image.settings.size());
+  image.set(CheckKey, "");
+  std::string bytes = image.bytes();
+  DataAreaHash hash(settingValueOffset(index));
+  hash.update(bytes.data() + Executable, bytes.size() - Executable);
+  char value[SettingValueRoom];
+  formatCheck(hash.digest(), value);
+  memcpy(&bytes[Executable + size_t{index} * SettingRecordSize + SettingKeyRoom], value,
+         SettingValueRoom);
+  return bytes;
+}
+
+Judgement judged(const std::string& bytes) {
+  MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  PackageReader reader(source);
+  return reader.judge();
+}
+
+const size_t FirstEntry = Executable + 3 * SettingRecordSize;  // sealed: 3 records
+const size_t Contents = FirstEntry + 3 * FileEntrySize;
+
+TEST(PackageReader, ReadsTheRecordsAndTheEntriesAtTheirOffsets) {
+  std::string bytes = sealed(sample());
+  MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  PackageReader reader(source);
+  ASSERT_TRUE(reader.isExecutable());
+  EXPECT_EQ(reader.settingCount(), 3u);
+  EXPECT_EQ(reader.entryCount(), 3u);
+  EXPECT_EQ(reader.contentsOffset(), Contents);
+  SettingRecord record;
+  ASSERT_TRUE(reader.setting(1, &record));
+  EXPECT_STREQ(record.key, "interface/color");
+  EXPECT_STREQ(record.value, "green");
+  EXPECT_FALSE(reader.setting(3, &record));
+  FileEntry entry;
+  ASSERT_TRUE(reader.entry(2, &entry));
+  EXPECT_STREQ(entry.name, "b.txt");
+  EXPECT_STREQ(entry.folder, "sub\\");
+  EXPECT_EQ(entry.size, 6u);
+  EXPECT_EQ(entry.modified, 1400000000);
+  EXPECT_EQ(entry.attributes, 0x20u);
+  char data[6];
+  ASSERT_TRUE(reader.contents(Contents + 5, data, 6));
+  EXPECT_EQ(std::string(data, 6), "bravo!");
+  Judgement judgement = reader.judge();
+  EXPECT_EQ(judgement.verdict, Verdict::Ok) << judgement.reason;
+}
+
+TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
+  struct Case {
+    const char* what;
+    std::function<std::string()> bytes;
+    Verdict verdict;
+    const char* reason;
+  };
+  auto flipped = [](size_t at) {
+    return [at] {
+      std::string bytes = sealed(sample());
+      bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+      return bytes;
+    };
+  };
+  auto withFile = [](PackedFile file) {
+    return [file] {
+      PackageImage image = sample();
+      image.files.push_back(file);
+      return sealed(image);
+    };
+  };
+  const Case cases[] = {
+      {"sound and sealed", [] { return sealed(sample()); }, Verdict::Ok, ""},
+      {"without a check record", [] { return sample().bytes(); }, Verdict::NoCheck, ""},
+      {"a signature after the contents",
+       [] { return sealed(sample()) + std::string(1000, '\x33'); }, Verdict::Ok, ""},
+      {"a plain stub", [] { return PackageImage().bytes(); }, Verdict::NoCheck, ""},
+      {"a bit flipped in the settings", flipped(Executable + 3), Verdict::Damaged,
+       "the check does not match the contents"},
+      {"a bit flipped in an entry's name", flipped(FirstEntry + 2), Verdict::Damaged,
+       "the check does not match the contents"},
+      {"the first content byte", flipped(Contents), Verdict::Damaged,
+       "the check does not match the contents"},
+      {"the last content byte",
+       [] {
+         std::string bytes = sealed(sample());
+         bytes.back() = static_cast<char>(bytes.back() ^ 1);
+         return bytes;
+       },
+       Verdict::Damaged, "the check does not match the contents"},
+      {"the check value changed",
+       [] {
+         std::string bytes = sealed(sample());
+         char& digit = bytes[Executable + 2 * SettingRecordSize + 30 + 13];
+         digit = digit == '0' ? '1' : '0';
+         return bytes;
+       },
+       Verdict::Damaged, "the check does not match the contents"},
+      {"an entry's size grown", flipped(FirstEntry + 520), Verdict::Truncated,
+       "the files' bytes end 16 bytes past the end of the file"},
+      {"a check value it cannot read", flipped(Executable + 2 * SettingRecordSize + 30),
+       Verdict::Damaged, "the check record cannot be read"},
+      {"cut by one byte",
+       [] {
+         std::string bytes = sealed(sample());
+         bytes.pop_back();
+         return bytes;
+       },
+       Verdict::Truncated, "the files' bytes end 1 bytes past the end of the file"},
+      {"cut inside the entries", [] { return sealed(sample()).substr(0, Contents - 1); },
+       Verdict::Truncated, "the entries end past the end of the file"},
+      {"cut inside the settings", [] { return sealed(sample()).substr(0, FirstEntry - 1); },
+       Verdict::Truncated, "the settings end past the end of the file"},
+      {"a name with a folder", withFile(PackedFile{"..\\evil", "", "x"}), Verdict::Damaged,
+       "entry 4 has a name that is no plain file name"},
+      {"the name ..", withFile(PackedFile{"..", "", ""}), Verdict::Damaged,
+       "entry 4 has a name that is no plain file name"},
+      {"a device name", withFile(PackedFile{"nul.txt", "", "x"}), Verdict::Damaged,
+       "entry 4 has a name that is no plain file name"},
+      {"a trailing dot", withFile(PackedFile{"a.", "", "x"}), Verdict::Damaged,
+       "entry 4 has a name that is no plain file name"},
+      {"a time before 1601", withFile(PackedFile{"old", "", "", -11644473601LL}), Verdict::Damaged,
+       "entry 4 has a time Windows cannot store"},
+      {"a time past the year 30827", withFile(PackedFile{"late", "", "", 910670515200LL}),
+       Verdict::Damaged, "entry 4 has a time Windows cannot store"},
+      {"not an executable",
+       [] {
+         std::string bytes = sealed(sample());
+         bytes[0] = 'Z';
+         return bytes;
+       },
+       Verdict::NotPackage, "not a Windows executable"},
+      {"shorter than a header", [] { return std::string("MZ"); }, Verdict::NotPackage,
+       "not a Windows executable"},
+  };
+  for (const Case& c : cases) {
+    Judgement judgement = judged(c.bytes());
+    EXPECT_EQ(judgement.verdict, c.verdict) << c.what << ": " << judgement.reason;
+    EXPECT_EQ(judgement.reason, c.reason) << c.what;
+  }
+}
+
+TEST(PackageReader, ANameFieldWithoutItsEndIsDamage) {
+  std::string bytes = sample().bytes();
+  memset(&bytes[Executable + 2 * SettingRecordSize], 'a', PathRoom);
+  Judgement judgement = judged(bytes);
+  EXPECT_EQ(judgement.verdict, Verdict::Damaged);
+  EXPECT_EQ(judgement.reason, "entry 1 has a name without its end");
+}
+
+TEST(PackageReader, HeaderSizesBeyondFourGibibytesDoNotWrap) {
+  std::string bytes = sample().bytes();
+  // dataOffset + settingsSize + entriesSize passes 2^32: the areas lie outside.
+  bytes[HeaderOffset + 4] = bytes[HeaderOffset + 5] = bytes[HeaderOffset + 6] = '\xff';
+  bytes[HeaderOffset + 7] = '\xff';
+  EXPECT_EQ(judged(bytes).verdict, Verdict::Truncated);
+}
+
+struct NameCase {
+  const char* codePage;  // null: no record
+  const char* name;
+  Verdict verdict;
+};
+
+TEST(PackageReader, DecodesNamesFromTheirCodePage) {
+  const NameCase cases[] = {
+      {"65001", "caf\xc3\xa9.txt", Verdict::Ok},
+      {"65001", "caf\xe9.txt", Verdict::Damaged},   // not UTF-8
+      {"65001", "\xc0\xaf.txt", Verdict::Damaged},  // overlong
+      {"1252", "caf\xe9.txt", Verdict::Ok},
+      {"x", "a.txt", Verdict::Damaged},       // a value it cannot read
+      {nullptr, "caf\xe9.txt", Verdict::Ok},  // bytes as they are
+  };
+  for (const NameCase& c : cases) {
+    PackageImage image = sample();
+    if (c.codePage) image.set(CodePageKey, c.codePage);
+    image.files.push_back(PackedFile{c.name,
+                                     "Donn\xc3\xa9"
+                                     "es\\",
+                                     "x"});
+    if (c.codePage && strcmp(c.codePage, "1252") == 0)
+      image.files.back().folder =
+          "Donn\xe9"
+          "es\\";
+    std::string bytes = sealed(image);
+    MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    PackageReader reader(source);
+    EXPECT_EQ(reader.judge().verdict, c.verdict) << c.name;
+    if (c.verdict != Verdict::Ok || !c.codePage) continue;
+    FileEntry entry;
+    ASSERT_TRUE(reader.entry(3, &entry));
+    std::string folder, name;
+    ASSERT_TRUE(reader.entryTexts(entry, &folder, &name));
+    // Both decode to "Données\" and "café.txt", given in the program's own
+    // narrow texts (UTF-8 on POSIX, the ANSI code page on Windows).
+    std::string expectedFolder, expectedName;
+    ASSERT_TRUE(platform::toProgramText(u"Donn\u00e9es\\", &expectedFolder));
+    ASSERT_TRUE(platform::toProgramText(u"caf\u00e9.txt", &expectedName));
+    EXPECT_EQ(folder, expectedFolder) << c.codePage;
+    EXPECT_EQ(name, expectedName) << c.codePage;
+  }
+}
+
+}  // namespace
