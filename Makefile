@@ -2,7 +2,9 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_BUILD = cmake --build --preset
 
-.PHONY: all bootstrap win32 linux asan test demo bench fuzz format clean
+PREFIX ?= /usr/local
+
+.PHONY: all bootstrap win32 linux asan test demo bench fuzz format install deb clean
 
 all: linux
 
@@ -30,6 +32,14 @@ test: linux asan
 	done; \
 	tools/wine-run --shutdown; \
 	exit $$status
+
+# PREFIX (default /usr/local) and DESTDIR as usual.
+install: linux
+	@DESTDIR="$(DESTDIR)" cmake --install build/linux --prefix "$(PREFIX)"
+
+# out/sfxkit_VERSION_amd64.deb
+deb: linux
+	@cpack --config build/linux/CPackConfig.cmake | grep -v '^CPack: -'
 
 demo: linux
 	@tools/demo
