@@ -1,0 +1,90 @@
+"""Installing the builder: the install rules under DESTDIR, the Debian package's
+file list, and the builder run from an unpacked Debian package, whose package
+then extracts under Wine. The manual page renders."""
+import os
+import subprocess
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "support"))
+from package_writer import wine_path  # noqa: E402
+from scratch import fresh, write  # noqa: E402
+
+TOP = os.environ.get("SFX_TOP", os.getcwd())
+SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
+WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+BUILD = os.path.join(TOP, "build", "linux")
+VERSION = "1.0.0"
+INSTALLED = [
+    "bin/sfxbuild",
+    "share/man/man1/sfxbuild.1.gz",
+    "share/sfxkit/sfxbuild.exe",
+    "share/sfxkit/examples/demo/demo.txt",
+    "share/sfxkit/examples/demo/files/readme.txt",
+]
+
+
+def run(*command, **kw):
+    return subprocess.run(command, capture_output=True, check=True, timeout=600, **kw)
+
+
+class InstallTest(unittest.TestCase):
+    def test_install_honours_prefix_and_destdir(self):
+        root = fresh(os.path.join(SCRATCH, "install", "destdir"))
+        run("cmake", "--install", BUILD, "--prefix", "/opt/sfx", env=dict(os.environ, DESTDIR=root))
+        for path in INSTALLED:
+            self.assertTrue(os.path.isfile(os.path.join(root, "opt/sfx", path)), path)
+        with open(os.path.join(TOP, "out", "win32", "sfxbuild.exe"), "rb") as shipped, \
+                open(os.path.join(root, "opt/sfx/share/sfxkit/sfxbuild.exe"), "rb") as installed:
+            self.assertEqual(shipped.read(), installed.read())
+
+    def test_debian_package_holds_the_files_and_its_builder_works(self):
+        root = fresh(os.path.join(SCRATCH, "install", "deb"))
+        run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+            "-D", f"CPACK_OUTPUT_FILE_PREFIX={root}", "-B", os.path.join(root, "work"))
+        deb = os.path.join(root, f"sfxkit_{VERSION}_amd64.deb")
+        listing = run("dpkg-deb", "-c", deb).stdout.decode()
+        names = sorted(line.split()[-1] for line in listing.splitlines()
+                       if not line.startswith("d"))
+        self.assertEqual([n for n in names if "examples" not in n], [
+            "./usr/bin/sfxbuild", "./usr/share/man/man1/sfxbuild.1.gz",
+            "./usr/share/sfxkit/sfxbuild.exe"])
+        self.assertNotIn("build/", listing)
+        fields = run("dpkg-deb", "-f", deb, "Package", "Version", "Architecture",
+                     "Depends").stdout.decode()
+        self.assertIn(f"Version: {VERSION}\n", fields)
+        self.assertIn("Architecture: amd64\n", fields)
+        self.assertIn("libc6", fields)
+        self.assertIn("libstdc++6", fields)
+
+        unpacked = os.path.join(root, "unpacked")
+        run("dpkg-deb", "-x", deb, unpacked)
+        work = fresh(os.path.join(root, "work", "try"))
+        write(os.path.join(work, "files", "hello.txt"), b"hello from the deb")
+        target = os.path.join(work, "installed")
+        write(os.path.join(work, "hello.txt"),
+              f'<installer>\n<name>\n"hello.exe"\n</name>\n<extract>\n"{wine_path(target)}\\"\n'
+              f'</extract>\n</installer>\n<file>\n<name>\n"files/hello.txt"\n</name>\n</file>\n'
+              .encode())
+        built = run(os.path.join(unpacked, "usr", "bin", "sfxbuild"), "hello.txt", cwd=work)
+        self.assertIn(b"Build complete ", built.stdout)
+        ran = subprocess.run([WINE_RUN, os.path.join(work, "hello.exe")], cwd=work,
+                             capture_output=True, timeout=300)
+        self.assertEqual(ran.returncode, 0, ran.stdout)
+        with open(os.path.join(target, "hello.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"hello from the deb")
+
+    def test_manual_page_renders(self):
+        done = subprocess.run(["man", "--warnings", "-l", os.path.join(TOP, "builder", "sfxbuild.1")],
+                              capture_output=True, timeout=60, env=dict(os.environ, MANWIDTH="80"))
+        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.stderr, b"")
+        text = done.stdout.decode()
+        for heading in ("SYNOPSIS", "COMMANDS", "ELEMENTS", "EXIT STATUS", "EXAMPLE"):
+            self.assertIn(heading, text)
+        self.assertIn("--extract PACKAGE [DIR]", text)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])
