@@ -15,7 +15,8 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 void formatUtc(int64_t seconds, char (&out)[32]) {
   int64_t days = floorDiv(seconds, SecondsPerDay);
-  int64_t inDay = seconds - days * SecondsPerDay;
+  int64_t inDay = seconds % SecondsPerDay;  // never days * 86400: it overflows at the ends
+  if (inDay < 0) inDay += SecondsPerDay;
   // Civil date of a day count (days since 1970-01-01), in eras of 400 years.
   int64_t z = days + 719468;
   int64_t era = floorDiv(z, 146097);
