@@ -52,7 +52,8 @@ bool decodeText(uint32_t codePage, const char* field, std::string* out) {
   std::u16string wide;
   bool decoded = codePage == Utf8CodePage ? decodeUtf8(bytes, &wide)
                                           : platform::decodeCodePage(codePage, bytes, &wide);
-  return decoded && platform::toProgramText(wide, out);
+  if (decoded) *out = encodeUtf8(wide);
+  return decoded;
 }
 
 }  // namespace
@@ -155,8 +156,9 @@ bool PackageReader::entry(uint32_t index, FileEntry* out) {
 bool PackageReader::entryTexts(const FileEntry& entry, std::string* folder,
                                std::string* name) const {
   if (codePageIndex_ < 0) {
-    folder->assign(entry.folder, strnlen(entry.folder, PathRoom));
-    name->assign(entry.name, strnlen(entry.name, PathRoom));
+    *folder =
+        platform::programTextToUtf8(std::string(entry.folder, strnlen(entry.folder, PathRoom)));
+    *name = platform::programTextToUtf8(std::string(entry.name, strnlen(entry.name, PathRoom)));
     return true;
   }
   if (!fieldTerminated(entry.folder, PathRoom) || !fieldTerminated(entry.name, PathRoom)) {

@@ -75,8 +75,10 @@ class PackageReader {
   /// `n` bytes of the contents area at `offset` (absolute).
   bool contents(uint64_t offset, void* out, size_t n) { return source_.read(offset, out, n); }
 
-  /// The entry's folder and name as the program's narrow texts, decoded from
-  /// the package's code page when it names one. False when they do not decode.
+  /// The entry's folder and name in UTF-8, decoded from the package's code
+  /// page. A package without one holds names in the code page of the machine
+  /// that built it, taken to be ours (on POSIX: the bytes as they are). False
+  /// when they do not decode.
   bool entryTexts(const FileEntry& entry, std::string* folder, std::string* name) const;
 
   /// Reads the whole package once and gives the verdict with its reason.

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/package_check.h"
-#include "platform/code_page.h"
 #include "stub/package_fixture.h"
 
 namespace {
@@ -221,13 +220,12 @@ TEST(PackageReader, DecodesNamesFromTheirCodePage) {
     ASSERT_TRUE(reader.entry(3, &entry));
     std::string folder, name;
     ASSERT_TRUE(reader.entryTexts(entry, &folder, &name));
-    // Both decode to "Données\" and "café.txt", given in the program's own
-    // narrow texts (UTF-8 on POSIX, the ANSI code page on Windows).
-    std::string expectedFolder, expectedName;
-    ASSERT_TRUE(platform::toProgramText(u"Donn\u00e9es\\", &expectedFolder));
-    ASSERT_TRUE(platform::toProgramText(u"caf\u00e9.txt", &expectedName));
-    EXPECT_EQ(folder, expectedFolder) << c.codePage;
-    EXPECT_EQ(name, expectedName) << c.codePage;
+    // Both decode to "Données\" and "café.txt", in UTF-8 wherever the program runs.
+    EXPECT_EQ(folder,
+              "Donn\xc3\xa9"
+              "es\\")
+        << c.codePage;
+    EXPECT_EQ(name, "caf\xc3\xa9.txt") << c.codePage;
   }
 }
 

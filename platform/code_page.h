@@ -1,5 +1,5 @@
 // Texts of a package's names: from the code page they were written in to
-// UTF-16, and from UTF-16 to the program's own narrow texts.
+// UTF-16, and between UTF-8 and the program's own narrow texts.
 #pragma once
 
 #include <stdint.h>
@@ -13,8 +13,12 @@ namespace platform {
 /// system has no such code page.
 bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string* out);
 
-/// The program's narrow form of `text`: UTF-8 on POSIX, the ANSI code page on
-/// Windows. False when a character has no form there.
-bool toProgramText(const std::u16string& text, std::string* out);
+/// The program's narrow `text` (the ANSI code page on Windows) as UTF-8; on
+/// POSIX, where names are bytes, `text` as it is.
+std::string programTextToUtf8(const std::string& text);
+
+/// UTF-8 `text` as the program prints it: in the ANSI code page on Windows,
+/// with "?" for what it lacks; on POSIX as it is.
+std::string utf8ToProgramText(const std::string& text);
 
 }  // namespace platform

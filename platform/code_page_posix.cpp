@@ -2,7 +2,6 @@
 #include <iconv.h>
 #include <stdio.h>
 
-#include "common/utf8.h"
 #include "platform/code_page.h"
 
 namespace platform {
@@ -30,9 +29,8 @@ bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string*
   return true;
 }
 
-bool toProgramText(const std::u16string& text, std::string* out) {
-  *out = encodeUtf8(text);
-  return true;
-}
+std::string programTextToUtf8(const std::string& text) { return text; }
+
+std::string utf8ToProgramText(const std::string& text) { return text; }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "common/utf8.h"
 #include "platform/code_page.h"
 
 namespace platform {
@@ -16,18 +17,21 @@ bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string*
                              n) == n;
 }
 
-bool toProgramText(const std::u16string& text, std::string* out) {
-  out->clear();
-  if (text.empty()) return true;
-  const WCHAR* wide = reinterpret_cast<const WCHAR*>(text.data());
-  int units = static_cast<int>(text.size());
-  BOOL lost = FALSE;
-  int n =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, nullptr, 0, nullptr, &lost);
-  if (n <= 0 || lost) return false;
-  out->resize(static_cast<size_t>(n));
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, &(*out)[0], n, nullptr, &lost);
-  return !lost;
+std::string programTextToUtf8(const std::string& text) {
+  std::u16string wide;
+  return decodeCodePage(CP_ACP, text, &wide) ? encodeUtf8(wide) : text;
+}
+
+std::string utf8ToProgramText(const std::string& text) {
+  std::u16string wide;
+  if (text.empty() || !decodeUtf8(text, &wide)) return text;
+  const WCHAR* units = reinterpret_cast<const WCHAR*>(wide.data());
+  int count = static_cast<int>(wide.size());
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, "?", nullptr);
+  if (n <= 0) return text;
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, &out[0], n, "?", nullptr);
+  return out;
 }
 
 }  // namespace platform

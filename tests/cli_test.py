@@ -42,7 +42,7 @@ WIN32 = Builder("win32", [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.
 BUILDERS = (LINUX, WIN32)
 
 
-def saved(name, extract, *files):
+def saved(name, extract, *files, encoding="latin-1"):
     """A saved description: the installer, then one file block per (name, extract)."""
     text = f'<installer>\n<name>\n"{name}"\n</name>\n'
     if extract is not None:
@@ -53,7 +53,7 @@ def saved(name, extract, *files):
         if folder:
             text += f'<extract>\n"{folder}"\n</extract>\n'
         text += "</file>\n"
-    return text.encode("latin-1")
+    return text.encode(encoding)
 
 
 class ScriptedBuildTest(unittest.TestCase):
@@ -296,6 +296,80 @@ class InspectTest(unittest.TestCase):
                     code, out, err = reader.run("--extract", native, reader.to_native(target))
                     self.assertEqual((code, err), (0, ""), out)
                     self.assert_extracted(target, files, sources)
+
+    def test_names_outside_ascii_come_out_exactly(self):
+        """Until the builders write "package/codepage" themselves, the record is
+        added here as they will write it: 65001 on Linux, the ANSI code page on
+        Windows."""
+        makers = [(LINUX, ["caf\u00e9.txt", "na\u00efve r\u00e9sum\u00e9.txt", "\u65e5\u672c.txt"],
+                   "utf-8", 65001),
+                  (WIN32, ["caf\u00e9.txt", "na\u00efve r\u00e9sum\u00e9.txt"], "cp1252", 1252)]
+        for maker, names, encoding, code_page in makers:
+            folder = os.path.join(self.root, maker.name)
+            sources = {n: write(os.path.join(folder, "src", n), n.encode("utf-8")) for n in names}
+            write(os.path.join(folder, "names.txt"),
+                  saved("names.exe", "Donn\u00e9es\\", *[(maker.relative("src/" + n), "")
+                                                         for n in names], encoding=encoding))
+            code, out, _ = maker.run(maker.to_native(os.path.join(folder, "names.txt")))
+            self.assertEqual((code, out), (0, DONE))
+            package = os.path.join(folder, "names.exe")
+            with open(package, "rb") as f:
+                raw = f.read()
+            if b"package/codepage\0" not in raw:
+                seal(package, code_page=code_page, check=b"package/check\0" not in raw)
+            for reader in BUILDERS:
+                with self.subTest(maker=maker.name, reader=reader.name):
+                    native = reader.to_native(package)
+                    self.assertEqual(reader.run("--verify", native), (0, f"{native}: ok\n", ""))
+                    code, out, _ = reader.run("--list", native)
+                    self.assertEqual(code, 0, out)
+                    for n in names:
+                        if reader.wine and n.startswith("\u65e5"):
+                            self.assertIn("  ---A  Donn\u00e9es\\??.txt\n", out)
+                        else:
+                            self.assertIn("  ---A  " + reader.narrow(f"Donn\u00e9es\\{n}") + "\n", out)
+                    target = os.path.join(self.root, f"x-{maker.name}-{reader.name}")
+                    code, out, err = reader.run("--extract", native, reader.to_native(target))
+                    self.assertEqual((code, err), (0, ""), out)
+                    self.assertEqual(sorted(os.listdir(os.path.join(target, "Donn\u00e9es"))),
+                                     sorted(names))
+                    for n in names:
+                        with open(os.path.join(target, "Donn\u00e9es", n), "rb") as f:
+                            self.assertEqual(f.read(), n.encode("utf-8"))
+                        self.assertEqual(int(os.stat(os.path.join(target, "Donn\u00e9es", n)).st_mtime),
+                                         int(os.stat(sources[n]).st_mtime))
+
+    def test_the_builders_refuse_what_the_stub_refuses(self):
+        """Packages the stub itself refuses today; the reader must not call them
+        sound, and the stub and --extract both write nothing."""
+        def cut(path, n):
+            with open(path, "rb") as f:
+                data = f.read()
+            with open(path, "wb") as f:
+                f.write(data[:-n])
+        cases = [("sound", [PackedFile("a.txt", "", b"alpha")], None, True),
+                 ("cut", [PackedFile("a.txt", "", b"alpha")], lambda p: cut(p, 1), False),
+                 ("cut entries", [PackedFile("a.txt", "", b"")], lambda p: cut(p, 300), False),
+                 ("separator", [PackedFile("a.txt", "", b"1"), PackedFile("x\\b.txt", "", b"2")],
+                  None, False),
+                 ("dot dot", [PackedFile("a.txt", "", b"1"), PackedFile("..", "", b"2")], None,
+                  False)]
+        for name, files, spoil, sound in cases:
+            path, _ = self.crafted(name.replace(" ", "_") + ".exe", code_page=None, files=files)
+            if spoil:
+                spoil(path)
+            here = fresh(os.path.join(self.root, "run-" + name.replace(" ", "_")))
+            done = subprocess.run([WINE_RUN, path], cwd=here, capture_output=True, timeout=120)
+            self.assertEqual(done.returncode == 0, sound, name)
+            self.assertEqual(bool(os.listdir(here)), sound, name)
+            for builder in BUILDERS:
+                with self.subTest(name=name, builder=builder.name):
+                    native = builder.to_native(path)
+                    code, out, _ = builder.run("--verify", native)
+                    self.assertEqual(out == f"{native}: ok\n", sound, out)
+                    target = fresh(os.path.join(self.root, "x-" + builder.name))
+                    code, _, _ = builder.run("--extract", native, builder.to_native(target))
+                    self.assertEqual((code == 0, bool(os.listdir(target))), (sound, sound))
 
     @unittest.skipUnless(shutil.which("osslsigncode") and shutil.which("openssl"),
                          "osslsigncode and openssl are needed")

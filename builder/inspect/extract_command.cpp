@@ -9,12 +9,19 @@
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "common/entry_rules.h"
-#include "platform/file_stamp.h"
-#include "platform/file_status.h"
+#include "platform/code_page.h"
+#include "platform/utf8_files.h"
 
 namespace {
 
 constexpr size_t CopyBlock = 262144;
+
+// A UTF-8 path as the program prints it. The text lives until the next call.
+const char* shown(const std::string& utf8) {
+  static std::string text;
+  text = platform::utf8ToProgramText(utf8);
+  return text.c_str();
+}
 
 struct Planned {
   FileEntry entry;
@@ -32,8 +39,9 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
       return false;
     }
     if (!extractionParts(folder, name, &planned.parts)) {
+      std::string where = platform::utf8ToProgramText(folder);
       fprintf(stderr, "%s: the folder \"%s\" of %s leads outside the target; nothing written\n",
-              path, folder.c_str(), name.c_str());
+              path, where.c_str(), shown(name));
       return false;
     }
     out->push_back(planned);
@@ -42,9 +50,9 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
 }
 
 bool makeLevel(const std::string& folder) {
-  int failure = platform::makeOneFolder(folder.c_str());
+  int failure = platform::makeFolderUtf8(folder);
   if (failure == 0 || failure == EEXIST) return true;
-  fprintf(stderr, "Not create directory %s\n", folder.c_str());
+  fprintf(stderr, "Not create directory %s\n", shown(folder));
   return false;
 }
 
@@ -72,9 +80,9 @@ bool makeLevels(const std::string& root, const std::vector<std::string>& parts,
 }
 
 bool copyOut(PackageReader& reader, uint64_t offset, uint32_t size, const std::string& target) {
-  FILE* out = fopen(target.c_str(), "wb");
+  FILE* out = platform::createFileUtf8(target);
   if (!out) {
-    fprintf(stderr, "File not create  %s\n", target.c_str());
+    fprintf(stderr, "File not create  %s\n", shown(target));
     return false;
   }
   std::vector<uint8_t> block(CopyBlock);
@@ -85,13 +93,13 @@ bool copyOut(PackageReader& reader, uint64_t offset, uint32_t size, const std::s
       fprintf(stderr, "Error reading file at offset %s\n", std::to_string(offset + done).c_str());
       copied = false;
     } else if (fwrite(block.data(), 1, n, out) != n) {
-      fprintf(stderr, "Error wtite in file: %s\n", target.c_str());
+      fprintf(stderr, "Error wtite in file: %s\n", shown(target));
       copied = false;
     }
     done += n;
   }
   if (fclose(out) != 0 && copied) {
-    fprintf(stderr, "Error wtite in file: %s\n", target.c_str());
+    fprintf(stderr, "Error wtite in file: %s\n", shown(target));
     copied = false;
   }
   return copied;
@@ -103,12 +111,12 @@ bool writeOne(PackageReader& reader, const std::string& root, const Planned& pla
   if (!makeLevels(root, planned.parts, &target)) return false;
   if (!copyOut(reader, offset, planned.entry.size, target)) return false;
   uint32_t attributes = planned.entry.attributes & KeptAttributes;
-  if (platform::stampFile(target.c_str(), planned.entry.modified, attributes) !=
+  if (platform::stampFileUtf8(target, planned.entry.modified, attributes) !=
       platform::StampResult::Done) {
-    fprintf(stderr, "Error with set dtate modify  %s\n", target.c_str());
+    fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
     return false;
   }
-  printf("%s\n", target.c_str());
+  printf("%s\n", shown(target));
   fflush(stdout);
   return true;
 }
@@ -131,12 +139,12 @@ int extractPackage(const char* path, const char* folder) {
   }
   std::vector<Planned> planned;
   if (!plan(path, reader, &planned)) return 1;
+  std::string root = platform::programTextToUtf8(folder);
   platform::FileStatus status = {};
-  if (platform::queryStatus(folder, &status) == 0 && !status.isFolder) {
+  if (platform::queryStatusUtf8(root, &status) == 0 && !status.isFolder) {
     fprintf(stderr, "%s: not a folder; nothing written\n", folder);
     return 1;
   }
-  std::string root = folder;
   if (!planned.empty() && !makeFolderPath(root)) return 1;
   uint64_t offset = reader.contentsOffset();
   for (const Planned& one : planned) {

@@ -7,6 +7,7 @@
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/utc_time.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -28,13 +29,14 @@ void printEntry(const PackageReader& reader, const FileEntry& entry) {
   char attributes[5];
   formatUtc(entry.modified, time);
   attributeLetters(entry.attributes, attributes);
-  std::string folder, name;
-  if (!reader.entryTexts(entry, &folder, &name)) {
-    folder.assign(entry.folder, strnlen(entry.folder, PathRoom));
-    name.assign(entry.name, strnlen(entry.name, PathRoom));
+  std::string folder, name, path;
+  if (reader.entryTexts(entry, &folder, &name)) {
+    path = platform::utf8ToProgramText(folder + name);
+  } else {
+    path.assign(entry.folder, strnlen(entry.folder, PathRoom));
+    path.append(entry.name, strnlen(entry.name, PathRoom));
   }
-  printf("%12s  %s  %s  %s%s\n", std::to_string(entry.size).c_str(), time, attributes,
-         folder.c_str(), name.c_str());
+  printf("%12s  %s  %s  %s\n", std::to_string(entry.size).c_str(), time, attributes, path.c_str());
 }
 
 // The verdict as --list and --verify show it: the word, and its reason.
