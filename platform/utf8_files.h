@@ -18,7 +18,8 @@ int queryStatusUtf8(const std::string& path, FileStatus* out);
 /// Creates one folder level: 0, or the C library's error number (EEXIST).
 int makeFolderUtf8(const std::string& path);
 
-/// Creates or empties the file for binary writing; null when it cannot.
+/// Creates or empties the file for binary writing, clearing the read-only bit
+/// of a file that is there already (a second extraction); null when it cannot.
 FILE* createFileUtf8(const std::string& path);
 
 /// Like stampFile: the last-write time and the attribute bits of the file.

@@ -37,7 +37,14 @@ int makeFolderUtf8(const std::string& path) {
 
 FILE* createFileUtf8(const std::string& path) {
   std::wstring wide = widePath(path);
-  return wide.empty() ? nullptr : _wfopen(wide.c_str(), L"wb");
+  if (wide.empty()) return nullptr;
+  FILE* file = _wfopen(wide.c_str(), L"wb");
+  DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (file || attributes == INVALID_FILE_ATTRIBUTES) return file;
+  if (!(attributes & FILE_ATTRIBUTE_READONLY) || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    return file;
+  SetFileAttributesW(wide.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+  return _wfopen(wide.c_str(), L"wb");
 }
 
 StampResult stampFileUtf8(const std::string& path, int64_t modified, uint32_t attributes) {

@@ -195,7 +195,8 @@ class InspectTest(unittest.TestCase):
                 code, out, _ = builder.run("--verify", *names)
                 self.assertEqual(code, 1)
                 self.assertEqual(out, f"{names[0]}: ok\n{names[1]}: no check\n"
-                                      f"{names[2]}: damaged (the check does not match the contents)\n"
+                                      f"{names[2]}: damaged (the check does not match the "
+                                      "contents)\n"
                                       f"{names[3]}: truncated (the files' bytes end 10 bytes past "
                                       "the end of the file)\n"
                                       f"{names[4]}: no check\n")
@@ -239,6 +240,11 @@ class InspectTest(unittest.TestCase):
                                              builder.to_native(target))
                 self.assertEqual((code, err), (0, ""), out)
                 self.assertEqual(len(out.splitlines()), 3, out)
+                self.assert_extracted(target, files)
+                # A second time over the read-only file.
+                code, out, err = builder.run("--extract", builder.to_native(path),
+                                             builder.to_native(target))
+                self.assertEqual((code, err), (0, ""), out)
                 self.assert_extracted(target, files)
 
     def test_extract_refuses_damage_and_paths_that_lead_outside(self):
@@ -327,16 +333,18 @@ class InspectTest(unittest.TestCase):
                         if reader.wine and n.startswith("\u65e5"):
                             self.assertIn("  ---A  Donn\u00e9es\\??.txt\n", out)
                         else:
-                            self.assertIn("  ---A  " + reader.narrow(f"Donn\u00e9es\\{n}") + "\n", out)
+                            shown = reader.narrow(f"Donn\u00e9es\\{n}")
+                            self.assertIn(f"  ---A  {shown}\n", out)
                     target = os.path.join(self.root, f"x-{maker.name}-{reader.name}")
                     code, out, err = reader.run("--extract", native, reader.to_native(target))
                     self.assertEqual((code, err), (0, ""), out)
                     self.assertEqual(sorted(os.listdir(os.path.join(target, "Donn\u00e9es"))),
                                      sorted(names))
                     for n in names:
-                        with open(os.path.join(target, "Donn\u00e9es", n), "rb") as f:
+                        written = os.path.join(target, "Donn\u00e9es", n)
+                        with open(written, "rb") as f:
                             self.assertEqual(f.read(), n.encode("utf-8"))
-                        self.assertEqual(int(os.stat(os.path.join(target, "Donn\u00e9es", n)).st_mtime),
+                        self.assertEqual(int(os.stat(written).st_mtime),
                                          int(os.stat(sources[n]).st_mtime))
 
     def test_the_builders_refuse_what_the_stub_refuses(self):

@@ -76,7 +76,8 @@ class InstallTest(unittest.TestCase):
             self.assertEqual(f.read(), b"hello from the deb")
 
     def test_manual_page_renders(self):
-        done = subprocess.run(["man", "--warnings", "-l", os.path.join(TOP, "builder", "sfxbuild.1")],
+        page = os.path.join(TOP, "builder", "sfxbuild.1")
+        done = subprocess.run(["man", "--warnings", "-l", page],
                               capture_output=True, timeout=60, env=dict(os.environ, MANWIDTH="80"))
         self.assertEqual(done.returncode, 0)
         self.assertEqual(done.stderr, b"")
