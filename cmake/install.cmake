@@ -14,7 +14,9 @@ add_custom_target(sfx_man_page ALL DEPENDS ${sfx_man_page})
 install(TARGETS sfxbuild RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${sfx_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${sfx_windows_programs}/sfxbuild.exe DESTINATION ${CMAKE_INSTALL_DATADIR}/sfxkit)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sfxkit/examples)
+# Packages built from the examples in the clone stay out.
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sfxkit/examples
+  PATTERN "*.exe" EXCLUDE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sfxkit)

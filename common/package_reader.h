@@ -60,13 +60,10 @@ class PackageReader {
 
   /// False when the bytes are not a Windows executable.
   bool isExecutable() const { return executable_; }
-  const PackageHeader& header() const { return header_; }
   uint32_t settingCount() const { return header_.settingsSize / SettingRecordSize; }
   uint32_t entryCount() const { return header_.entriesSize / FileEntrySize; }
   /// Where the first file's bytes begin.
   uint64_t contentsOffset() const;
-  /// The "package/codepage" value; 0 when the record is absent or unreadable.
-  uint32_t codePage() const { return codePage_; }
 
   /// Record `index`; false when it does not lie in the file.
   bool setting(uint32_t index, SettingRecord* out);
