@@ -39,7 +39,7 @@ install: linux
 
 # out/sfxkit_VERSION_amd64.deb
 deb: linux
-	@cpack --config build/linux/CPackConfig.cmake | grep -v '^CPack: -'
+	@cpack --config build/linux/CPackConfig.cmake
 
 demo: linux
 	@tools/demo
