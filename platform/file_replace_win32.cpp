@@ -49,8 +49,9 @@ bool linkTarget(const char* path, std::string* out, bool* madeEmpty) {
   const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   HANDLE file = CreateFileW(wide, 0, share, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-    // A link whose target is missing shows only when the target is made.
-    file = CreateFileW(wide, GENERIC_WRITE, share, nullptr, CREATE_NEW, 0, nullptr);
+    // A link whose target is missing shows only when the target is made; the
+    // system takes such a link for an existing file, so it is opened "always".
+    file = CreateFileW(wide, GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, 0, nullptr);
     *madeEmpty = file != INVALID_HANDLE_VALUE;
   }
   if (file == INVALID_HANDLE_VALUE) {
