@@ -25,10 +25,10 @@ class Builder:
     def native(self, relative):
         return relative.replace("/", self.sep)
 
-    def run(self, lines, cwd):
+    def run(self, lines, cwd, env=None):
         script = "".join(line + "\n" for line in lines + ["exit"]).encode("utf-8")
         done = subprocess.run(self.command, input=script, cwd=cwd, capture_output=True,
-                              timeout=300)
+                              timeout=300, env=env)
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
 
@@ -178,6 +178,24 @@ class SafetyTest(unittest.TestCase):
                 finally:
                     subprocess.run(["umount", "-l", disk], capture_output=True)
 
+    def test_free_space_need_counts_the_entries(self):
+        # 600 empty files: their entries alone are larger than the disk.
+        for builder in BOTH:
+            with self.subTest(builder=builder.name):
+                cwd = fresh("space", builder.name)
+                disk = os.path.join(cwd, "disk")
+                if not tiny_disk(disk, "256k"):
+                    self.skipTest("cannot mount a small disk here")
+                try:
+                    for i in range(600):
+                        write(os.path.join(cwd, "src", "%03d.txt" % i), b"")
+                    lines = build_lines(builder.native("disk/pkg.exe"),
+                                        f'file name "{builder.native("src/*")}"')
+                    self.assertRefusedUntouched(builder, cwd, lines,
+                                                "There is not enough space on the disk")
+                finally:
+                    subprocess.run(["umount", "-l", disk], capture_output=True)
+
     def test_package_name_that_is_a_link_is_written_where_it_points(self):
         for builder in BOTH:
             for target in ("earlier.exe", "missing.exe"):
@@ -188,7 +206,9 @@ class SafetyTest(unittest.TestCase):
                     if target == "earlier.exe":
                         write(os.path.join(cwd, "out", target), b"an earlier file")
                     os.symlink(os.path.join("out", target), os.path.join(cwd, "pkg.exe"))
-                    code, out = builder.run(build_lines("pkg.exe", 'file name "a.txt"'), cwd)
+                    # The version rewrite is what replaced the link before.
+                    code, out = builder.run(build_lines(
+                        "pkg.exe", 'file name "a.txt"', 'product name "Linked"'), cwd)
                     self.assertIn(DONE, out)
                     self.assertEqual(os.readlink(os.path.join(cwd, "pkg.exe")),
                                      os.path.join("out", target))
@@ -207,6 +227,16 @@ class SafetyTest(unittest.TestCase):
         self.assertIn(DONE, out)
         with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
             self.assertIn(company.encode("utf-16-le") + b"\0\0", f.read())
+
+    def test_package_path_is_bytes_whatever_the_locale(self):
+        cwd = fresh("locale")
+        write(os.path.join(cwd, "a.txt"), b"a")
+        env = dict(os.environ, LC_ALL="C", LANG="C")
+        code, out = LINUX.run(build_lines("paquet-é.exe", 'file name "a.txt"',
+                                          'product name "Setup Tool"'), cwd, env)
+        self.assertEqual((code, out.endswith(DONE + "\n")), (0, True), out)
+        with open(os.path.join(cwd, "paquet-é.exe"), "rb") as f:
+            self.assertIn("Setup Tool".encode("utf-16-le") + b"\0\0", f.read())
 
     def test_wildcards_list_the_same_files_on_both_builders(self):
         cwd = fresh("wildcards")

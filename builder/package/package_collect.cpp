@@ -8,7 +8,7 @@
 #include "builder/description/element_schema.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
-#include "builder/package/pe_image.h"
+#include "builder/package/resource_change.h"
 #include "builder/package/windows_names.h"
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"
@@ -68,20 +68,6 @@ void refuseCaseTwins(const std::vector<FileEntry>& entries) {
     auto found = seen.emplace(caseKey(e.folder) + '\0' + caseKey(bare), bare).first;
     if (found->second != bare) reporter.setError("Error with file", e.name);
   }
-}
-
-// The stub's length once its version resource is rewritten, as our own PE
-// code rewrites it (the system's rewrite has not made it longer).
-uint64_t rewrittenStubSize() {
-  platform::StubImage stub = platform::embeddedStub();
-  pe::Image image;
-  if (!image.parse(stub.bytes, stub.size)) return stub.size;
-  const std::vector<uint8_t>* block = image.findResource(16, 1);
-  if (!block) return stub.size;
-  std::vector<uint8_t> copy = *block;
-  if (!image.putResource(16, 1, 0, copy.data(), static_cast<uint32_t>(copy.size())))
-    return stub.size;
-  return image.bytes().size() > stub.size ? image.bytes().size() : stub.size;
 }
 
 template <size_t N>
@@ -232,7 +218,8 @@ bool PackageBuilder::checkOwnSources() {
 }
 
 bool PackageBuilder::checkDiskSpace() {
-  uint64_t total = rewrittenStubSize() + uint64_t{SettingRecordSize} * settings.size() +
+  uint64_t total = stubSizeAfterRewrite(platform::embeddedStub()) +
+                   uint64_t{SettingRecordSize} * settings.size() +
                    uint64_t{FileEntrySize} * entries.size();
   for (const FileEntry& e : entries) total += e.size;
   std::string folder = folderOf(outputName);

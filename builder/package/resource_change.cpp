@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "builder/package/pe_image.h"
 #include "builder/package/version_access.h"
 #include "builder/package/version_block.h"
 #include "common/byte_view.h"
@@ -21,6 +22,9 @@ constexpr size_t VersionLimit = 15;      // the same, for the two version string
 constexpr size_t VersionTextLimit = 15;  // characters parseVersion takes, exclusive
 constexpr uint32_t PartLimit = 65535;
 constexpr int32_t MaxPairs = 3;
+using version_access::NeutralLanguage;
+using version_access::VersionName;
+using version_access::VersionType;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -211,4 +215,16 @@ bool ResourceChange::update() {
   }
   reporter.setError("Error end update resource");
   return false;
+}
+
+uint64_t stubSizeAfterRewrite(platform::StubImage stub) {
+  pe::Image image;
+  if (!image.parse(stub.bytes, stub.size)) return stub.size;
+  const std::vector<uint8_t>* found = image.findResource(VersionType, VersionName);
+  if (!found) return stub.size;
+  std::vector<uint8_t> block = *found;  // the same length as the rewritten one
+  if (!image.putResource(VersionType, VersionName, NeutralLanguage, block.data(),
+                         static_cast<uint32_t>(block.size())))
+    return stub.size;
+  return image.bytes().size() > stub.size ? image.bytes().size() : stub.size;
 }

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/embedded_stub.h"
+
 /// Where the product strings live inside the version block.
 constexpr char16_t VersionPrefix[] = u"\\StringFileInfo\\040904b0\\";
 
@@ -46,3 +48,8 @@ class ResourceChange {
 /// gives 0.0.1.2). Records "string too length" (and returns true with zeros)
 /// or "Error format " (and returns false).
 bool parseVersion(const std::string& text, uint16_t parts[4]);
+
+/// The length of `stub` once its version resource is rewritten, as our own PE
+/// code rewrites it (the system's rewrite has made it no longer); the length
+/// as it is when the stub cannot be read so.
+uint64_t stubSizeAfterRewrite(platform::StubImage stub);

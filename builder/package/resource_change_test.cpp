@@ -251,6 +251,10 @@ TEST_F(PatchTest, WritesTheProductTextsAsANeutralVersion) {
   ASSERT_NE(neutral, nullptr);
   const std::vector<uint8_t>& block = neutral->data;
   EXPECT_EQ(block.size(), 788u);
+  // The free-space check counts this length before the copy exists.
+  uint64_t counted = stubSizeAfterRewrite({stub.data(), static_cast<uint32_t>(stub.size())});
+  EXPECT_LE(readProgram(path.c_str()).size(), counted);
+  EXPECT_GT(counted, stub.size());
   EXPECT_EQ(text(block, u"ProductName"), padded(u"Setup Tool", 51));
   EXPECT_EQ(text(block, u"CompanyName"), padded(u"Example", 51));
   EXPECT_EQ(text(block, u"ProductVersion"), padded(u"1.2.3.4", 16));

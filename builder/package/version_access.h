@@ -10,6 +10,9 @@
 
 namespace version_access {
 
+/// Resource type, name and language of the version block the builder writes.
+constexpr uint32_t VersionType = 16, VersionName = 1, NeutralLanguage = 0;
+
 /// Byte size of the file's version information; 0 when the file is missing,
 /// unreadable or has no version resource.
 uint32_t infoSize(const char* path);

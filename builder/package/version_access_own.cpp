@@ -17,7 +17,6 @@
 namespace version_access {
 namespace {
 
-constexpr uint32_t VersionType = 16, VersionName = 1, NeutralLanguage = 0;
 constexpr long MaxFileSize = 256L << 20;
 
 bool readFile(const char* path, std::vector<uint8_t>* out) {
