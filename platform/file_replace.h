@@ -13,7 +13,8 @@ namespace platform {
 bool linkTarget(const char* path, std::string* out, bool* madeEmpty);
 
 /// Creates a new empty file with a name of its own in the folder of `path`,
-/// its name in `name`; false when it cannot.
+/// its name in `name`, with the mode of the file at `path` when there is one
+/// (POSIX); false when it cannot.
 bool createBeside(const char* path, std::string* name);
 
 /// Moves the file `from` over `to`, replacing what is there; false when it

@@ -44,11 +44,16 @@ bool createBeside(const char* path, std::string* name) {
     snprintf(unique, sizeof unique, ".sfx%05u%02u.tmp", static_cast<unsigned>(getpid()) % 100000u,
              attempt);
     *name = folder + unique;
-    // The mode a plain new file gets, as before the temporary name.
+    // A new file gets the mode of a plain new file; one that replaces an
+    // earlier file keeps that file's mode (an executable stays one).
     int fd = open(name->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
-    return close(fd) == 0;
+    struct stat earlier;
+    bool ok = stat(path, &earlier) != 0 || fchmod(fd, earlier.st_mode & 07777) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) unlink(name->c_str());
+    return ok;
   }
   return false;
 }

@@ -205,6 +205,7 @@ class SafetyTest(unittest.TestCase):
                     os.makedirs(os.path.join(cwd, "out"))
                     if target == "earlier.exe":
                         write(os.path.join(cwd, "out", target), b"an earlier file")
+                        os.chmod(os.path.join(cwd, "out", target), 0o751)
                     os.symlink(os.path.join("out", target), os.path.join(cwd, "pkg.exe"))
                     # The version rewrite is what replaced the link before.
                     code, out = builder.run(build_lines(
@@ -216,6 +217,9 @@ class SafetyTest(unittest.TestCase):
                         self.assertEqual([e.data for e in read_package(f.read()).entries],
                                          [b"alpha"])
                     self.assertEqual(sorted(os.listdir(os.path.join(cwd, "out"))), [target])
+                    if builder is LINUX and target == "earlier.exe":  # an executable stays one
+                        self.assertEqual(os.stat(os.path.join(cwd, "out", target)).st_mode & 0o777,
+                                         0o751)
                     self.assertEqual(sorted(os.listdir(cwd)), ["a.txt", "out", "pkg.exe"])
 
     def test_texts_are_measured_in_utf16_characters(self):
