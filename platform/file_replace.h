@@ -17,6 +17,10 @@ bool linkTarget(const char* path, std::string* out, bool* madeEmpty);
 /// (POSIX); false when it cannot.
 bool createBeside(const char* path, std::string* name);
 
+/// False when a file is at `path` that this user may not write (read-only):
+/// such a file is not replaced, as writing it in place would fail.
+bool mayReplace(const char* path);
+
 /// Moves the file `from` over `to`, replacing what is there; false when it
 /// cannot (`from` stays then).
 bool moveOver(const char* from, const char* to);

@@ -58,6 +58,8 @@ bool createBeside(const char* path, std::string* name) {
   return false;
 }
 
+bool mayReplace(const char* path) { return access(path, W_OK) == 0 || errno == ENOENT; }
+
 bool moveOver(const char* from, const char* to) {
   // Swapping the two names, then removing the earlier file, replaces it as
   // atomically as rename does, without the write-out of the whole new file

@@ -79,6 +79,13 @@ bool createBeside(const char* path, std::string* name) {
   return false;
 }
 
+bool mayReplace(const char* path) {
+  WCHAR wide[MAX_PATH];
+  if (!toWide(path, wide)) return false;
+  DWORD attributes = GetFileAttributesW(wide);
+  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
 bool moveOver(const char* from, const char* to) {
   WCHAR wideFrom[MAX_PATH], wideTo[MAX_PATH];
   return toWide(from, wideFrom) && toWide(to, wideTo) &&

@@ -15,7 +15,8 @@ bool PendingPackage::create(const std::string& name) {
   if (!folder.makeFolder(name.c_str())) return false;
   platform::FileStatus status;
   if (!platform::linkTarget(name.c_str(), &target_, &madeEmpty_) ||
-      (platform::queryStatus(target_.c_str(), &status) == 0 && status.isFolder)) {
+      (platform::queryStatus(target_.c_str(), &status) == 0 && status.isFolder) ||
+      !platform::mayReplace(target_.c_str())) {
     reporter.setError("File not create ", name.c_str());
     return false;
   }

@@ -16,7 +16,7 @@ class PendingPackage {
 
   /// Creates the last folder level of `name` and the temporary file, empty.
   /// False with "Not create directory", "Error in path" or "File not create "
-  /// (naming `name`) recorded.
+  /// (naming `name`; also for a folder or a read-only file there) recorded.
   bool create(const std::string& name);
   /// Moves the temporary file over the package's name. False with "File not
   /// create " recorded; the temporary file is removed then.
