@@ -32,7 +32,7 @@ bool linkTarget(const char* path, std::string* out, bool* madeEmpty) {
     ssize_t length = readlink(at.c_str(), target, sizeof target);
     if (length < 0 || static_cast<size_t>(length) >= sizeof target) return false;
     std::string next(target, static_cast<size_t>(length));
-    at = next[0] == '/' ? next : folderOf(at) + next;
+    at = !next.empty() && next[0] == '/' ? next : folderOf(at) + next;
   }
   return false;
 }
