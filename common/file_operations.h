@@ -57,6 +57,8 @@ class FileOperations {
   /// Writes the stub's executable to a new file at `path` in blocks and leaves
   /// the file open. Nothing is written when the file cannot be created.
   void copyStub(const char* path, platform::StubImage image = platform::embeddedStub());
+  /// Writes the stub's executable in blocks to the open file.
+  void writeStub(platform::StubImage image = platform::embeddedStub());
 
   Text fileName;
   FILE* file = nullptr;

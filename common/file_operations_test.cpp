@@ -171,6 +171,38 @@ TEST_F(FileOperationsTest, SearchSkipsFoldersAndListsFiles) {
   EXPECT_EQ(search.findHandle, platform::NoSearch);
 }
 
+// The same table holds for the system's search on Windows and ours elsewhere.
+TEST_F(FileOperationsTest, SearchMatchesAsWindowsDoes) {
+  for (const char* name :
+       {"a.txt", "B.TXT", "noext", "data[1].bin", "data1.bin", "d", "x.y.z", "ab"}) {
+    folder.write(name, name);
+  }
+  const struct {
+    const char* pattern;
+    std::vector<std::string> names;  // sorted
+  } cases[] = {
+      {"*.*", {"B.TXT", "a.txt", "ab", "d", "data1.bin", "data[1].bin", "noext", "x.y.z"}},
+      {"*.TXT", {"B.TXT", "a.txt"}},
+      {"data[1]*", {"data[1].bin"}},
+      {"?", {"d"}},
+      {"??", {"ab"}},
+      {"*.y.*", {"x.y.z"}},
+      {"D*.BIN", {"data1.bin", "data[1].bin"}},
+      {"*b*", {"B.TXT", "ab", "data1.bin", "data[1].bin"}},
+  };
+  for (const auto& c : cases) {
+    testing_support::resetReporter();
+    FileOperations search;
+    std::vector<std::string> found;
+    std::string pattern = folder.path(c.pattern);
+    for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
+      found.push_back(std::string(search.fileName.c_str()).substr(folder.path().size()));
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, c.names) << c.pattern;
+  }
+}
+
 TEST_F(FileOperationsTest, SearchFailures) {
   std::filesystem::create_directory(folder.path("only.dir"));
   struct Case {

@@ -4,9 +4,12 @@
 #include "common/file_operations.h"
 
 void FileOperations::copyStub(const char* path, platform::StubImage image) {
-  if (!buffer) allocBuffer();
   createWrite(path);
-  if (!file) return;
+  if (file) writeStub(image);
+}
+
+void FileOperations::writeStub(platform::StubImage image) {
+  if (!buffer) allocBuffer();
   uint32_t left = image.size;
   const unsigned char* next = image.bytes;
   while (left > 0) {

@@ -1,6 +1,7 @@
 // Wildcard search of one folder ("*" and "?" in the last part of the pattern).
 // Windows lists in the order of the file system; POSIX lists sorted by name,
-// so packages do not depend on the order a directory happens to keep.
+// so packages do not depend on the order a directory happens to keep, and
+// matches as Windows does (case ignored, no other special characters).
 #pragma once
 
 #include <stdint.h>

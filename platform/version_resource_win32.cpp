@@ -52,11 +52,20 @@ const VersionApi& versionApi() {
 
 const WCHAR* wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
 
+// The narrow path in the ANSI code page as the wide functions take it; empty
+// when it does not convert.
+struct WidePath {
+  explicit WidePath(const char* path) {
+    if (!MultiByteToWideChar(CP_ACP, 0, path, -1, text, MAX_PATH)) text[0] = 0;
+  }
+  WCHAR text[MAX_PATH];
+};
+
 // An open resource update that is discarded unless `commit` ran.
 class ResourceUpdate {
  public:
-  explicit ResourceUpdate(const char16_t* path)
-      : handle_(BeginUpdateResourceW(wide(path), FALSE)) {}
+  explicit ResourceUpdate(const WCHAR* path)
+      : handle_(path[0] ? BeginUpdateResourceW(path, FALSE) : nullptr) {}
   ~ResourceUpdate() {
     if (handle_) EndUpdateResourceW(handle_, TRUE);
   }
@@ -81,35 +90,17 @@ class ResourceUpdate {
 
 }  // namespace
 
-bool pathToWide(const char* path, char16_t* out, size_t room) {
-  if (room == 0 || room > 0x7FFFFFFF) return false;
-  return MultiByteToWideChar(CP_ACP, 0, path, -1, reinterpret_cast<WCHAR*>(out),
-                             static_cast<int>(room)) > 0;
-}
-
-bool decodeAnsi(const std::string& text, std::u16string* out) {
-  if (text.size() > 0x7FFFFFFF) return false;
-  int length = static_cast<int>(text.size());
-  if (length == 0) {
-    out->clear();
-    return true;
-  }
-  int units = MultiByteToWideChar(CP_ACP, 0, text.data(), length, nullptr, 0);
-  if (units <= 0) return false;
-  out->assign(static_cast<size_t>(units), u'\0');
-  return MultiByteToWideChar(CP_ACP, 0, text.data(), length, reinterpret_cast<WCHAR*>(&(*out)[0]),
-                             units) == units;
-}
-
-uint32_t versionInfoSize(const char16_t* path) {
+uint32_t versionInfoSize(const char* path) {
   const VersionApi& api = versionApi();
+  WidePath file(path);
   DWORD ignored = 0;
-  return api.size ? api.size(wide(path), &ignored) : 0;
+  return api.size && file.text[0] ? api.size(file.text, &ignored) : 0;
 }
 
-bool readVersionInfo(const char16_t* path, uint8_t* block, uint32_t size) {
+bool readVersionInfo(const char* path, uint8_t* block, uint32_t size) {
   const VersionApi& api = versionApi();
-  return api.info && api.info(wide(path), 0, size, block) != FALSE;
+  WidePath file(path);
+  return api.info && file.text[0] && api.info(file.text, 0, size, block) != FALSE;
 }
 
 bool queryVersionValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
@@ -124,8 +115,9 @@ bool queryVersionValue(const uint8_t* block, uint32_t size, const char16_t* subB
   return true;
 }
 
-ResourceWrite writeVersionResource(const char16_t* path, const uint8_t* block, uint32_t size) {
-  ResourceUpdate update(path);
+ResourceWrite writeVersionResource(const char* path, const uint8_t* block, uint32_t size) {
+  WidePath file(path);
+  ResourceUpdate update(file.text);
   if (!update.began()) return ResourceWrite::BeginFailed;
   if (!update.putVersion(block, size)) return ResourceWrite::PutFailed;
   return update.commit() ? ResourceWrite::Done : ResourceWrite::EndFailed;

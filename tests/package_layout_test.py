@@ -132,10 +132,11 @@ class PackageLayoutTest(unittest.TestCase):
         self.assertEqual(version_string(block, "ProductName"), "Setup Tool")
         self.assertEqual(version_string(block, "ProductVersion"), "1.2.3.4")
         self.assertEqual(version_string(block, "CompanyName"), "Example")
+        self.assertEqual(version_string(block, "FileVersion"), "1.2.3.4")
         fixed = block.index(struct.pack("<I", 0xFEEF04BD))
         file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", block, fixed + 8)
         self.assertEqual((file_ms, file_ls), (0x00010002, 0x00030004))
-        self.assertEqual((product_ms, product_ls), (0, 0))
+        self.assertEqual((product_ms, product_ls), (file_ms, file_ls))
 
     def test_default_folder_and_setting_lengths(self):
         for builder in BUILDERS:
@@ -175,9 +176,10 @@ class PackageLayoutTest(unittest.TestCase):
 
     def test_version_refusals(self):
         cases = [
-            # (product line, message that ends the build or None); either way no rewrite
+            # (product line, message that ends the build before anything is written)
             ('product version "1.2.3.4.5"', "Error format  1.2.3.4.5"),
-            ('product name "%s" company "Example"' % ("n" * 51), None),
+            ('product name "%s" company "Example"' % ("n" * 51),
+             "string too length  " + "n" * 51),
         ]
         for builder in BUILDERS:
             for line, message in cases:
@@ -185,15 +187,10 @@ class PackageLayoutTest(unittest.TestCase):
                     cwd = fresh_folder(builder.name, "version")
                     write(os.path.join(cwd, "a.txt"), b"a")
                     lines = ['installer name "pkg.exe"', 'file name "a.txt"', line]
-                    printed, status = self.build(builder, lines, cwd, succeeds=message is None)
-                    with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
-                        raw = f.read()
-                    if message:
-                        self.assertEqual(printed, CORRECT + "Build start \n" + message + "\n")
-                        self.assertEqual(status, 1)
-                    else:
-                        self.read(os.path.join(cwd, "pkg.exe"))
-                    self.assertIsNone(version_block(raw))
+                    printed, status = self.build(builder, lines, cwd, succeeds=False)
+                    self.assertEqual(printed, CORRECT + "Build start \n" + message + "\n")
+                    self.assertEqual(status, 1)
+                    self.assertEqual(os.listdir(cwd), ["a.txt"])
 
     def test_linux_builds_are_reproducible(self):
         builder = BUILDERS[0]
@@ -219,8 +216,8 @@ class PackageLayoutTest(unittest.TestCase):
                 printed, status = self.build(builder, [
                     'installer name "no/such/pkg.exe"', 'file name "a.txt"'], cwd, succeeds=False)
                 path = "no/such/pkg.exe".replace("/", builder.sep)
-                self.assertEqual(printed, CORRECT + "Build start \nError find resource in  %s\n"
-                                 "2\nFile not create  %s\n" % (path, path))
+                # The build stops at the stub copy, its first failed step.
+                self.assertEqual(printed, CORRECT + "Build start \nNot create directory %s\n" % path)
                 self.assertEqual(status, 1)
                 self.assertFalse(os.path.exists(os.path.join(cwd, "no")))
 

@@ -62,12 +62,12 @@ class VersionResourceTest(unittest.TestCase):
         table = "\\StringFileInfo\\040904b0\\"
         for key, text, room in [("ProductName", "Setup Tool", 51), ("CompanyName", "Example", 51),
                                 ("ProductVersion", "1.2.3.4", 16),
-                                ("FileVersion", "0, 0, 0, 0", 11)]:
+                                ("FileVersion", "1.2.3.4", 16)]:
             expected = text.encode("utf-16-le") + bytes(2 * (room - len(text)))
             self.assertEqual(values[table + key], expected, key)
         fixed = struct.unpack("<13I", values["\\"])
         self.assertEqual(fixed[0], 0xFEEF04BD)
-        self.assertEqual(fixed[2:6], (65538, 196612, 0, 0))
+        self.assertEqual(fixed[2:6], (65538, 196612, 65538, 196612))
         self.assertEqual(pe.OPTIONAL_HEADER.SizeOfImage % pe.OPTIONAL_HEADER.SectionAlignment, 0)
         return found[(16, 1, 0)]
 
@@ -79,8 +79,8 @@ class VersionResourceTest(unittest.TestCase):
         lines = dict(line.split("=", 1) for line in done.stdout.decode().splitlines())
         self.assertEqual(lines, {
             "ProductName": "Setup Tool", "CompanyName": "Example", "ProductVersion": "1.2.3.4",
-            "FileVersion": "0, 0, 0, 0", "FileVersionMS": "65538", "FileVersionLS": "196612",
-            "ProductVersionMS": "0", "ProductVersionLS": "0"})
+            "FileVersion": "1.2.3.4", "FileVersionMS": "65538", "FileVersionLS": "196612",
+            "ProductVersionMS": "65538", "ProductVersionLS": "196612"})
 
     def test_linux_rewrite(self):
         path = self.linux_copy()

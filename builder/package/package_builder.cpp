@@ -5,6 +5,7 @@
 
 #include "builder/description/element_schema.h"
 #include "builder/package/description_reads.h"
+#include "builder/package/pending_package.h"
 #include "builder/package/resource_change.h"
 #include "common/msg_inf_err.h"
 #include "platform/file_status.h"
@@ -16,6 +17,18 @@ namespace {
 constexpr uint64_t SeekLimit = 0x7FFFFFFF;
 constexpr uint64_t PackageLimit = uint64_t{1} << 32;
 
+// Hands every product text to `change`; false at the first one it refuses.
+bool addProductTexts(DocInstaller& doc, ResourceChange& change) {
+  if (!selectElement(doc, Token::Product, "product")) return true;
+  std::string name, value;
+  for (bool more = doc.readPair(name, value, true); more; more = doc.readPair(name, value, false)) {
+    if (name != "name" && name != "version" && name != "company") continue;
+    if (value.empty()) continue;
+    if (!change.setString(name, value)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 PackageBuilder::PackageBuilder() : doc(&docInstaller) {}
@@ -26,9 +39,12 @@ bool PackageBuilder::build() {
   if (reporter.error) return false;
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
-  if (!checkDiskSpace()) return false;
+  if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
+  PendingPackage pending;
+  if (!pending.create(outputName)) return false;
+  packagePath = pending.temporary();
   writeStubCopy();
-  patchVersion();
+  if (reporter.error || !patchVersion()) return false;
   FileOperations package;
   bool opened = openPackage(package);
   if (reporter.error) {
@@ -38,7 +54,12 @@ bool PackageBuilder::build() {
   package.allocBuffer();
   bool done = computeHeader() && writeDataArea(package) && writeContents(package);
   package.close();
-  return done;
+  return done && pending.commit();
+}
+
+bool PackageBuilder::checkProduct() {
+  ResourceChange texts;
+  return addProductTexts(*doc, texts) && !reporter.error;
 }
 
 void PackageBuilder::readOutputName() {
@@ -48,24 +69,24 @@ void PackageBuilder::readOutputName() {
 
 void PackageBuilder::writeStubCopy() {
   FileOperations stub;
-  stub.copyStub(outputName.c_str());
+  // The temporary file exists already; the messages name the package.
+  stub.file = fopen(packagePath.c_str(), "wb");
+  stub.fileName.assign(outputName.c_str());
+  if (stub.file) {
+    stub.writeStub();
+  } else {
+    reporter.setError("File not create ", outputName.c_str());
+  }
   stub.close();
 }
 
 bool PackageBuilder::patchVersion() {
-  ResourceChange change(outputName.c_str());
+  ResourceChange change(packagePath.c_str(), outputName.c_str());
   if (reporter.error) {
     reporter.show();
     return false;
   }
-  if (!selectElement(*doc, Token::Product, "product")) return true;
-  std::string name, value;
-  for (bool more = doc->readPair(name, value, true); more;
-       more = doc->readPair(name, value, false)) {
-    if (name != "name" && name != "version" && name != "company") continue;
-    if (value.empty()) continue;
-    if (!change.setString(name, value)) return false;
-  }
+  if (!addProductTexts(*doc, change)) return false;
   if (!change.update()) {
     reporter.show();
     return false;
@@ -74,7 +95,7 @@ bool PackageBuilder::patchVersion() {
 }
 
 bool PackageBuilder::openPackage(FileOperations& package) {
-  package.file = fopen(outputName.c_str(), "r+b");
+  package.file = fopen(packagePath.c_str(), "r+b");
   package.fileName.assign(outputName.c_str());
   if (package.file) {
     // Blocks go straight to the file: one write each, nothing left to flush.
@@ -89,7 +110,7 @@ bool PackageBuilder::openPackage(FileOperations& package) {
 
 bool PackageBuilder::computeHeader() {
   platform::FileStatus status = {};
-  if (platform::queryStatus(outputName.c_str(), &status) != 0) {
+  if (platform::queryStatus(packagePath.c_str(), &status) != 0) {
     reporter.setError("Error with file", outputName.c_str());
     return false;
   }

@@ -28,10 +28,18 @@ class PackageBuilder {
   void collectEntries();
   /// False with "There is not enough space on the disk" (or, when the free
   /// space cannot be asked, "It is impossible to determine ...") recorded.
+  /// The need is the whole package: the stub once rewritten, the records,
+  /// the entries and the contents.
   bool checkDiskSpace();
+  /// False with the product text's refusal recorded ("string too length ",
+  /// "Error format "), so that a refused text stops the build before it writes.
+  bool checkProduct();
+  /// False with "Error with file" and the source's path recorded when the
+  /// package's name names one of its own sources (compared as files, not names).
+  bool checkOwnSources();
   /// The installer's "name" into `outputName` (empty when there is none).
   void readOutputName();
-  /// Writes the embedded stub to `outputName`; failures stay recorded.
+  /// Writes the embedded stub to `packagePath`; failures stay recorded.
   void writeStubCopy();
   /// Puts the product's texts into the copy's version resource. False when it
   /// did not; a refused product value stays pending, other failures are shown.
@@ -54,6 +62,7 @@ class PackageBuilder {
   std::vector<SettingRecord> settings;
   DocInstaller* doc;
   std::string outputName;
+  std::string packagePath;  // the file written: a temporary beside outputName
 
  private:
   void collectFile(const std::string& source, const std::string& folder);

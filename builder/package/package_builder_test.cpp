@@ -237,6 +237,7 @@ class PackageFileTest : public PackageBuilderTest {
     package.fileName.assign(path.c_str());
     package.allocBuffer();
     builder.outputName = path;
+    builder.packagePath = path;
   }
   void TearDown() override {
     package.close();

@@ -3,12 +3,17 @@
 #include <errno.h>
 #include <string.h>
 
+#include <unordered_map>
+
 #include "builder/description/element_schema.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
+#include "builder/package/resource_change.h"
+#include "builder/package/windows_names.h"
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"
 #include "platform/embedded_stub.h"
+#include "platform/file_identity.h"
 #include "platform/file_status.h"
 #include "platform/folder_search.h"
 #include "platform/path_parts.h"
@@ -37,6 +42,32 @@ bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
                 (attributes & (platform::FolderAttribute | platform::DeviceAttribute)) != 0;
   if (noFile) reporter.setError("Error with file", path.c_str());
   return noFile;
+}
+
+// The bare name a source gets in the package (its path fits, see fitsSource).
+std::string bareName(const char* path) {
+  platform::PathParts parts;
+  if (!platform::splitPath(path, &parts)) return std::string();
+  return std::string(parts.name) + parts.extension;
+}
+
+// Records "Error with file" for a name Windows refuses: the package would fail
+// on the target, or write another file than the one named.
+bool refusedAsNoWindowsName(const std::string& path) {
+  bool refused = !isWindowsName(bareName(path.c_str()));
+  if (refused) reporter.setError("Error with file", path.c_str());
+  return refused;
+}
+
+// Records "Error with file" for the second of two names that differ only in
+// case and go to one folder: on the target the second would overwrite the first.
+void refuseCaseTwins(const std::vector<FileEntry>& entries) {
+  std::unordered_map<std::string, std::string> seen;  // folder and name key: bare name
+  for (const FileEntry& e : entries) {
+    std::string bare = bareName(e.name);
+    auto found = seen.emplace(caseKey(e.folder) + '\0' + caseKey(bare), bare).first;
+    if (found->second != bare) reporter.setError("Error with file", e.name);
+  }
 }
 
 template <size_t N>
@@ -114,11 +145,12 @@ void PackageBuilder::collectEntries() {
       }
       if (hasWildcards(source.c_str())) {
         collectMatches(source, folder);
-      } else {
+      } else if (!refusedAsNoWindowsName(source)) {
         collectFile(source, folder);
       }
     } while (doc->seekNextFile());
   }
+  refuseCaseTwins(entries);
   memset(entry.name, 0, sizeof entry.name);
   memset(entry.folder, 0, sizeof entry.folder);
   entry.size = 0;
@@ -128,7 +160,7 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
   FileOperations search;
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
     std::string path = search.fileName.c_str();
-    if (refusedAsTooLong(path, fitsSource(path))) continue;
+    if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path)) continue;
     if (search.findData.size >= FileSizeLimit) {
       reporter.setError("File too large ", path.c_str());
       continue;
@@ -167,8 +199,28 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
   entries.push_back(entry);
 }
 
+bool PackageBuilder::checkOwnSources() {
+  platform::FileIdentity package;
+  platform::FileStatus status;
+  if (platform::queryStatus(outputName.c_str(), &status) != 0 ||
+      !platform::queryIdentity(outputName.c_str(), &package))
+    return true;  // nothing there yet, so none of the sources
+  for (const FileEntry& e : entries) {
+    // Only a source of the package's length can be the package: one lookup for those alone.
+    platform::FileIdentity source;
+    if (e.size != status.size || !platform::queryIdentity(e.name, &source)) continue;
+    if (source == package) {
+      reporter.setError("Error with file", e.name);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool PackageBuilder::checkDiskSpace() {
-  uint64_t total = uint64_t{platform::embeddedStub().size} + 1024;
+  uint64_t total = stubSizeAfterRewrite(platform::embeddedStub()) +
+                   uint64_t{SettingRecordSize} * settings.size() +
+                   uint64_t{FileEntrySize} * entries.size();
   for (const FileEntry& e : entries) total += e.size;
   std::string folder = folderOf(outputName);
   uint64_t free = 0;

@@ -68,8 +68,8 @@ class PeImageTest : public ::testing::Test {
 TEST_F(PeImageTest, ReadsTheStubsResources) {
   const std::vector<uint8_t>* version = image.findResource(Version, 1);
   ASSERT_NE(version, nullptr);
-  EXPECT_EQ(version->size(), 780u);
-  EXPECT_EQ(get16(*version, 0), 780u);
+  EXPECT_EQ(version->size(), 788u);
+  EXPECT_EQ(get16(*version, 0), 788u);
   ASSERT_NE(image.findResource(Manifest, 1), nullptr);
   EXPECT_EQ(image.findResource(Version, 2), nullptr);
   EXPECT_EQ(image.findResource(6, 1), nullptr);

@@ -5,32 +5,38 @@
 
 #include <memory>
 
+#include "builder/package/pe_image.h"
+#include "builder/package/version_access.h"
 #include "builder/package/version_block.h"
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/text.h"
 #include "common/utf8.h"
-#include "platform/version_resource.h"
+#include "platform/ansi_text.h"
 
 namespace {
 
 constexpr size_t PathRoom = 260;
-constexpr size_t ValueLimit = 50;        // bytes; the stub's rooms hold 50 characters
-constexpr size_t VersionLimit = 15;      // bytes, for the two version strings
+constexpr size_t ValueLimit = 50;        // UTF-16 characters: the stub's rooms hold 50
+constexpr size_t VersionLimit = 15;      // the same, for the two version strings
 constexpr size_t VersionTextLimit = 15;  // characters parseVersion takes, exclusive
+constexpr uint32_t PartLimit = 65535;
 constexpr int32_t MaxPairs = 3;
+using version_access::NeutralLanguage;
+using version_access::VersionName;
+using version_access::VersionType;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The number whose digits start at `at`: above 2147483647 it counts as
-// 2147483647, and only its low 16 bits are kept.
-uint16_t numberAt(const std::string& text, size_t at) {
-  uint64_t n = 0;
+// The number whose digits start at `at`; false when it is above 65535.
+bool numberAt(const std::string& text, size_t at, uint16_t* out) {
+  uint32_t n = 0;
   for (size_t i = at; i < text.size() && isDigit(text[i]); ++i) {
-    n = n * 10 + static_cast<uint64_t>(text[i] - '0');
-    if (n > 2147483647) n = 2147483647;
+    n = n * 10 + static_cast<uint32_t>(text[i] - '0');
+    if (n > PartLimit) return false;
   }
-  return static_cast<uint16_t>(n & 0xFFFF);
+  *out = static_cast<uint16_t>(n);
+  return true;
 }
 
 struct BlockDeleter {
@@ -52,11 +58,12 @@ bool parseVersion(const std::string& text, uint16_t parts[4]) {
     bool separator = c == '.' || c == ',' || c == ' ';
     if (isDigit(c)) digitStart = i;
     if (separator || i == 0) {
-      if (index < 0) {
+      uint16_t number = 0;
+      if (index < 0 || (digitStart < text.size() && !numberAt(text, digitStart, &number))) {
         reporter.setError("Error format ", text.c_str());
         return false;
       }
-      parts[index--] = digitStart < text.size() ? numberAt(text, digitStart) : 0;
+      parts[index--] = number;
     }
     if (!separator && !isDigit(c)) {
       reporter.setError("Error format ", text.c_str());
@@ -66,15 +73,16 @@ bool parseVersion(const std::string& text, uint16_t parts[4]) {
   return true;
 }
 
-ResourceChange::ResourceChange(const char* path) {
+ResourceChange::ResourceChange(const char* path, const char* shownName) {
   count = 0;
+  const char* shown = shownName ? shownName : path;
   if (strlen(path) >= PathRoom) {
-    reporter.setError("fname too length", path);
+    reporter.setError("fname too length", shown);
     return;
   }
-  if (!platform::pathToWide(path, fileName, PathRoom)) fileName[0] = 0;
-  infoSize = fileName[0] ? platform::versionInfoSize(fileName) : 0;
-  if (infoSize == 0) reporter.setError("Error find resource in ", path);
+  fileName = path;
+  infoSize = version_access::infoSize(path);
+  if (infoSize == 0) reporter.setError("Error find resource in ", shown);
 }
 
 ResourceChange::~ResourceChange() { clear(); }
@@ -90,17 +98,15 @@ bool ResourceChange::setString(const std::string& word, const std::string& value
   if (word == "name") return addString("ProductName", value);
   if (word == "version") {
     uint16_t parts[4];
-    return parseVersion(value, parts) && addString("ProductVersion", value);
+    // A text too long for parseVersion is refused with its message.
+    bool parsed = parseVersion(value, parts);
+    return parsed && value.size() < VersionTextLimit && addString("ProductVersion", value);
   }
   if (word == "company") return addString("CompanyName", value);
   return false;
 }
 
 bool ResourceChange::addString(const std::string& key, const std::string& value) {
-  if (value.size() > ValueLimit) return false;
-  if ((key == "ProductVersion" || key == "FileVersion") && value.size() > VersionLimit)
-    return false;
-  if (count >= MaxPairs) return false;
   std::u16string wideKey, wideValue;
   // Console texts come in the ANSI code page: taken as such where there is one.
   if (!decodeUtf8(key, &wideKey) ||
@@ -108,6 +114,20 @@ bool ResourceChange::addString(const std::string& key, const std::string& value)
     reporter.setError("Error format ", value.c_str());
     return false;
   }
+  // The rooms count UTF-16 characters; a longer text would leave the placeholders.
+  bool version = key == "ProductVersion" || key == "FileVersion";
+  if (wideValue.size() > (version ? VersionLimit : ValueLimit)) {
+    reporter.setError("string too length ", value.c_str());
+    return false;
+  }
+  // A later text for the same key replaces the earlier, as later children do.
+  for (int32_t i = 0; i < count && i < MaxPairs; ++i) {
+    if (keys[i] == wideKey) {
+      values[i] = wideValue;
+      return true;
+    }
+  }
+  if (count >= MaxPairs) return false;
   keys[count] = wideKey;
   values[count] = wideValue;
   ++count;
@@ -116,25 +136,39 @@ bool ResourceChange::addString(const std::string& key, const std::string& value)
 
 namespace {
 
-// The place of `subBlock`'s value, checked to lie inside the block.
-bool findPlace(const uint8_t* block, uint32_t size, const std::u16string& subBlock, bool text,
-               platform::VersionPlace* place) {
-  if (!platform::queryVersionValue(block, size, subBlock.c_str(), place)) return false;
-  uint64_t bytes = text ? uint64_t{place->room} * 2 : place->room;
-  return ByteView(block, size).has(place->offset, bytes);
-}
-
-bool setFileVersion(uint8_t* block, uint32_t size, const std::u16string& value) {
-  platform::VersionPlace fixed;
-  if (!findPlace(block, size, u"\\", false, &fixed) ||
-      !version_block::isFixedInfo(block, size, {fixed.offset, fixed.room}))
+// The version's numbers as the fixed file and product versions.
+bool setFixedVersions(uint8_t* block, uint32_t size, const std::u16string& value) {
+  version_block::Place fixed;
+  if (!version_access::findValue(block, size, u"\\", false, &fixed) ||
+      !version_block::isFixedInfo(block, size, fixed))
     return false;
   uint16_t p[4];
   parseVersion(encodeUtf8(value), p);
-  storeU32(block + fixed.offset + version_block::FileVersionMsOffset,
-           static_cast<uint32_t>(p[0]) << 16 | p[1]);
-  storeU32(block + fixed.offset + version_block::FileVersionLsOffset,
-           static_cast<uint32_t>(p[2]) << 16 | p[3]);
+  uint32_t high = static_cast<uint32_t>(p[0]) << 16 | p[1];
+  uint32_t low = static_cast<uint32_t>(p[2]) << 16 | p[3];
+  storeU32(block + fixed.offset + version_block::FileVersionMsOffset, high);
+  storeU32(block + fixed.offset + version_block::FileVersionLsOffset, low);
+  storeU32(block + fixed.offset + version_block::ProductVersionMsOffset, high);
+  storeU32(block + fixed.offset + version_block::ProductVersionLsOffset, low);
+  return true;
+}
+
+// Writes `value` over the room of string `key`, the rest of it NUL. False with
+// the failure recorded.
+bool setText(uint8_t* block, uint32_t size, const std::u16string& key,
+             const std::u16string& value) {
+  version_block::Place place;
+  if (!version_access::findValue(block, size, (VersionPrefix + key).c_str(), true, &place)) {
+    reporter.setError("Error read resource");
+    return false;
+  }
+  if (value.size() >= place.room) {  // another stub with a smaller room
+    reporter.setError("string too length", encodeUtf8(value).c_str());
+    return false;
+  }
+  uint8_t* room = block + place.offset;
+  memset(room, 0, uint64_t{place.room} * 2);
+  for (size_t k = 0; k < value.size(); ++k) storeU16(room + 2 * k, value[k]);
   return true;
 }
 
@@ -155,38 +189,42 @@ bool ResourceChange::update() {
   std::unique_ptr<uint8_t, BlockDeleter> owned(static_cast<uint8_t*>(malloc(infoSize)));
   if (!owned) outOfMemory();
   uint8_t* block = owned.get();
-  if (!platform::readVersionInfo(fileName, block, infoSize)) {
+  if (!version_access::readInfo(fileName.c_str(), block, infoSize)) {
     reporter.setError("Error read resource");
     return false;
   }
   for (int32_t i = 0; i < count && i < MaxPairs; ++i) {
-    if (keys[i] == u"ProductVersion" && !setFileVersion(block, infoSize, values[i])) {
+    bool version = keys[i] == u"ProductVersion";
+    if (version && !setFixedVersions(block, infoSize, values[i])) {
       reporter.setError("Error read resource");
       return false;
     }
-    platform::VersionPlace place;
-    if (!findPlace(block, infoSize, VersionPrefix + keys[i], true, &place)) {
-      reporter.setError("Error read resource");
-      return false;
-    }
-    if (values[i].size() >= place.room) {  // another stub with a smaller room
-      reporter.setError("string too length", encodeUtf8(values[i]).c_str());
-      return false;
-    }
-    uint8_t* room = block + place.offset;
-    memset(room, 0, uint64_t{place.room} * 2);
-    for (size_t k = 0; k < values[i].size(); ++k) storeU16(room + 2 * k, values[i][k]);
+    if (!setText(block, infoSize, keys[i], values[i])) return false;
+    // Tools show the file's version from this text: it is the product's too.
+    if (version && !setText(block, infoSize, u"FileVersion", values[i])) return false;
   }
-  switch (platform::writeVersionResource(fileName, block, blockLength(block, infoSize))) {
-    case platform::ResourceWrite::Done:
+  switch (version_access::writeBlock(fileName.c_str(), block, blockLength(block, infoSize))) {
+    case version_access::Write::Done:
       return true;
-    case platform::ResourceWrite::BeginFailed:
-    case platform::ResourceWrite::PutFailed:
+    case version_access::Write::BeginFailed:
+    case version_access::Write::PutFailed:
       reporter.setError("Error update resource");
       return false;
-    case platform::ResourceWrite::EndFailed:
+    case version_access::Write::EndFailed:
       break;
   }
   reporter.setError("Error end update resource");
   return false;
+}
+
+uint64_t stubSizeAfterRewrite(platform::StubImage stub) {
+  pe::Image image;
+  if (!image.parse(stub.bytes, stub.size)) return stub.size;
+  const std::vector<uint8_t>* found = image.findResource(VersionType, VersionName);
+  if (!found) return stub.size;
+  std::vector<uint8_t> block = *found;  // the same length as the rewritten one
+  if (!image.putResource(VersionType, VersionName, NeutralLanguage, block.data(),
+                         static_cast<uint32_t>(block.size())))
+    return stub.size;
+  return image.bytes().size() > stub.size ? image.bytes().size() : stub.size;
 }

@@ -8,7 +8,7 @@
 
 #include "builder/package/pe_test_support.h"
 #include "builder/package/version_block.h"
-#include "platform/version_resource.h"
+#include "platform/ansi_text.h"
 #include "test_programs.h"
 #include "tests/support/scoped_folder.h"
 
@@ -36,9 +36,8 @@ TEST(ParseVersion, FillsFromTheRight) {
       {"1.", {{0, 0, 1, 0}}},
       {".5", {{0, 0, 0, 5}}},
       {"", {{0, 0, 0, 0}}},
-      {"70000.1", {{0, 0, 4464, 1}}},
-      {"99999999999", {{0, 0, 0, 65535}}},
-      {"65535.65536", {{0, 0, 65535, 0}}},
+      {"65535.0.65535", {{0, 65535, 0, 65535}}},
+      {"0065535", {{0, 0, 0, 65535}}},
   };
   for (const auto& c : cases) {
     resetReporter();
@@ -60,6 +59,9 @@ TEST(ParseVersion, RefusesWithItsMessages) {
       {"1.2.3.4.5", false, "Error format  1.2.3.4.5"},
       {"1.2a", false, "Error format  1.2a"},
       {"v1", false, "Error format  v1"},
+      {"70000.1.1.1", false, "Error format  70000.1.1.1"},
+      {"1.65536", false, "Error format  1.65536"},
+      {"99999999999", false, "Error format  99999999999"},
       {"111.222.333.444", true, "string too length 111.222.333.444"},
   };
   for (const auto& c : cases) {
@@ -106,13 +108,35 @@ TEST(ResourceChange, SetStringMapsWordsAndRefusesLongValues) {
   ResourceChange change("");
   resetReporter();
   EXPECT_FALSE(change.setString("comment", "x"));
-  EXPECT_FALSE(change.setString("name", std::string(51, 'n')));
-  EXPECT_FALSE(change.addString("FileVersion", std::string(16, '1')));
-  EXPECT_FALSE(reporter.error) << "plain refusals record nothing";
-  EXPECT_TRUE(change.setString("name", std::string(50, 'n')));
+  EXPECT_FALSE(reporter.error) << "another word records nothing";
+  // The rooms count UTF-16 characters, not the bytes of the UTF-8 text.
+  const std::string e50 = [] {
+    std::string t;
+    for (int i = 0; i < 50; ++i) t += "\xC3\xA9";
+    return t;
+  }();
+  const struct {
+    const char* key;
+    std::string value;
+  } tooLong[] = {
+      {"ProductName", std::string(51, 'n')},
+      {"CompanyName", e50 + "x"},
+      {"ProductName", "\xF0\x9F\x93\xA6" + std::string(49, 'n')},  // two UTF-16 units
+      {"FileVersion", std::string(16, '1')},
+      {"ProductVersion", std::string(16, '1')},
+  };
+  for (const auto& c : tooLong) {
+    resetReporter();
+    EXPECT_FALSE(change.addString(c.key, c.value)) << c.value;
+    EXPECT_EQ(reporter.message.c_str(), "string too length  " + c.value);
+  }
+  resetReporter();
+  EXPECT_TRUE(change.setString("name", std::string(49, 'x')));
+  EXPECT_TRUE(change.setString("name", std::string(50, 'n'))) << "a later name replaces";
   EXPECT_TRUE(change.setString("version", "1.2.3.4"));
+  EXPECT_TRUE(change.setString("company", e50));
   EXPECT_TRUE(change.setString("company", "Example"));
-  EXPECT_FALSE(change.setString("company", "Fourth"));
+  EXPECT_FALSE(change.addString("FileVersion", "1")) << "a fourth key";
   EXPECT_FALSE(reporter.error);
   ASSERT_EQ(change.count, 3);
   EXPECT_EQ(change.keys[0], u"ProductName");
@@ -120,6 +144,7 @@ TEST(ResourceChange, SetStringMapsWordsAndRefusesLongValues) {
   EXPECT_EQ(change.keys[1], u"ProductVersion");
   EXPECT_EQ(change.values[1], u"1.2.3.4");
   EXPECT_EQ(change.keys[2], u"CompanyName");
+  EXPECT_EQ(change.values[2], u"Example");
   change.clear();
   EXPECT_TRUE(change.values[0].empty());
   EXPECT_EQ(change.count, 3);
@@ -133,6 +158,8 @@ TEST(ResourceChange, SetStringRefusesBadVersions) {
       {"1.2.3.4.5", "Error format  1.2.3.4.5"},
       {"1.x", "Error format  1.x"},
       {"1111.2222.3333.4", "string too length 1111.2222.3333.4"},
+      {"111.222.333.444", "string too length 111.222.333.444"},
+      {"1.2.3.70000", "Error format  1.2.3.70000"},
   };
   for (const auto& c : cases) {
     resetReporter();
@@ -223,17 +250,21 @@ TEST_F(PatchTest, WritesTheProductTextsAsANeutralVersion) {
   const pe::ResourceNode* neutral = findLeaf(image.resources(), 16, 1, 0);
   ASSERT_NE(neutral, nullptr);
   const std::vector<uint8_t>& block = neutral->data;
-  EXPECT_EQ(block.size(), 780u);
+  EXPECT_EQ(block.size(), 788u);
+  // The free-space check counts this length before the copy exists.
+  uint64_t counted = stubSizeAfterRewrite({stub.data(), static_cast<uint32_t>(stub.size())});
+  EXPECT_LE(readProgram(path.c_str()).size(), counted);
+  EXPECT_GT(counted, stub.size());
   EXPECT_EQ(text(block, u"ProductName"), padded(u"Setup Tool", 51));
   EXPECT_EQ(text(block, u"CompanyName"), padded(u"Example", 51));
   EXPECT_EQ(text(block, u"ProductVersion"), padded(u"1.2.3.4", 16));
-  EXPECT_EQ(text(block, u"FileVersion"), padded(u"0, 0, 0, 0", 11));
+  EXPECT_EQ(text(block, u"FileVersion"), padded(u"1.2.3.4", 16));
   version_block::Place fixed{};
   ASSERT_TRUE(version_block::findValue(block.data(), block.size(), u"\\", &fixed));
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionMsOffset), 65538u);
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionLsOffset), 196612u);
-  EXPECT_EQ(get32(block, fixed.offset + version_block::ProductVersionMsOffset), 0u);
-  EXPECT_EQ(get32(block, fixed.offset + version_block::ProductVersionLsOffset), 0u);
+  EXPECT_EQ(get32(block, fixed.offset + version_block::ProductVersionMsOffset), 65538u);
+  EXPECT_EQ(get32(block, fixed.offset + version_block::ProductVersionLsOffset), 196612u);
   ASSERT_NE(findLeaf(image.resources(), 16, 1, 1033), nullptr);
   EXPECT_EQ(findLeaf(image.resources(), 16, 1, 1033)->data, *original.findResource(16, 1));
   ASSERT_NE(findLeaf(image.resources(), 24, 1, 1033), nullptr);
@@ -253,6 +284,8 @@ TEST_F(PatchTest, ShortVersionAndFullRoom) {
   ASSERT_TRUE(version_block::findValue(block.data(), block.size(), u"\\", &fixed));
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionMsOffset), 0u);
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionLsOffset), 65538u);
+  EXPECT_EQ(get32(block, fixed.offset + version_block::ProductVersionLsOffset), 65538u);
+  EXPECT_EQ(text(block, u"FileVersion"), padded(u"1.2", 16));
 }
 
 TEST_F(PatchTest, NoTextsLeaveTheFileAlone) {

@@ -1,0 +1,97 @@
+// Without the system's resource functions: the version block is read from the
+// PE image with our own code, and the file is rebuilt with the new resource
+// section, written beside the original and renamed over it. The path is used
+// as its bytes, whatever the locale.
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "builder/package/pe_image.h"
+#include "builder/package/version_access.h"
+#include "common/byte_view.h"
+
+namespace version_access {
+namespace {
+
+constexpr long MaxFileSize = 256L << 20;
+
+bool readFile(const char* path, std::vector<uint8_t>* out) {
+  FILE* file = fopen(path, "rb");
+  if (!file) return false;
+  bool ok = fseek(file, 0, SEEK_END) == 0;
+  long size = ok ? ftell(file) : -1;
+  ok = size >= 0 && size <= MaxFileSize && fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    out->resize(static_cast<size_t>(size));
+    ok = fread(out->data(), 1, out->size(), file) == out->size();
+  }
+  fclose(file);
+  return ok;
+}
+
+bool loadImage(const char* path, pe::Image* image) {
+  std::vector<uint8_t> bytes;
+  return readFile(path, &bytes) && image->parse(bytes.data(), bytes.size());
+}
+
+// Writes the whole file under a temporary name and renames it over `path`,
+// so a failed write leaves the original as it was.
+bool replaceFile(const char* path, const std::vector<uint8_t>& bytes) {
+  struct stat original;
+  if (stat(path, &original) != 0) return false;
+  std::string temporary = std::string(path) + ".XXXXXX";
+  int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return false;
+  bool ok = fchmod(fd, original.st_mode & 07777) == 0;
+  for (size_t done = 0; ok && done < bytes.size();) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temporary.c_str(), path) == 0;
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
+}  // namespace
+
+uint32_t infoSize(const char* path) {
+  pe::Image image;
+  if (!loadImage(path, &image)) return 0;
+  const std::vector<uint8_t>* block = image.findResource(VersionType, VersionName);
+  return block ? static_cast<uint32_t>(block->size()) : 0;
+}
+
+bool readInfo(const char* path, uint8_t* block, uint32_t size) {
+  pe::Image image;
+  if (!loadImage(path, &image)) return false;
+  const std::vector<uint8_t>* found = image.findResource(VersionType, VersionName);
+  if (!found || found->size() != size) return false;
+  std::copy(found->begin(), found->end(), block);
+  return true;
+}
+
+bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bool text,
+               version_block::Place* out) {
+  version_block::Place place;
+  if (!version_block::findValue(block, size, subBlock, &place)) return false;
+  uint64_t bytes = text ? uint64_t{place.room} * 2 : place.room;
+  if (!ByteView(block, size).has(place.offset, bytes)) return false;
+  *out = place;
+  return true;
+}
+
+Write writeBlock(const char* path, const uint8_t* block, uint32_t size) {
+  pe::Image image;
+  if (!loadImage(path, &image)) return Write::BeginFailed;
+  if (!image.putResource(VersionType, VersionName, NeutralLanguage, block, size))
+    return Write::PutFailed;
+  return replaceFile(path, image.bytes()) ? Write::Done : Write::EndFailed;
+}
+
+}  // namespace version_access
