@@ -1,22 +1,34 @@
 """Package building against cat: the builder writing a package of the same
-bytes, timed beside `cat` of those bytes into one file, medians of three runs,
-with the builder's peak memory. Goal: within 1.2x cat, memory flat in file size.
-GNU cat copies with copy_file_range, inside the kernel; the builder moves every
-byte through its 256 KiB block buffer."""
+bytes (its check and PE checksum included), timed beside `cat` of those bytes
+into one file in the same run, medians of three runs, with the builder's peak
+memory. Both start from a missing output file: replacing a large file costs the
+same for either, and the shell that runs `cat` would pay it outside the timing.
+
+SFX_BENCH_BASELINE names another sfxbuild (say, the one of main) to time beside
+this one, row by row, so that a change is measured before and after in one run."""
 import os
 import statistics
 import subprocess
 import sys
-import time
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "bench")), "build")
 BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
+BASELINE = os.environ.get("SFX_BENCH_BASELINE")
 RUNS = 3
+GOALS = {"1x1GiB": 1.2, "1000x1MiB": 1.2, "10000x4KiB": 1.3}  # at most this times cat
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
 from measure import Run  # noqa: E402
+
+
+def fresh_output(name):
+    path = os.path.join(SCRATCH, name)
+    if os.path.exists(path):
+        os.remove(path)
+    subprocess.run(["sync"], check=True)  # the previous run's writes go out before the next starts
+    return path
 
 
 def timed(command, stdin=None, stdout=None):
@@ -27,39 +39,53 @@ def timed(command, stdin=None, stdout=None):
     return run.seconds, run.peak_kib
 
 
-def run_builder(pattern):
+def run_builder(builder, pattern):
+    fresh_output("out.exe")
     script = ('installer name "out.exe" extract "C:\\Bench\\"\n'
               'file name "%s"\nbuild\nexit\n' % pattern).encode()
-    return timed([BUILDER], stdin=script, stdout=subprocess.DEVNULL)
+    run = Run([builder], SCRATCH, stdin=script)
+    if run.status or "Build complete" not in run.output:
+        raise RuntimeError(f"{builder} failed: {run.output[-300:]}")
+    return run.seconds, run.peak_kib
 
 
 def run_cat(files):
-    with open(os.path.join(SCRATCH, "out.cat"), "wb") as out:
+    with open(fresh_output("out.cat"), "wb") as out:
         return timed(["cat"] + files, stdout=out)
 
 
 def main():
     os.makedirs(SCRATCH, exist_ok=True)
-    print("%-24s %10s %10s %7s %14s" % ("package build", "sfxbuild", "cat", "ratio",
-                                         "sfxbuild peak"))
+    builders = [("sfxbuild", BUILDER)] + ([("baseline", BASELINE)] if BASELINE else [])
+    print("build: sfxbuild against cat in the same run, medians of", RUNS)
+    print("%-12s %-9s %10s %10s %7s %6s %12s" % ("package", "builder", "build", "cat", "ratio",
+                                                 "goal", "peak"))
     for name in datasets.names():
-        if name == "1000x1MiB":
-            continue  # the two extremes show the trend
         folder = datasets.make(name)
         files = datasets.files(folder)
         pattern = os.path.join(folder, "*.bin")
-        run_builder(pattern)  # warm the page cache for both
+        for _, builder in builders:
+            run_builder(builder, pattern)  # warm the page cache and the folder for all
         run_cat(files)
-        builds, cats, peaks = [], [], []
+        times = {label: [] for label, _ in builders}
+        peaks = {label: 0 for label, _ in builders}
+        cats = []
         for _ in range(RUNS):
-            seconds, peak = run_builder(pattern)
-            builds.append(seconds)
-            peaks.append(peak)
+            for label, builder in builders:
+                seconds, peak = run_builder(builder, pattern)
+                times[label].append(seconds)
+                peaks[label] = max(peaks[label], peak)
             cats.append(run_cat(files)[0])
-        build, cat = statistics.median(builds), statistics.median(cats)
-        print("%-24s %9.3fs %9.3fs %6.2fx %10d KiB" % (name, build, cat, build / cat, max(peaks)))
+        cat = statistics.median(cats)
+        for label, _ in builders:
+            build = statistics.median(times[label])
+            ratio = build / cat
+            verdict = "ok" if ratio <= GOALS[name] else "MISSED"
+            print("%-12s %-9s %9.3fs %9.3fs %6.2fx %5.1fx %8d KiB %s" % (
+                name, label, build, cat, ratio, GOALS[name], peaks[label],
+                verdict if label == "sfxbuild" else ""))
     for leftover in ("out.exe", "out.cat"):
-        os.remove(os.path.join(SCRATCH, leftover))
+        fresh_output(leftover)
 
 
 if __name__ == "__main__":

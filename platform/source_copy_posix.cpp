@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/source_copy.h"
@@ -13,8 +15,8 @@
 namespace platform {
 namespace {
 
-constexpr uint64_t ProbeSize = 1 << 20;  // the first copy, before the reader starts
-constexpr uint64_t ViewSize = 8 << 20;   // mapped at a time: memory stays flat
+constexpr uint64_t ProbeSize = 64 << 10;  // the first copy, before the reader starts
+constexpr uint64_t ViewSize = 8 << 20;    // mapped at a time: memory stays flat
 thread_local sigjmp_buf* viewGuard = nullptr;
 
 // A source that shrinks under its mapping raises SIGBUS on the reader's thread:
@@ -83,6 +85,45 @@ void view(Viewing* v) {
   viewGuard = nullptr;
 }
 
+// One viewer thread for the whole run, waiting between sources: starting a
+// thread for each costs more than viewing a source of a few MiB.
+class Viewer {
+ public:
+  static Viewer& shared() {
+    static Viewer* one = new Viewer;  // never destroyed: the thread may wait in it at exit
+    return *one;
+  }
+  void start(Viewing* v) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = v;
+    posted_.notify_one();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return job_ == nullptr; });
+  }
+
+ private:
+  Viewer() {
+    std::thread([this] { run(); }).detach();
+  }
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      posted_.wait(lock, [this] { return job_ != nullptr; });
+      lock.unlock();
+      view(job_);
+      lock.lock();
+      job_ = nullptr;
+      done_.notify_one();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable posted_, done_;
+  Viewing* job_ = nullptr;
+};
+
 bool refusal(int failure) {
   return failure == EXDEV || failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP ||
          failure == EBADF || failure == ETXTBSY || failure == EPERM;
@@ -122,7 +163,8 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   viewing.size = size;
   viewing.reader = reader;
   viewing.context = context;
-  std::thread viewer(view, &viewing);
+  Viewer& viewer = Viewer::shared();
+  viewer.start(&viewing);
   KernelCopy result = KernelCopy::Done;
   for (uint64_t copied = static_cast<uint64_t>(got); copied < size;) {
     got = copy_file_range(in, nullptr, out, nullptr, size - copied, 0);
@@ -133,7 +175,7 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
     }
     copied += static_cast<uint64_t>(got);
   }
-  viewer.join();
+  viewer.wait();
   if (result == KernelCopy::Done && viewing.failed) result = KernelCopy::ReadFailed;
   return result;
 }
