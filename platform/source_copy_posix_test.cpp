@@ -87,6 +87,7 @@ TEST_F(SourceCopyTest, SourceThatChangesWhileCopyingIsNoSilentSuccess) {
   for (const Case& c : cases) {
     Seen seen;
     seen.resizeTo = c.resizeTo;
+    seen.bytes.reserve(size);  // a fault inside an append that allocates would leak
     EXPECT_EQ(copy(folder.write("source.bin", bytes), size, &seen), c.result) << c.resizeTo;
     EXPECT_EQ(grewAfter, c.grew) << c.resizeTo;
   }

@@ -12,20 +12,6 @@
 
 namespace {
 
-// The checksum word by word, with the carry folded after every addition, as
-// the loader's image helper computes it; the field itself is taken as zero.
-uint32_t sequential(std::vector<uint8_t> b, size_t field) {
-  const uint32_t length = static_cast<uint32_t>(b.size());
-  for (size_t i = field; i < field + 4 && i < b.size(); ++i) b[i] = 0;
-  if (b.size() % 2) b.push_back(0);
-  uint32_t sum = 0;
-  for (size_t i = 0; i < b.size(); i += 2) {
-    sum += static_cast<uint32_t>(b[i] | b[i + 1] << 8);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  return (sum & 0xFFFF) + length;
-}
-
 std::vector<uint8_t> bytesOf(size_t n, uint32_t seed) {
   std::vector<uint8_t> b(n);
   for (size_t i = 0; i < n; ++i) {
@@ -64,7 +50,7 @@ TEST(PeChecksum, MatchesTheWordByWordSumHoweverTheBytesArrive) {
       {{0xFF, 0xFF, 0, 0, 0, 0, 0x02, 0x00}, 2},  // 0xFFFF + 2 carries round to 2
   };
   for (const Case& c : cases) {
-    uint32_t expected = sequential(c.bytes, c.field);
+    uint32_t expected = pe_testing::loaderChecksum(c.bytes, c.field);
     for (size_t piece : {size_t{1}, size_t{3}, size_t{4096}, c.bytes.size()}) {
       if (piece < 4096 && c.bytes.size() > 4096) continue;  // byte by byte takes long
       EXPECT_EQ(inPieces(c.bytes, c.field, piece), expected)
@@ -79,7 +65,8 @@ TEST(PeChecksum, FindsTheFieldOfTheStub) {
   uint32_t field = 0;
   ASSERT_TRUE(peChecksumOffset(stub.data(), stub.size(), &field));
   EXPECT_EQ(field, pe_testing::get32(stub, 0x3C) + 4 + 20 + 64);
-  EXPECT_EQ(pe_testing::get32(stub, field), sequential(stub, field)) << "the linker's own sum";
+  EXPECT_EQ(pe_testing::get32(stub, field), pe_testing::loaderChecksum(stub, field))
+      << "the linker's own sum";
   std::vector<uint8_t> head(stub.begin(), stub.begin() + field + 3);
   EXPECT_FALSE(peChecksumOffset(head.data(), head.size(), &field)) << "cut inside the field";
   stub[pe_testing::get32(stub, 0x3C)] = 'X';
