@@ -15,8 +15,10 @@
 namespace platform {
 namespace {
 
-constexpr uint64_t ProbeSize = 64 << 10;  // the first copy, before the reader starts
-constexpr uint64_t ViewSize = 8 << 20;    // mapped at a time: memory stays flat
+// The kernel copies a part at a time and the reader follows right behind, so
+// that it finds the source's pages still in the processor's cache.
+constexpr uint64_t PartSize = 256 << 10;
+constexpr uint64_t ViewSize = 8 << 20;  // mapped at a time: memory stays flat
 thread_local sigjmp_buf* viewGuard = nullptr;
 
 // A source that shrinks under its mapping raises SIGBUS on the reader's thread:
@@ -47,6 +49,7 @@ struct Viewing {
   uint64_t size;
   ByteReader reader;
   void* context;
+  std::atomic<uint64_t> copied{0};
   std::atomic<bool> stop{false};
   bool failed = false;
   void* map = MAP_FAILED;
@@ -56,6 +59,16 @@ struct Viewing {
 void unmap(Viewing* v) {
   if (v->map != MAP_FAILED) munmap(v->map, v->mapped);
   v->map = MAP_FAILED;
+}
+
+// Waits until more than `done` bytes are copied; false when the copy stopped.
+bool waitForCopy(Viewing* v, uint64_t done, uint64_t* copied) {
+  for (;;) {
+    *copied = v->copied.load(std::memory_order_acquire);
+    if (*copied > done) return true;
+    if (v->stop.load(std::memory_order_acquire)) return false;
+    std::this_thread::yield();
+  }
 }
 
 void view(Viewing* v) {
@@ -68,7 +81,7 @@ void view(Viewing* v) {
   }
   viewGuard = &jump;
   uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-  for (uint64_t done = 0; done < v->size && !v->stop.load(std::memory_order_relaxed);) {
+  for (uint64_t done = 0, copied = 0; done < v->size && waitForCopy(v, done, &copied);) {
     uint64_t at = static_cast<uint64_t>(v->start) + done;
     uint64_t lead = at % page;
     uint64_t n = v->size - done < ViewSize ? v->size - done : ViewSize;
@@ -78,7 +91,12 @@ void view(Viewing* v) {
       v->failed = true;
       break;
     }
-    v->reader(v->context, static_cast<const uint8_t*>(v->map) + lead, static_cast<size_t>(n));
+    const uint8_t* bytes = static_cast<const uint8_t*>(v->map) + lead;
+    for (uint64_t seen = 0; seen < n && waitForCopy(v, done + seen, &copied);) {
+      uint64_t ready = copied - done - seen < n - seen ? copied - done - seen : n - seen;
+      v->reader(v->context, bytes + seen, static_cast<size_t>(ready));
+      seen += ready;
+    }
     unmap(v);
     done += n;
   }
@@ -153,7 +171,7 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   off_t start = lseek(in, 0, SEEK_CUR);
   if (start < 0) return KernelCopy::Refused;
   // The first part tells whether the system copies these files at all.
-  ssize_t got = copy_file_range(in, nullptr, out, nullptr, size < ProbeSize ? size : ProbeSize, 0);
+  ssize_t got = copy_file_range(in, nullptr, out, nullptr, size < PartSize ? size : PartSize, 0);
   if (got < 0) return refusal(errno) ? KernelCopy::Refused : failureOf(errno);
   if (got == 0) return KernelCopy::ReadFailed;
   guardViews();
@@ -163,17 +181,20 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   viewing.size = size;
   viewing.reader = reader;
   viewing.context = context;
+  viewing.copied = static_cast<uint64_t>(got);
   Viewer& viewer = Viewer::shared();
   viewer.start(&viewing);
   KernelCopy result = KernelCopy::Done;
   for (uint64_t copied = static_cast<uint64_t>(got); copied < size;) {
-    got = copy_file_range(in, nullptr, out, nullptr, size - copied, 0);
+    uint64_t part = size - copied < PartSize ? size - copied : PartSize;
+    got = copy_file_range(in, nullptr, out, nullptr, part, 0);
     if (got <= 0) {
       result = got == 0 ? KernelCopy::ReadFailed : failureOf(errno);
       viewing.stop = true;
       break;
     }
     copied += static_cast<uint64_t>(got);
+    viewing.copied.store(copied, std::memory_order_release);
   }
   viewer.wait();
   if (result == KernelCopy::Done && viewing.failed) result = KernelCopy::ReadFailed;
