@@ -1,13 +1,18 @@
-"""Package building against cat: the builder writing a package of the same
-bytes (its check and PE checksum included), timed beside `cat` of those bytes
-into one file in the same run, medians of three runs, with the builder's peak
-memory. Both start from a missing output file: replacing a large file costs the
-same for either, and the shell that runs `cat` would pay it outside the timing.
+"""Package building against cat: the builder writing a package (its check and
+PE checksum included), timed beside `cat` of the same bytes into one file in
+the same run, medians of three runs, with the builder's peak memory. `cat` gets
+the package's head (stub, header, records) and then the files, so that both
+write the same bytes at the same offsets: the files' bytes land at offsets that
+are not page aligned, which slows any copy, the kernel's too. The column
+"files" is `cat` of the files alone, into a file of their own. Each run starts
+from a missing output file: replacing a large file costs the same for either,
+and the shell that runs `cat` would pay it outside the timing.
 
 SFX_BENCH_BASELINE names another sfxbuild (say, the one of main) to time beside
 this one, row by row, so that a change is measured before and after in one run."""
 import os
 import statistics
+import struct
 import subprocess
 import sys
 
@@ -54,37 +59,57 @@ def run_cat(files):
         return timed(["cat"] + files, stdout=out)
 
 
+def package_head():
+    """The bytes of the last package before its files', as a file for `cat`."""
+    with open(os.path.join(SCRATCH, "out.exe"), "rb") as f:
+        raw = f.read(40)
+        data_offset, settings_size, entries_size = struct.unpack_from("<3I", raw, 28)
+        f.seek(0)
+        head = f.read(data_offset + settings_size + entries_size)
+    path = os.path.join(SCRATCH, "head.bin")
+    with open(path, "wb") as f:
+        f.write(head)
+    return path
+
+
+def same_file(a, b):
+    return subprocess.run(["cmp", "-s", a, b]).returncode == 0
+
+
 def main():
     os.makedirs(SCRATCH, exist_ok=True)
     builders = [("sfxbuild", BUILDER)] + ([("baseline", BASELINE)] if BASELINE else [])
-    print("build: sfxbuild against cat in the same run, medians of", RUNS)
-    print("%-12s %-9s %10s %10s %7s %6s %12s" % ("package", "builder", "build", "cat", "ratio",
-                                                 "goal", "peak"))
+    print("build: sfxbuild against cat of the same bytes in the same run, medians of", RUNS)
+    print("%-11s %-9s %9s %9s %7s %5s %9s %7s %12s" % (
+        "package", "builder", "build", "cat", "ratio", "goal", "files", "ratio", "peak"))
     for name in datasets.names():
         folder = datasets.make(name)
         files = datasets.files(folder)
         pattern = os.path.join(folder, "*.bin")
-        for _, builder in builders:
+        for _, builder in reversed(builders):
             run_builder(builder, pattern)  # warm the page cache and the folder for all
-        run_cat(files)
+        head = package_head()  # of sfxbuild's package, built last
+        run_cat([head] + files)
+        if not same_file(os.path.join(SCRATCH, "out.exe"), os.path.join(SCRATCH, "out.cat")):
+            raise RuntimeError("cat of the head and the files is not the package")
         times = {label: [] for label, _ in builders}
         peaks = {label: 0 for label, _ in builders}
-        cats = []
+        cats, plain = [], []
         for _ in range(RUNS):
             for label, builder in builders:
                 seconds, peak = run_builder(builder, pattern)
                 times[label].append(seconds)
                 peaks[label] = max(peaks[label], peak)
-            cats.append(run_cat(files)[0])
-        cat = statistics.median(cats)
+            cats.append(run_cat([head] + files)[0])
+            plain.append(run_cat(files)[0])
+        cat, files_cat = statistics.median(cats), statistics.median(plain)
         for label, _ in builders:
             build = statistics.median(times[label])
-            ratio = build / cat
-            verdict = "ok" if ratio <= GOALS[name] else "MISSED"
-            print("%-12s %-9s %9.3fs %9.3fs %6.2fx %5.1fx %8d KiB %s" % (
-                name, label, build, cat, ratio, GOALS[name], peaks[label],
-                verdict if label == "sfxbuild" else ""))
-    for leftover in ("out.exe", "out.cat"):
+            verdict = ("ok" if build / cat <= GOALS[name] else "MISSED") if label == "sfxbuild" else ""
+            print("%-11s %-9s %8.3fs %8.3fs %6.2fx %4.1fx %8.3fs %6.2fx %8d KiB %s" % (
+                name, label, build, cat, build / cat, GOALS[name], files_cat, build / files_cat,
+                peaks[label], verdict))
+    for leftover in ("out.exe", "out.cat", "head.bin"):
         fresh_output(leftover)
 
 

@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
+#include "platform/helper_thread.h"
 #include "platform/source_copy.h"
 
 namespace platform {
@@ -103,45 +102,6 @@ void view(Viewing* v) {
   viewGuard = nullptr;
 }
 
-// One viewer thread for the whole run, waiting between sources: starting a
-// thread for each costs more than viewing a source of a few MiB.
-class Viewer {
- public:
-  static Viewer& shared() {
-    static Viewer* one = new Viewer;  // never destroyed: the thread may wait in it at exit
-    return *one;
-  }
-  void start(Viewing* v) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    job_ = v;
-    posted_.notify_one();
-  }
-  void wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return job_ == nullptr; });
-  }
-
- private:
-  Viewer() {
-    std::thread([this] { run(); }).detach();
-  }
-  void run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      posted_.wait(lock, [this] { return job_ != nullptr; });
-      lock.unlock();
-      view(job_);
-      lock.lock();
-      job_ = nullptr;
-      done_.notify_one();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable posted_, done_;
-  Viewing* job_ = nullptr;
-};
-
 bool refusal(int failure) {
   return failure == EXDEV || failure == EINVAL || failure == ENOSYS || failure == EOPNOTSUPP ||
          failure == EBADF || failure == ETXTBSY || failure == EPERM;
@@ -182,8 +142,7 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   viewing.reader = reader;
   viewing.context = context;
   viewing.copied = static_cast<uint64_t>(got);
-  Viewer& viewer = Viewer::shared();
-  viewer.start(&viewing);
+  bool beside = runBeside([](void* v) { view(static_cast<Viewing*>(v)); }, &viewing);
   KernelCopy result = KernelCopy::Done;
   for (uint64_t copied = static_cast<uint64_t>(got); copied < size;) {
     uint64_t part = size - copied < PartSize ? size - copied : PartSize;
@@ -196,7 +155,11 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
     copied += static_cast<uint64_t>(got);
     viewing.copied.store(copied, std::memory_order_release);
   }
-  viewer.wait();
+  if (beside) {
+    waitBeside();
+  } else {
+    view(&viewing);  // no second thread: the copy is done (or stopped), the view follows
+  }
   if (result == KernelCopy::Done && viewing.failed) result = KernelCopy::ReadFailed;
   return result;
 }

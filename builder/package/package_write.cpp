@@ -4,10 +4,12 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 
 #include "builder/package/package_builder.h"
 #include "builder/package/record_blocks.h"
 #include "common/msg_inf_err.h"
+#include "platform/helper_thread.h"
 #include "platform/path_parts.h"
 #include "platform/source_copy.h"
 
@@ -39,17 +41,38 @@ bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
   return !reporter.error;
 }
 
+// A full block is hashed on the helper thread while the next one is read and
+// this one written; smaller pieces are summed here, where handing them over
+// would cost more than it saves.
+struct SumJob {
+  PackageSums* sums;
+  const uint8_t* bytes;
+  uint32_t n;
+};
+
+void sumBeside(SumJob& job, const uint8_t* bytes, uint32_t n) {
+  platform::waitBeside();  // the sums take the bytes in order
+  job.bytes = bytes;
+  job.n = n;
+  auto run = [](void* j) {
+    SumJob* s = static_cast<SumJob*>(j);
+    s->sums->add(s->bytes, s->n);
+  };
+  if (n < BufferSize || !platform::runBeside(run, &job)) job.sums->add(bytes, n);
+}
+
 // The block loop: `size` bytes of the open `source` through its buffer,
-// summed as they pass.
-uint32_t copyBlocks(FileOperations& source, uint32_t size, FileOperations& package,
-                    PackageSums& sums) {
+// summed as they pass; the next block goes into `spare` while one is hashed.
+uint32_t copyBlocks(FileOperations& source, FileOperations& spare, uint32_t size,
+                    FileOperations& package, SumJob& job) {
   uint32_t left = size;
   while (left > 0 && !reporter.error) {
     uint32_t got = source.readBlock(left < BufferSize ? left : BufferSize);
     if (reporter.error || got == 0) break;
-    sums.add(source.buffer, got);
+    sumBeside(job, source.buffer, got);
     if (!passOn(source, got, package)) break;
     left -= got;
+    std::swap(source.buffer, spare.buffer);
   }
   return left;
 }
@@ -77,13 +100,13 @@ bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package
 
 // Copies exactly `size` bytes of the open `source` to the package; a source
 // that ends early or goes on past them is a read failure.
-void copyContents(FileOperations& source, uint32_t size, FileOperations& package, PackageSums& sums,
-                  bool inKernel) {
+void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
+                  FileOperations& package, SumJob& job, bool inKernel) {
   // Blocks are read straight into the object's own buffer; a stream buffer would
   // only add a copy (and, for small files, the cost of setting it up).
   setvbuf(source.file, nullptr, _IONBF, 0);
-  bool moved = inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, sums);
-  uint32_t left = moved ? 0 : copyBlocks(source, size, package, sums);
+  bool moved = inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, *job.sums);
+  uint32_t left = moved ? 0 : copyBlocks(source, spare, size, package, job);
   if (reporter.error) return;
   if (left > 0 || source.readBlock(1) > 0) {
     reporter.setError("Error reading file", source.fileName.c_str());
@@ -140,18 +163,24 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   package.seekTo(
       static_cast<int32_t>(header.dataOffset + header.settingsSize + header.entriesSize));
   if (showPending()) return false;
-  // One source object for all entries: its buffer is obtained once, not per file.
-  FileOperations source;
+  // One source object for all entries: its buffers are obtained once, not per file.
+  FileOperations source, spare;
   source.allocBuffer();
+  spare.allocBuffer();
+  SumJob job = {&sums, nullptr, 0};
+  struct Drain {  // no hashing may outlive the buffers or go past the return
+    ~Drain() { platform::waitBeside(); }
+  } drain;
   for (const FileEntry& e : entries) {
     openSource(source, e.name);
-    if (!reporter.error) copyContents(source, e.size, package, sums, inKernel);
+    if (!reporter.error) copyContents(source, spare, e.size, package, job, inKernel);
     if (source.file) fclose(source.file);
     source.file = nullptr;
     source.fileName.clear();
     if (showPending()) return false;
   }
   flushRecords(package);
+  platform::waitBeside();
   if (fflush(package.file) != 0) {
     reporter.setError("Error wtite in file:", package.fileName.c_str());
   }
