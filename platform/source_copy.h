@@ -23,7 +23,8 @@ using ByteReader = void (*)(void* context, const uint8_t* bytes, size_t n);
 /// (both unbuffered, nothing pending) and shows them to `reader`; both
 /// positions advance. Refused, with nothing moved and nothing shown, where the
 /// system cannot copy these files so (another file system, an old kernel, a
-/// file that is not regular, Windows): the caller copies them itself.
+/// file that is not regular, a source that yields nothing so, Windows): the
+/// caller copies them itself.
 /// ReadFailed when the source ends early or shrinks meanwhile; WriteFailed
 /// when `to` cannot take the bytes.
 KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, void* context);

@@ -133,7 +133,9 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   // The first part tells whether the system copies these files at all.
   ssize_t got = copy_file_range(in, nullptr, out, nullptr, size < PartSize ? size : PartSize, 0);
   if (got < 0) return refusal(errno) ? KernelCopy::Refused : failureOf(errno);
-  if (got == 0) return KernelCopy::ReadFailed;
+  // Nothing at all: a source that shrank, or one of a file system that copies
+  // nothing this way (some report a length they do not hold); the block loop tells.
+  if (got == 0) return KernelCopy::Refused;
   guardViews();
   Viewing viewing;
   viewing.fd = in;

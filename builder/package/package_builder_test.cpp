@@ -10,6 +10,7 @@
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "platform/code_page.h"
+#include "platform/embedded_stub.h"
 #include "tests/support/description_fixture.h"
 #include "tests/support/scoped_folder.h"
 
@@ -331,6 +332,7 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
       {std::string(BufferSize, 'z'), BufferSize - 1, false},
       {std::string(large, 'k'), large + 4096, false},  // its view would reach past the end
       {std::string(large, 'k'), large - 1, false},
+      {"", large, false},  // the kernel copies nothing: the block loop tells
   };
   for (bool inKernel : {true, false}) {
     for (const Case& c : cases) {
@@ -389,8 +391,16 @@ TEST_F(PackageFileTest, PackageOfFourGibibytesIsRefused) {
 // A built package whose own check and PE checksum agree with its bytes;
 // returns its settings.
 std::vector<SettingRecord> expectSelfConsistent(const std::string& bytes) {
-  PackageHeader header;
+  PackageHeader header = {};
+  if (bytes.size() < HeaderOffset + sizeof header) {
+    ADD_FAILURE() << "no header";
+    return {};
+  }
   memcpy(&header, bytes.data() + HeaderOffset, sizeof header);
+  if (uint64_t{header.dataOffset} + header.settingsSize > bytes.size()) {
+    ADD_FAILURE() << "the settings lie past the end";
+    return {};
+  }
   std::vector<SettingRecord> settings(header.settingsSize / SettingRecordSize);
   memcpy(settings.data(), bytes.data() + header.dataOffset, header.settingsSize);
   int32_t check = findSetting(settings.data(), static_cast<uint32_t>(settings.size()), CheckKey);
@@ -406,6 +416,7 @@ std::vector<SettingRecord> expectSelfConsistent(const std::string& bytes) {
 }
 
 TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
+  if (platform::embeddedStub().size == 0) GTEST_SKIP() << "this test program carries no stub";
   const size_t sizes[] = {0, 1, BufferSize, BufferSize + 1, (9u << 20) + 3};
   std::vector<std::string> places = {folder.path("")};
   std::string shm = "/dev/shm/sfxkit_package_" +
