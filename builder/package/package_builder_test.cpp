@@ -316,7 +316,7 @@ TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
 }
 
 TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
-  const uint32_t large = (3 << 20) + 1;  // copied inside the kernel where it can be
+  const uint32_t large = (9 << 20) + 1;  // copied inside the kernel where it can be
   struct Case {
     std::string bytes;
     uint32_t collected;

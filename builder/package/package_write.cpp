@@ -15,9 +15,10 @@
 
 namespace {
 
-// Below this size a source goes through the block loop: reading it into the
-// buffer that gathers small files costs less than starting a kernel copy.
-constexpr uint32_t KernelCopyMin = BufferSize + 1;
+// Below this size a source goes through the block loop, which hashes full
+// blocks beside it: measured, that beats the kernel copy, whose reader maps
+// and unmaps every source, up to some MiB (for 1 MiB files by a fifth).
+constexpr uint32_t KernelCopyMin = 8u << 20;
 
 // Prints a pending message; true when there was one.
 bool showPending() {
