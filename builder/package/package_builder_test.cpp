@@ -9,8 +9,8 @@
 #include "builder/package/pe_test_support.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
-#include "platform/code_page.h"
 #include "platform/embedded_stub.h"
+#include "platform/names_code_page.h"
 #include "tests/support/description_fixture.h"
 #include "tests/support/scoped_folder.h"
 
@@ -454,7 +454,7 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
 }
 
 TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
-  const uint32_t codePage = platform::textCodePage();
+  const uint32_t codePage = platform::namesCodePage();
   const bool strictUtf8 = codePage == Utf8CodePage;
   struct Case {
     std::string name, folder;

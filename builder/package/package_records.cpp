@@ -10,7 +10,7 @@
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "common/utf8.h"
-#include "platform/code_page.h"
+#include "platform/names_code_page.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 
 void PackageBuilder::collectPackageRecords() {
   settings.push_back(record(CheckKey));
-  uint32_t codePage = platform::textCodePage();
+  uint32_t codePage = platform::namesCodePage();
   bool needed = false;
   // Names from the system and folders from the description are UTF-8 here
   // only by convention: a package must not carry bytes the stub cannot read.

@@ -7,6 +7,6 @@
 namespace platform {
 
 /// Windows: the ANSI code page. POSIX: UTF-8 (65001), in which names are bytes.
-uint32_t textCodePage();
+uint32_t namesCodePage();
 
 }  // namespace platform
