@@ -339,6 +339,7 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
       testing_support::resetReporter();
       open(0);
       builder.inKernel = inKernel;
+      builder.sums = PackageSums(0, UINT64_MAX);  // the contents alone: no check field among them
       std::string source = folder.write("source.bin", c.bytes);
       FileEntry e = {};
       snprintf(e.name, sizeof e.name, "%s", source.c_str());
@@ -357,6 +358,11 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
         std::string contents =
             got.size() >= builder.header.entriesSize ? got.substr(builder.header.entriesSize) : "";
         EXPECT_TRUE(contents == c.bytes + c.bytes) << c.collected;
+        // Hashed in order, whichever thread took which block.
+        PackageSums whole(0, UINT64_MAX);
+        whole.add(contents.data(), contents.size());
+        EXPECT_EQ(builder.sums.hash.digest(), whole.hash.digest()) << c.collected;
+        EXPECT_EQ(builder.sums.pe.value(0), whole.pe.value(0)) << c.collected;
       } else {
         EXPECT_EQ(printed, "Error reading file " + source + "\n");
       }
