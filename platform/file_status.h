@@ -10,7 +10,8 @@ struct FileStatus {
   uint64_t size;
   int64_t modified;  // seconds since 1970-01-01 UTC
   bool isFolder;
-  bool isSpecial;  // neither file nor folder: a pipe or a device, which may never end
+  bool isSpecial;       // neither file nor folder: a pipe or a device, which may never end
+  uint32_t attributes;  // as queryAttributes reports them, from the same lookup where it can
 };
 
 /// Fills `out`. Returns 0, or the C library's error number (ENOENT when the

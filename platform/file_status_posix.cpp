@@ -5,6 +5,16 @@
 #include "platform/file_status.h"
 
 namespace platform {
+namespace {
+
+uint32_t attributesOf(const struct stat& st) {
+  constexpr uint32_t ReadOnly = 0x01, Folder = 0x10, Archive = 0x20;
+  if (S_ISDIR(st.st_mode)) return Folder;
+  if (!S_ISREG(st.st_mode)) return DeviceAttribute;
+  return Archive | ((st.st_mode & S_IWUSR) ? 0 : ReadOnly);
+}
+
+}  // namespace
 
 int queryStatus(const char* path, FileStatus* out) {
   struct stat st;
@@ -13,16 +23,13 @@ int queryStatus(const char* path, FileStatus* out) {
   out->modified = st.st_mtime;
   out->isFolder = S_ISDIR(st.st_mode);
   out->isSpecial = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+  out->attributes = attributesOf(st);
   return 0;
 }
 
 uint32_t queryAttributes(const char* path) {
-  constexpr uint32_t ReadOnly = 0x01, Folder = 0x10, Archive = 0x20;
   struct stat st;
-  if (stat(path, &st) != 0) return 0xFFFFFFFFu;
-  if (S_ISDIR(st.st_mode)) return Folder;
-  if (!S_ISREG(st.st_mode)) return DeviceAttribute;
-  return Archive | ((st.st_mode & S_IWUSR) ? 0 : ReadOnly);
+  return stat(path, &st) == 0 ? attributesOf(st) : 0xFFFFFFFFu;
 }
 
 bool openFileLength(FILE* file, uint64_t* out) {

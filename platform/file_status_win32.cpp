@@ -15,6 +15,7 @@ int queryStatus(const char* path, FileStatus* out) {
   out->modified = st.st_mtime;
   out->isFolder = (st.st_mode & _S_IFDIR) != 0;
   out->isSpecial = (st.st_mode & (_S_IFREG | _S_IFDIR)) == 0;
+  out->attributes = queryAttributes(path);
   return 0;
 }
 

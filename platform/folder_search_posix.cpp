@@ -71,7 +71,7 @@ bool fill(Search& search, FolderEntry* out) {
     std::string path = search.folder + name;
     if (queryStatus(path.c_str(), &status) != 0 || name.size() >= sizeof out->name) continue;
     memset(out, 0, sizeof *out);
-    out->attributes = queryAttributes(path.c_str());
+    out->attributes = status.attributes;
     out->created = out->accessed = out->written = status.modified;
     out->size = status.size;
     memcpy(out->name, name.c_str(), name.size() + 1);

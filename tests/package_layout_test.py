@@ -38,6 +38,7 @@ BUILDERS = [
 ]
 
 CORRECT = "\nStructure current document correct\n"
+CHECK, CODE_PAGE = "package/check", "package/codepage"
 
 
 def fresh_folder(*parts):
@@ -68,12 +69,22 @@ class PackageLayoutTest(unittest.TestCase):
         return printed, status
 
     def read(self, path):
+        """The package at `path`, whose own records and PE checksum must be right."""
         with open(path, "rb") as f:
             raw = f.read()
         package = read_package(raw)
         self.assertEqual(package.data_offset, executable_length(raw[:package.data_offset]))
         self.assertEqual(package.trailing, b"")
+        keys = [key for key, _ in package.settings]
+        self.assertEqual(keys.count(CHECK), 1)
+        self.assertRegex(dict(package.settings)[CHECK], r"^xxh32:[0-9a-f]{8}$")
+        self.assertEqual(keys[:keys.index(CHECK)], [k for k in keys if k.startswith("interface/")])
+        self.assertTrue(pefile.PE(data=raw).verify_checksum(), path)
         return raw, package
+
+    def interface(self, package):
+        """The settings records that are not the package's own."""
+        return [(key, value) for key, value in package.settings if not key.startswith("package/")]
 
     def assertEntries(self, package, expected, cwd):
         """`expected`: (name, folder, source path relative to cwd) in package order."""
@@ -115,8 +126,9 @@ class PackageLayoutTest(unittest.TestCase):
                     'file name "empty.bin" extract',
                 ], cwd)
                 raw, package = self.read(os.path.join(cwd, "out", "pkg.exe"))
-                self.assertEqual(package.settings,
+                self.assertEqual(self.interface(package),
                                  [("interface/color", "green"), ("interface/progress", "bar")])
+                self.assertNotIn(CODE_PAGE, dict(package.settings))
                 matched = [e.name for e in package.entries[:2]]
                 self.assertEqual(sorted(matched), ["a.txt", "b.txt"])
                 self.assertEntries(package, [(name, "C:\\Txt\\", "data/" + name) for name in matched] + [
@@ -149,7 +161,7 @@ class PackageLayoutTest(unittest.TestCase):
                     'file name "a.txt"',
                 ], cwd)
                 _, package = self.read(os.path.join(cwd, "pkg.exe"))
-                self.assertEqual(package.settings, [("interface/progress", "bar percent bar bar")])
+                self.assertEqual(self.interface(package), [("interface/progress", "bar percent bar bar")])
                 self.assertEntries(package, [("a.txt", "", "a.txt")], cwd)
 
     def test_collection_failures_write_nothing(self):

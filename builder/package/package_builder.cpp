@@ -36,6 +36,7 @@ PackageBuilder::PackageBuilder() : doc(&docInstaller) {}
 bool PackageBuilder::build() {
   collectSettings();
   collectEntries();
+  collectPackageRecords();
   if (reporter.error) return false;
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
@@ -52,7 +53,8 @@ bool PackageBuilder::build() {
     return false;
   }
   package.allocBuffer();
-  bool done = computeHeader() && writeDataArea(package) && writeContents(package);
+  bool done =
+      computeHeader() && writeDataArea(package) && writeContents(package) && finishPackage(package);
   package.close();
   return done && pending.commit();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builder/description/doc_installer.h"
+#include "builder/package/package_sums.h"
 #include "common/file_operations.h"
 #include "common/package_format.h"
 
@@ -26,6 +27,11 @@ class PackageBuilder {
   /// folder, no match, path of 260 characters or more, file of 4 GiB or more)
   /// are recorded and collecting goes on.
   void collectEntries();
+  /// After the interface records: "package/check" (value zeros until the
+  /// package is complete) and, for names or folders outside ASCII,
+  /// "package/codepage". A text that is not in that code page is recorded
+  /// with "Error format ".
+  void collectPackageRecords();
   /// False with "There is not enough space on the disk" (or, when the free
   /// space cannot be asked, "It is impossible to determine ...") recorded.
   /// The need is the whole package: the stub once rewritten, the records,
@@ -55,6 +61,9 @@ class PackageBuilder {
   /// with the message printed, when a source cannot be read, has changed size
   /// or the package cannot be written.
   bool writeContents(FileOperations& package);
+  /// Writes the check's value and then the PE checksum of the whole file into
+  /// the written package. False, with the message printed, when it could not.
+  bool finishPackage(FileOperations& package);
 
   PackageHeader header = {};
   FileEntry entry = {};
@@ -63,9 +72,14 @@ class PackageBuilder {
   DocInstaller* doc;
   std::string outputName;
   std::string packagePath;  // the file written: a temporary beside outputName
+  PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
+  bool inKernel = true;     // false: every source through the block loop
 
  private:
   void collectFile(const std::string& source, const std::string& folder);
   void collectMatches(const std::string& pattern, const std::string& folder);
   bool openPackage(FileOperations& package);
 };
+
+/// The name a source gets in the package: its file name and extension.
+std::string packagedName(const char* source);

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "builder/package/pe_test_support.h"
 #include "common/msg_inf_err.h"
+#include "common/package_check.h"
+#include "platform/embedded_stub.h"
+#include "platform/names_code_page.h"
 #include "tests/support/description_fixture.h"
 #include "tests/support/scoped_folder.h"
 
@@ -313,6 +317,7 @@ TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
 }
 
 TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
+  const uint32_t large = (9 << 20) + 1;  // copied inside the kernel where it can be
   struct Case {
     std::string bytes;
     uint32_t collected;
@@ -322,33 +327,46 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
       {"hello", 5, true},
       {"", 0, true},
       {std::string(BufferSize + 3, 'z'), BufferSize + 3, true},
+      {std::string(large, 'k'), large, true},
       {"hello", 6, false},  // shrank since collecting
       {"hello", 4, false},  // grew since collecting
       {std::string(BufferSize, 'z'), BufferSize - 1, false},
+      {std::string(large, 'k'), large + 4096, false},  // its view would reach past the end
+      {std::string(large, 'k'), large - 1, false},
+      {"", large, false},  // the kernel copies nothing: the block loop tells
   };
-  for (const Case& c : cases) {
-    testing_support::resetReporter();
-    open(0);
-    std::string source = folder.write("source.bin", c.bytes);
-    FileEntry e = {};
-    snprintf(e.name, sizeof e.name, "%s", source.c_str());
-    e.size = c.collected;
-    builder.entries = {e, e};
-    ASSERT_TRUE(builder.computeHeader());
-    testing::internal::CaptureStdout();
-    bool done = builder.writeContents(package);
-    std::string printed = testing::internal::GetCapturedStdout();
-    package.close();
-    EXPECT_EQ(done, c.done) << c.collected;
-    EXPECT_FALSE(reporter.error);
-    if (c.done) {
-      EXPECT_EQ(printed, "");
-      std::string got = ScopedFolder::read(path);
-      EXPECT_EQ(
-          got.size() > builder.header.entriesSize ? got.substr(builder.header.entriesSize) : "",
-          c.bytes + c.bytes);
-    } else {
-      EXPECT_EQ(printed, "Error reading file " + source + "\n");
+  for (bool inKernel : {true, false}) {
+    for (const Case& c : cases) {
+      testing_support::resetReporter();
+      open(0);
+      builder.inKernel = inKernel;
+      builder.sums = PackageSums(0, UINT64_MAX);  // the contents alone: no check field among them
+      std::string source = folder.write("source.bin", c.bytes);
+      FileEntry e = {};
+      snprintf(e.name, sizeof e.name, "%s", source.c_str());
+      e.size = c.collected;
+      builder.entries = {e, e};
+      ASSERT_TRUE(builder.computeHeader());
+      testing::internal::CaptureStdout();
+      bool done = builder.writeContents(package);
+      std::string printed = testing::internal::GetCapturedStdout();
+      package.close();
+      EXPECT_EQ(done, c.done) << c.collected << (inKernel ? " in the kernel" : "");
+      EXPECT_FALSE(reporter.error);
+      if (c.done) {
+        EXPECT_EQ(printed, "");
+        std::string got = ScopedFolder::read(path);
+        std::string contents =
+            got.size() >= builder.header.entriesSize ? got.substr(builder.header.entriesSize) : "";
+        EXPECT_TRUE(contents == c.bytes + c.bytes) << c.collected;
+        // Hashed in order, whichever thread took which block.
+        PackageSums whole(0, UINT64_MAX);
+        whole.add(contents.data(), contents.size());
+        EXPECT_EQ(builder.sums.hash.digest(), whole.hash.digest()) << c.collected;
+        EXPECT_EQ(builder.sums.pe.value(0), whole.pe.value(0)) << c.collected;
+      } else {
+        EXPECT_EQ(printed, "Error reading file " + source + "\n");
+      }
     }
   }
 }
@@ -375,6 +393,123 @@ TEST_F(PackageFileTest, PackageOfFourGibibytesIsRefused) {
   testing_support::resetReporter();
   builder.entries[0].size = 0xFFFFFFFFu - 100 - 544 - 1;
   EXPECT_TRUE(builder.computeHeader());
+}
+
+// A built package whose own check and PE checksum agree with its bytes;
+// returns its settings.
+std::vector<SettingRecord> expectSelfConsistent(const std::string& bytes) {
+  PackageHeader header = {};
+  if (bytes.size() < HeaderOffset + sizeof header) {
+    ADD_FAILURE() << "no header";
+    return {};
+  }
+  memcpy(&header, bytes.data() + HeaderOffset, sizeof header);
+  if (uint64_t{header.dataOffset} + header.settingsSize > bytes.size()) {
+    ADD_FAILURE() << "the settings lie past the end";
+    return {};
+  }
+  std::vector<SettingRecord> settings(header.settingsSize / SettingRecordSize);
+  memcpy(settings.data(), bytes.data() + header.dataOffset, header.settingsSize);
+  int32_t check = findSetting(settings.data(), static_cast<uint32_t>(settings.size()), CheckKey);
+  uint32_t written = 0;
+  EXPECT_TRUE(check >= 0 && parseCheck(settings[static_cast<size_t>(check)].value, &written));
+  DataAreaHash hash(settingValueOffset(static_cast<uint32_t>(check)));
+  hash.update(bytes.data() + header.dataOffset, bytes.size() - header.dataOffset);
+  EXPECT_EQ(hash.digest(), written);
+  std::vector<uint8_t> raw(bytes.begin(), bytes.end());
+  size_t field = pe_testing::Layout(raw).optional + 64;
+  EXPECT_EQ(pe_testing::get32(raw, field), pe_testing::loaderChecksum(raw, field));
+  return settings;
+}
+
+TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
+  if (platform::embeddedStub().size == 0) GTEST_SKIP() << "this test program carries no stub";
+  const size_t sizes[] = {0, 1, BufferSize, BufferSize + 1, (9u << 20) + 3};
+  std::vector<std::string> places = {folder.path("")};
+  std::string shm = "/dev/shm/sfxkit_package_" +
+                    std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  if (separator() == '/' && std::filesystem::is_directory("/dev/shm")) {
+    std::filesystem::create_directory(shm);
+    places.push_back(shm + "/");  // another file system: the kernel refuses the copy
+  }
+  for (const std::string& place : places) {
+    testing_support::resetDocInstaller();
+    installer(folder.path("pkg.exe"), "C:\\Target\\");
+    interfaceValue("progress", "bar");
+    for (size_t size : sizes) {
+      std::string bytes(size, '\0');
+      for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 65536);
+      std::string name = place + "f" + std::to_string(size) + ".bin";
+      std::ofstream(name, std::ios::binary) << bytes;
+      file(name);
+    }
+    std::string packages[2];
+    for (bool inKernel : {true, false}) {
+      testing_support::resetReporter();
+      PackageBuilder builder;
+      builder.inKernel = inKernel;
+      EXPECT_TRUE(builder.build()) << place << reporter.message.c_str();
+      packages[inKernel] = ScopedFolder::read(folder.path("pkg.exe"));
+    }
+    EXPECT_TRUE(packages[0] == packages[1]) << place;
+    std::vector<SettingRecord> settings = expectSelfConsistent(packages[1]);
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_STREQ(settings[0].key, "interface/progress");
+    EXPECT_STREQ(settings[1].key, CheckKey);
+  }
+  std::filesystem::remove_all(shm);
+}
+
+TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
+  const uint32_t codePage = platform::namesCodePage();
+  const bool strictUtf8 = codePage == Utf8CodePage;
+  struct Case {
+    std::string name, folder;
+    bool written;
+    bool refused;  // by a builder whose names are UTF-8
+  };
+  const Case cases[] = {
+      {"plain.txt", "C:\\Plain\\", false, false},
+      {"caf\xC3\xA9.txt", "C:\\Plain\\", true, false},
+      {"plain.txt",
+       "C:\\Donn\xC3\xA9"
+       "es\\",
+       true, false},
+      {"caf\xE9.txt", "C:\\Plain\\", true, true},
+      {"plain.txt",
+       "C:\\Donn\xE9"
+       "es\\",
+       true, true},
+      {"cut\xE6\x97.txt", "", true, true},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    PackageBuilder builder;
+    SettingRecord color = {};
+    builder.settings = {color};
+    FileEntry e = {};
+    std::string source = folder.path(c.name);
+    snprintf(e.name, sizeof e.name, "%s", source.c_str());
+    snprintf(e.folder, sizeof e.folder, "%s", c.folder.c_str());
+    FileEntry ascii = {};
+    snprintf(ascii.name, sizeof ascii.name, "%s", folder.path("a.txt").c_str());
+    builder.entries = {ascii, e};
+    builder.collectPackageRecords();
+    bool refused = c.refused && strictUtf8;
+    EXPECT_EQ(reporter.error, refused) << c.name << c.folder;
+    if (refused) {
+      EXPECT_EQ(reporter.message.c_str(),
+                "Error format  " + (c.name == "plain.txt" ? c.folder : source));
+    }
+    ASSERT_EQ(builder.settings.size(), c.written ? 3u : 2u) << c.name << c.folder;
+    EXPECT_STREQ(builder.settings[1].key, CheckKey);
+    EXPECT_EQ(std::string(builder.settings[1].value, SettingValueRoom),
+              std::string(SettingValueRoom, '\0'));
+    if (c.written) {
+      EXPECT_STREQ(builder.settings[2].key, CodePageKey);
+      EXPECT_STREQ(builder.settings[2].value, std::to_string(codePage).c_str());
+    }
+  }
 }
 
 }  // namespace

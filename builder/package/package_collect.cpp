@@ -165,7 +165,8 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
       reporter.setError("File too large ", path.c_str());
       continue;
     }
-    uint32_t attributes = platform::queryAttributes(path.c_str());
+    // The search's own listing serves: no second lookup of the match.
+    uint32_t attributes = search.findData.attributes;
     if (refusedAsNoFile(path, attributes)) continue;
     entry = FileEntry{};
     copyField(entry.name, path);
@@ -183,7 +184,7 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
   copyField(entry.folder, folder);
   platform::FileStatus status = {};
   int failure = platform::queryStatus(source.c_str(), &status);
-  entry.attributes = platform::queryAttributes(source.c_str());
+  entry.attributes = failure == 0 ? status.attributes : 0xFFFFFFFFu;
   if (failure != 0) {
     reporter.setError(failure == ENOENT ? "No such file or directory" : "Error with file",
                       source.c_str());

@@ -1,24 +1,24 @@
 // Writing the data area into the package file opened for update.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <utility>
 
 #include "builder/package/package_builder.h"
 #include "builder/package/record_blocks.h"
 #include "common/msg_inf_err.h"
+#include "platform/helper_thread.h"
 #include "platform/path_parts.h"
+#include "platform/source_copy.h"
 
 namespace {
 
-// The bare file name and extension of a source path, as the stub creates it.
-void keepBareName(FileEntry& e) {
-  platform::PathParts parts;
-  if (!platform::splitPath(e.name, &parts)) return;  // collecting refused such paths
-  std::string bare = std::string(parts.name) + parts.extension;
-  memset(e.name, 0, sizeof e.name);
-  memcpy(e.name, bare.c_str(), bare.size() < PathRoom ? bare.size() : PathRoom - 1);
-}
+// Below this size a source goes through the block loop, which hashes full
+// blocks beside it: measured, that beats the kernel copy, whose reader maps
+// and unmaps every source, up to some MiB (for 1 MiB files by a fifth).
+constexpr uint32_t KernelCopyMin = 8u << 20;
 
 // Prints a pending message; true when there was one.
 bool showPending() {
@@ -42,40 +42,118 @@ bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
   return !reporter.error;
 }
 
-// Copies exactly `size` bytes of the open `source` to the package; a source
-// that ends early or goes on past them is a read failure.
-void copyContents(FileOperations& source, uint32_t size, FileOperations& package) {
-  // Blocks are read straight into the object's own buffer; a stream buffer would
-  // only add a copy (and, for small files, the cost of setting it up).
-  setvbuf(source.file, nullptr, _IONBF, 0);
+// A full block is hashed on the helper thread while the next one is read and
+// this one written; smaller pieces are summed here, where handing them over
+// would cost more than it saves.
+struct SumJob {
+  PackageSums* sums;
+  const uint8_t* bytes;
+  uint32_t n;
+};
+
+void sumBeside(SumJob& job, const uint8_t* bytes, uint32_t n) {
+  platform::waitBeside();  // the sums take the bytes in order
+  job.bytes = bytes;
+  job.n = n;
+  auto run = [](void* j) {
+    SumJob* s = static_cast<SumJob*>(j);
+    s->sums->add(s->bytes, s->n);
+  };
+  if (n < BufferSize || !platform::runBeside(run, &job)) job.sums->add(bytes, n);
+}
+
+// The block loop: `size` bytes of the open `source` through its buffer,
+// summed as they pass; the next block goes into `spare` while one is hashed.
+uint32_t copyBlocks(FileOperations& source, FileOperations& spare, uint32_t size,
+                    FileOperations& package, SumJob& job) {
   uint32_t left = size;
   while (left > 0 && !reporter.error) {
     uint32_t got = source.readBlock(left < BufferSize ? left : BufferSize);
-    if (reporter.error) return;
-    if (got == 0) break;
-    if (!passOn(source, got, package)) return;
+    if (reporter.error || got == 0) break;
+    sumBeside(job, source.buffer, got);
+    if (!passOn(source, got, package)) break;
     left -= got;
+    std::swap(source.buffer, spare.buffer);
   }
+  return left;
+}
+
+// The kernel's copy, where it takes these files; false when it refused and
+// nothing was moved.
+bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package,
+                  PackageSums& sums) {
+  flushRecords(package);
+  if (reporter.error) return true;
+  switch (platform::copyInKernel(source.file, package.file, size, PackageSums::addTo, &sums)) {
+    case platform::KernelCopy::Refused:
+      return false;
+    case platform::KernelCopy::ReadFailed:
+      reporter.setError("Error reading file", source.fileName.c_str());
+      break;
+    case platform::KernelCopy::WriteFailed:
+      reporter.setError("Error wtite in file:", package.fileName.c_str());
+      break;
+    case platform::KernelCopy::Done:
+      break;
+  }
+  return true;
+}
+
+// Copies exactly `size` bytes of the open `source` to the package; a source
+// that ends early or goes on past them is a read failure.
+void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
+                  FileOperations& package, SumJob& job, bool inKernel) {
+  // Blocks are read straight into the object's own buffer; a stream buffer would
+  // only add a copy (and, for small files, the cost of setting it up).
+  setvbuf(source.file, nullptr, _IONBF, 0);
+  bool moved = inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, *job.sums);
+  uint32_t left = moved ? 0 : copyBlocks(source, spare, size, package, job);
+  if (reporter.error) return;
   if (left > 0 || source.readBlock(1) > 0) {
     reporter.setError("Error reading file", source.fileName.c_str());
   }
 }
 
+// Opens a source by the path collected, without asking its status again.
+void openSource(FileOperations& source, const char* path) {
+  int failure = 0;
+  source.file = platform::openSource(path, &failure);
+  source.fileName.assign(path);
+  if (!source.file) {
+    reporter.setError(failure == ENOENT ? "No such file or directory" : "File not opened ", path);
+  }
+}
+
 }  // namespace
 
+std::string packagedName(const char* source) {
+  platform::PathParts parts;
+  if (!platform::splitPath(source, &parts)) return std::string();  // collecting refused such paths
+  return std::string(parts.name) + parts.extension;
+}
+
 bool PackageBuilder::writeDataArea(FileOperations& package) {
+  int32_t check = findSetting(settings.data(), static_cast<uint32_t>(settings.size()), CheckKey);
+  sums = PackageSums(header.dataOffset,
+                     check >= 0 ? settingValueOffset(static_cast<uint32_t>(check)) : UINT64_MAX);
   package.appendBlock(&header, sizeof header);
   package.seekTo(static_cast<int32_t>(HeaderOffset));
   package.writeBlock(sizeof header);
   package.length = 0;
   package.seekTo(static_cast<int32_t>(header.dataOffset));
-  for (const SettingRecord& record : settings) appendRecord(package, &record, sizeof record);
+  for (const SettingRecord& record : settings) {
+    sums.add(&record, sizeof record);
+    appendRecord(package, &record, sizeof record);
+  }
   flushRecords(package);
   if (showPending()) return false;
 
-  std::vector<FileEntry> written = entries;
-  for (FileEntry& e : written) {
-    keepBareName(e);
+  for (const FileEntry& source : entries) {
+    FileEntry e = source;
+    std::string bare = packagedName(e.name);
+    memset(e.name, 0, sizeof e.name);
+    memcpy(e.name, bare.c_str(), bare.size() < PathRoom ? bare.size() : PathRoom - 1);
+    sums.add(&e, sizeof e);
     appendRecord(package, &e, sizeof e);
   }
   flushRecords(package);
@@ -86,17 +164,24 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   package.seekTo(
       static_cast<int32_t>(header.dataOffset + header.settingsSize + header.entriesSize));
   if (showPending()) return false;
-  // One source object for all entries: its buffer is obtained once, not per file.
-  FileOperations source;
+  // One source object for all entries: its buffers are obtained once, not per file.
+  FileOperations source, spare;
+  source.allocBuffer();
+  spare.allocBuffer();
+  SumJob job = {&sums, nullptr, 0};
+  struct Drain {  // no hashing may outlive the buffers or go past the return
+    ~Drain() { platform::waitBeside(); }
+  } drain;
   for (const FileEntry& e : entries) {
-    source.openRead(e.name);
-    if (!reporter.error) copyContents(source, e.size, package);
+    openSource(source, e.name);
+    if (!reporter.error) copyContents(source, spare, e.size, package, job, inKernel);
     if (source.file) fclose(source.file);
     source.file = nullptr;
     source.fileName.clear();
     if (showPending()) return false;
   }
   flushRecords(package);
+  platform::waitBeside();
   if (fflush(package.file) != 0) {
     reporter.setError("Error wtite in file:", package.fileName.c_str());
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "builder/package/pe_checksum.h"
 #include "common/byte_view.h"
 
 namespace pe {
@@ -33,16 +34,12 @@ uint32_t load32(const std::vector<uint8_t>& b, uint64_t at) {
   return v;
 }
 
-// The PE checksum: 16-bit one's-complement-style sum skipping the field, plus the length.
-uint32_t checksum(const std::vector<uint8_t>& b, uint64_t field) {
-  uint64_t sum = 0;
-  for (size_t i = 0; i < b.size(); i += 2) {
-    if (i >= field && i < field + 4) continue;
-    sum += b[i] | (i + 1 < b.size() ? b[i + 1] << 8 : 0);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  sum = (sum & 0xFFFF) + (sum >> 16);
-  return static_cast<uint32_t>(sum + b.size());
+// The PE checksum of the whole image, the field itself left out.
+uint32_t checksum(const std::vector<uint8_t>& b, uint32_t field) {
+  PeChecksum sum;
+  sum.add(0, b.data(), field);
+  sum.add(field + 4, b.data() + field + 4, b.size() - field - 4);
+  return sum.value(b.size());
 }
 
 }  // namespace

@@ -22,19 +22,6 @@ std::vector<uint8_t> version(const std::vector<uint8_t>& file) {
 
 uint32_t alignUp(uint32_t n, uint32_t to) { return (n + to - 1) / to * to; }
 
-// The PE checksum as the loader's image helper computes it.
-uint32_t expectedChecksum(std::vector<uint8_t> b, size_t field) {
-  const uint32_t length = static_cast<uint32_t>(b.size());
-  set32(&b, field, 0);
-  if (b.size() % 2) b.push_back(0);
-  uint32_t sum = 0;
-  for (size_t i = 0; i < b.size(); i += 2) {
-    sum += get16(b, i);
-    sum = (sum & 0xFFFF) + (sum >> 16);
-  }
-  return (sum & 0xFFFF) + length;
-}
-
 class PeImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +45,7 @@ class PeImageTest : public ::testing::Test {
     EXPECT_EQ(va % sectionAlignment, 0u);
     EXPECT_GE(raw, size);
     EXPECT_EQ(get32(b, at.optional + 56), alignUp(va + size, sectionAlignment)) << "SizeOfImage";
-    EXPECT_EQ(get32(b, at.optional + 64), expectedChecksum(b, at.optional + 64));
+    EXPECT_EQ(get32(b, at.optional + 64), loaderChecksum(b, at.optional + 64));
   }
 
   std::vector<uint8_t> stub;

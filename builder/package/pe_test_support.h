@@ -33,6 +33,20 @@ inline void set32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
     (*b)[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+/// The PE checksum as the loader's image helper computes it: word by word, the
+/// carry folded after every addition, the field at `field` taken as zero.
+inline uint32_t loaderChecksum(std::vector<uint8_t> b, size_t field) {
+  const uint32_t length = static_cast<uint32_t>(b.size());
+  for (size_t i = field; i < field + 4 && i < b.size(); ++i) b[i] = 0;
+  if (b.size() % 2) b.push_back(0);
+  uint32_t sum = 0;
+  for (size_t i = 0; i < b.size(); i += 2) {
+    sum += get16(b, i);
+    sum = (sum & 0xFFFF) + (sum >> 16);
+  }
+  return (sum & 0xFFFF) + length;
+}
+
 /// Offsets of the PE32 header fields, read from the bytes without checks.
 struct Layout {
   explicit Layout(const std::vector<uint8_t>& b)

@@ -1,0 +1,96 @@
+// The records a package carries about itself, after the interface records:
+// the check of its data area and, for names outside ASCII, their code page.
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+
+#include "builder/package/package_builder.h"
+#include "common/byte_view.h"
+#include "common/msg_inf_err.h"
+#include "common/package_check.h"
+#include "common/utf8.h"
+#include "platform/names_code_page.h"
+
+namespace {
+
+bool outsideAscii(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    if (static_cast<unsigned char>(*p) >= 0x80) return true;
+  }
+  return false;
+}
+
+SettingRecord record(const char* key) {
+  SettingRecord made = {};
+  memcpy(made.key, key, strlen(key));
+  return made;
+}
+
+// The executable region's share of the PE checksum, read back from the
+// package; false when it cannot be read or holds no PE header.
+bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, uint32_t* field) {
+  package.seekTo(0);
+  bool found = false;
+  for (uint32_t at = 0; at < length && !reporter.error;) {
+    uint32_t n = length - at < BufferSize ? length - at : BufferSize;
+    if (fread(package.buffer, 1, n, package.file) != n) {
+      reporter.setError("Error reading file", package.fileName.c_str());
+      return false;
+    }
+    if (at == 0) found = peChecksumOffset(package.buffer, n, field);
+    if (!found) return false;
+    // The field itself is left out, wherever it falls in the block.
+    uint32_t from = *field > at ? std::min(*field - at, n) : 0;
+    uint32_t to = *field + 4 > at ? std::min(*field + 4 - at, n) : 0;
+    sum->add(at, package.buffer, from);
+    sum->add(at + to, package.buffer + to, n - to);
+    at += n;
+  }
+  return found && !reporter.error;
+}
+
+}  // namespace
+
+void PackageBuilder::collectPackageRecords() {
+  settings.push_back(record(CheckKey));
+  uint32_t codePage = platform::namesCodePage();
+  bool needed = false;
+  // Names from the system and folders from the description are UTF-8 here
+  // only by convention: a package must not carry bytes the stub cannot read.
+  auto look = [&](const std::string& text, const char* subject) {
+    if (!outsideAscii(text.c_str())) return;
+    needed = true;
+    if (codePage == Utf8CodePage && !isUtf8(text)) reporter.setError("Error format ", subject);
+  };
+  for (const FileEntry& e : entries) {
+    look(packagedName(e.name), e.name);
+    look(e.folder, e.folder);
+  }
+  if (!needed) return;
+  SettingRecord page = record(CodePageKey);
+  formatCodePage(codePage, page.value);
+  settings.push_back(page);
+}
+
+bool PackageBuilder::finishPackage(FileOperations& package) {
+  int32_t check = findSetting(settings.data(), static_cast<uint32_t>(settings.size()), CheckKey);
+  if (check >= 0) {
+    char value[SettingValueRoom];
+    formatCheck(sums.hash.digest(), value);
+    uint64_t at = header.dataOffset + settingValueOffset(static_cast<uint32_t>(check));
+    package.seekTo(static_cast<int32_t>(at));
+    package.writeFrom(reinterpret_cast<const uint8_t*>(value), sizeof value);
+    sums.pe.add(at, value, sizeof value);
+  }
+  uint32_t field = 0;
+  if (!reporter.error && sumExecutable(package, header.dataOffset, &sums.pe, &field)) {
+    uint8_t value[4];
+    storeU32(value, sums.pe.value(sums.end));
+    package.seekTo(static_cast<int32_t>(field));
+    package.writeFrom(value, sizeof value);
+  }
+  if (!reporter.error) return true;
+  reporter.show();
+  return false;
+}
