@@ -1,5 +1,5 @@
-// Texts of a package's names: from the code page they were written in to
-// UTF-16, and between UTF-8 and the program's own narrow texts.
+// Code pages of the builder's texts: the one its names are in, decoding a
+// package's names from theirs, and the program's own narrow texts.
 #pragma once
 
 #include <stdint.h>
@@ -7,6 +7,15 @@
 #include <string>
 
 namespace platform {
+
+/// The code page of file names from the system and folders from the
+/// description. Windows: the ANSI code page. POSIX: UTF-8 (65001), in which
+/// names are bytes.
+uint32_t namesCodePage();
+
+/// Decodes `text` from the ANSI code page into UTF-16; false where there is
+/// no such code page (POSIX) or the text does not convert.
+bool decodeAnsi(const std::string& text, std::u16string* out);
 
 /// Decodes `bytes` of Windows code page `codePage` (not 65001, which the
 /// caller decodes itself). False when a byte sequence is invalid in it or the

@@ -6,6 +6,11 @@
 
 namespace platform {
 
+uint32_t namesCodePage() { return 65001; }
+
+// Paths and texts are bytes here: there is no ANSI code page to fall back on.
+bool decodeAnsi(const std::string&, std::u16string*) { return false; }
+
 bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string* out) {
   char name[16];
   snprintf(name, sizeof name, "CP%u", static_cast<unsigned>(codePage));

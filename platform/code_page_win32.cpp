@@ -17,6 +17,12 @@ bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string*
                              n) == n;
 }
 
+uint32_t namesCodePage() { return GetACP(); }
+
+bool decodeAnsi(const std::string& text, std::u16string* out) {
+  return decodeCodePage(CP_ACP, text, out);
+}
+
 std::string programTextToUtf8(const std::string& text) {
   std::u16string wide;
   return decodeCodePage(CP_ACP, text, &wide) ? encodeUtf8(wide) : text;

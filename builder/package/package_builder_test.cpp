@@ -9,8 +9,8 @@
 #include "builder/package/pe_test_support.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
+#include "platform/code_page.h"
 #include "platform/embedded_stub.h"
-#include "platform/names_code_page.h"
 #include "tests/support/description_fixture.h"
 #include "tests/support/scoped_folder.h"
 

@@ -10,7 +10,7 @@
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "common/utf8.h"
-#include "platform/names_code_page.h"
+#include "platform/code_page.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "common/msg_inf_err.h"
 #include "common/text.h"
 #include "common/utf8.h"
-#include "platform/ansi_text.h"
+#include "platform/code_page.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "builder/package/pe_test_support.h"
 #include "builder/package/version_block.h"
-#include "platform/ansi_text.h"
+#include "platform/code_page.h"
 #include "test_programs.h"
 #include "tests/support/scoped_folder.h"
 
