@@ -6,8 +6,9 @@
 
 #include "common/file_operations.h"
 #include "common/msg_inf_err.h"
-#include "platform/file_stamp.h"
 #include "platform/file_status.h"
+#include "platform/output_file.h"
+#include "platform/wide_text.h"
 #include "stub/package_fixture.h"
 #include "stub/recording_screen.h"
 #include "tests/support/scoped_folder.h"
@@ -19,11 +20,16 @@ using testing_support::PackedFile;
 using testing_support::RecordingScreen;
 using testing_support::ScopedFolder;
 
-bool plenty(const char*, uint64_t* out) {
+bool plenty(const char16_t*, uint64_t* out) {
   *out = UINT64_MAX;
   return true;
 }
-bool unknown(const char*, uint64_t*) { return false; }
+bool unknown(const char16_t*, uint64_t*) { return false; }
+
+std::u16string wide(const std::string& path, uint32_t codePage = 0) {
+  char16_t out[1024];
+  return platform::widen(path.c_str(), codePage, out, 1024) ? out : u"";
+}
 
 std::string bytesOf(size_t n, unsigned seed) {
   std::string out(n, '\0');
@@ -73,7 +79,7 @@ TEST_F(StubRunTest, WritesEveryFileWithItsTimeAndAttributes) {
     ASSERT_EQ(platform::queryStatus(path.c_str(), &status), 0) << path;
     EXPECT_EQ(status.modified, file.modified) << path;
     EXPECT_EQ(platform::queryAttributes(path.c_str()) & 0x01, file.attributes & 0x01) << path;
-    platform::stampFile(path.c_str(), 0, 0x20);  // writable again, for the clean-up
+    platform::setFileBits(wide(path).c_str(), 0x20);  // writable again, for the clean-up
   }
 }
 
@@ -113,7 +119,8 @@ TEST_F(StubRunTest, OnlyTheLastFolderLevelIsMade) {
   EXPECT_EQ(ScopedFolder::read(in("new") + "a.txt"), "a");
   EXPECT_EQ(ScopedFolder::read(image.files[1].folder + "b.txt"), "b");
   EXPECT_EQ(screen.stream, "install " + image.files[0].folder + "a.txt successfully.\n" +
-                               "install " + image.files[1].folder + "b.txt successfully.\n");
+                               "install " + image.files[1].folder + "b.txt successfully.\n" +
+                               message() + "\n");
   platform::FileStatus status;
   EXPECT_NE(platform::queryStatus(in("").append("d.txt").c_str(), &status), 0);
 }
@@ -149,10 +156,10 @@ TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
     testing_support::resetReporter();
     screen.stream.clear();
     EXPECT_EQ(run(c.bytes, c.query), 1) << c.what;
-    std::string drive =
-        packagePath.size() > 1 && packagePath[1] == ':' ? packagePath.substr(0, 2) : std::string();
+    std::string folder = in("");
+    std::string drive = folder.size() > 1 && folder[1] == ':' ? folder.substr(0, 2) : std::string();
     EXPECT_EQ(message(), c.expected(packagePath, drive)) << c.what;
-    EXPECT_EQ(screen.stream, "") << c.what;
+    EXPECT_EQ(screen.stream, message() + "\n") << c.what;
     platform::FileStatus status;
     EXPECT_NE(platform::queryStatus(in("").append("a.txt").c_str(), &status), 0) << c.what;
   }
@@ -165,7 +172,7 @@ TEST_F(StubRunTest, FileThatCannotBeCreatedStopsTheRun) {
   image.files = {{"taken", in(""), "x"}, {"after.txt", in(""), "y"}};
   EXPECT_EQ(run(image.bytes()), 1);
   EXPECT_EQ(message(), "File not create  " + taken);
-  EXPECT_EQ(screen.stream, "");
+  EXPECT_EQ(screen.stream, message() + "\n");
 }
 
 TEST_F(StubRunTest, ShortWriteStopsTheRun) {
@@ -174,7 +181,7 @@ TEST_F(StubRunTest, ShortWriteStopsTheRun) {
   image.files = {{"full", "/dev/", "abc"}, {"after.txt", in(""), "y"}};
   EXPECT_EQ(run(image.bytes()), 1);
   EXPECT_EQ(message(), "Error wtite in file: /dev/full");
-  EXPECT_EQ(screen.stream, "install /dev/full ");
+  EXPECT_EQ(screen.stream, "install /dev/full " + message() + "\n");
 }
 
 TEST_F(StubRunTest, EmptyAndMissingPackages) {
