@@ -1,6 +1,5 @@
 #include "common/msg_inf_err.h"
 #include "platform/output_file.h"
-#include "stub/content_stream.h"
 #include "stub/entry_paths.h"
 #include "stub/file_ops_self.h"
 
@@ -40,24 +39,27 @@ class FolderLevels {
   bool made_ = false;
 };
 
-// Copies the entry's bytes into `out` block by block, reporting each block.
-bool copyContents(ContentStream& contents, intptr_t out, const FileEntry& entry,
-                  const Progress& progress, const char* path, const char* packagePath) {
+}  // namespace
+
+void showFailure(platform::ConsoleScreen& screen) {
+  Text line(reporter.message);
+  line.append('\n');
+  screen.writeText(line.c_str());
+  reporter.error = false;
+}
+
+bool FileOpsSelf::copyContents(intptr_t out, const FileEntry& entry, const Progress& progress,
+                               const char* path) {
   for (uint32_t done = 0; done < entry.size;) {
     uint32_t block = entry.size - done < BufferSize ? entry.size - done : BufferSize;
-    // A block may end in the next window: then it is written in two pieces.
-    for (uint32_t got = 0; got < block;) {
-      const uint8_t* bytes = nullptr;
-      uint32_t n = contents.next(block - got, &bytes);
-      if (n == 0) {
-        reporter.setError("Error reading file", packagePath);
-        return false;
-      }
-      if (!platform::writeOutput(out, bytes, n)) {
-        reporter.setError("Error wtite in file:", path);
-        return false;
-      }
-      got += n;
+    // A package cut short must not leave stale buffer bytes in the file.
+    uint32_t got = readBlock(block);
+    length = 0;
+    if (got != block && !reporter.error) unreadable();
+    if (reporter.error) return false;
+    if (!platform::writeOutput(out, buffer, block)) {
+      reporter.setError("Error wtite in file:", path);
+      return false;
     }
     done += block;
     if (progress.show) (progress.display.*progress.show)(entry.size, done, progress.attribute);
@@ -65,11 +67,10 @@ bool copyContents(ContentStream& contents, intptr_t out, const FileEntry& entry,
   return true;
 }
 
-// Writes one entry's file with its time; its attribute bits once it is closed.
-bool writeEntry(ContentStream& contents, const EntryPath& wide, const FileEntry& entry,
-                const Progress& progress, const char* path, const char* packagePath) {
+bool FileOpsSelf::writeEntry(const char16_t* wide, const FileEntry& entry, const Progress& progress,
+                             const char* path) {
   bool existed = false;
-  intptr_t out = platform::createOutput(wide.text, entry.attributes, &existed);
+  intptr_t out = platform::createOutput(wide, entry.attributes, &existed);
   if (out == platform::NoOutput) {
     reporter.setError("File not create ", path);
     return false;
@@ -79,7 +80,7 @@ bool writeEntry(ContentStream& contents, const EntryPath& wide, const FileEntry&
   line.append(' ');
   progress.display.screen().writeText(line.c_str());
 
-  bool copied = copyContents(contents, out, entry, progress, path, packagePath);
+  bool copied = copyContents(out, entry, progress, path);
   // Through the handle that wrote it: a reader holding the file open is no obstacle.
   bool stamped = copied && platform::stampOutput(out, entry.modified);
   bool closed = platform::closeOutput(out);
@@ -94,27 +95,17 @@ bool writeEntry(ContentStream& contents, const EntryPath& wide, const FileEntry&
   }
   // A new file got its bits when it was made; the system adds archive itself.
   bool exact = !existed && (entry.attributes & platform::ArchiveBit);
-  if (!exact && !platform::setFileBits(wide.text, entry.attributes)) {
+  if (!exact && !platform::setFileBits(wide, entry.attributes)) {
     reporter.setError("Error with set dtate modify ", path);
     return false;
   }
   return true;
 }
 
-}  // namespace
-
-void showFailure(platform::ConsoleScreen& screen) {
-  Text line(reporter.message);
-  line.append('\n');
-  screen.writeText(line.c_str());
-  reporter.error = false;
-}
-
 bool FileOpsSelf::extractFiles(const PackageHeader& header, const RecordList<FileEntry>& entries,
                                uint32_t codePage, const Progress& progress) {
   platform::ConsoleScreen& screen = progress.display.screen();
-  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize + header.entriesSize;
-  ContentStream contents(file, start, dataAreaEnd(header, entries));
+  seekFar(uint64_t{header.dataOffset} + header.settingsSize + header.entriesSize);
   FolderLevels levels;
   for (const FileEntry& entry : entries) {
     Text path(entry.folder);
@@ -124,7 +115,7 @@ bool FileOpsSelf::extractFiles(const PackageHeader& header, const RecordList<Fil
       damaged();
     } else if (!levels.make(wide)) {
       reporter.setError("Not create directory", path.c_str());
-    } else if (writeEntry(contents, wide, entry, progress, path.c_str(), fileName.c_str())) {
+    } else if (!reporter.error && writeEntry(wide.text, entry, progress, path.c_str())) {
       screen.writeText("successfully.\n");
       continue;
     }

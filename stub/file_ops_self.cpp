@@ -7,7 +7,6 @@
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "platform/own_program.h"
-#include "stub/content_stream.h"
 #include "stub/entry_paths.h"
 
 namespace {
@@ -118,12 +117,15 @@ bool FileOpsSelf::checkIntegrity(const PackageHeader& header,
   uint32_t expected = 0;
   if (!parseCheck(settings[static_cast<uint32_t>(found)].value, &expected)) return damaged();
   DataAreaHash hash(settingValueOffset(static_cast<uint32_t>(found)));
-  uint64_t end = dataAreaEnd(header, entries);
-  ContentStream data(file, header.dataOffset, end);
-  uint64_t seen = header.dataOffset;
-  const uint8_t* bytes = nullptr;
-  for (uint32_t n; (n = data.next(WindowSize, &bytes)) != 0; seen += n) hash.update(bytes, n);
-  if (seen != end) return unreadable();
+  // Read exactly to the end: the file stays open for the extraction.
+  seekFar(header.dataOffset);
+  for (uint64_t left = dataAreaEnd(header, entries) - header.dataOffset; left > 0;) {
+    uint32_t block = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
+    if (reporter.error || readBlock(block) != block) return unreadable();
+    hash.update(buffer, block);
+    left -= block;
+  }
+  length = 0;
   return hash.digest() == expected || damaged();
 }
 

@@ -54,6 +54,13 @@ class FileOpsSelf : public FileOperations {
  private:
   /// Records "Error reading file" with the package's path; false.
   bool unreadable();
+  /// Copies the entry's bytes from the package into `out` block by block,
+  /// reporting each block; false with the failure recorded.
+  bool copyContents(intptr_t out, const FileEntry& entry, const Progress& progress,
+                    const char* path);
+  /// Writes one entry's file with its time, its attribute bits once closed.
+  bool writeEntry(const char16_t* wide, const FileEntry& entry, const Progress& progress,
+                  const char* path);
   /// True when the first `end` bytes lie in the file; else records the failure.
   bool holds(uint64_t end);
   /// seekTo for any offset; one past what seekTo can reach records "Error move
