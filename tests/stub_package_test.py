@@ -10,11 +10,12 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
 from package_writer import PackedFile, wine_path, write_package  # noqa: E402
-from scratch import noise  # noqa: E402
+from scratch import noise, tiny_disk, unmount_below  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
 WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+WINE_PREFIX = os.environ.get("SFX_WINEPREFIX", os.path.join(TOP, "build", "wine"))
 STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 SETTING, ENTRY = 50, 544
 EARLIEST, LATEST = -11644473600, 910670515199  # 1601-01-01 and 30827-12-31 23:59:59
@@ -188,6 +189,34 @@ class StubPackageTest(unittest.TestCase):
                         self.assertEqual(written.read(), f.data)
                 mode = os.stat(os.path.join(self.out, "ro.txt")).st_mode
                 self.assertFalse(mode & stat.S_IWUSR)
+
+    def test_relative_folder_counts_on_the_current_folders_drive(self):
+        # The package lies on a full drive Y:; the current folder is on Z:.
+        disk = os.path.join(self.root, "disk")
+        os.makedirs(disk)
+        if not tiny_disk(disk, "1m"):
+            self.skipTest("cannot mount a small disk here")
+        self.addCleanup(unmount_below, disk)
+        drive = os.path.join(WINE_PREFIX, "dosdevices", "y:")
+        if os.path.lexists(drive):
+            self.skipTest("drive Y: is taken in the Wine prefix")
+        os.symlink(disk, drive)
+        self.addCleanup(os.remove, drive)
+        data = noise(300000, 5)
+        write_package(STUB, os.path.join(disk, "setup.exe"), [PackedFile("big.bin", "", data)])
+        with open(os.path.join(disk, "filler"), "wb") as filler:
+            try:
+                while True:
+                    filler.write(bytes(65536))
+                    filler.flush()
+            except OSError:
+                pass
+        done = subprocess.run([WINE_RUN, "Y:\\setup.exe"], cwd=self.root, capture_output=True,
+                              timeout=120)
+        out = done.stdout.decode("latin-1").replace("\r\n", "\n")
+        self.assertEqual((done.returncode, out), (0, "install big.bin successfully.\n"))
+        with open(os.path.join(self.root, "big.bin"), "rb") as f:
+            self.assertEqual(f.read(), data)
 
 
 if __name__ == "__main__":
