@@ -121,7 +121,8 @@ bool FileOpsSelf::checkIntegrity(const PackageHeader& header,
   seekFar(header.dataOffset);
   for (uint64_t left = dataAreaEnd(header, entries) - header.dataOffset; left > 0;) {
     uint32_t block = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
-    if (reporter.error || readBlock(block) != block) return unreadable();
+    if (!reporter.error && readBlock(block) != block) unreadable();
+    if (reporter.error) return false;
     hash.update(buffer, block);
     left -= block;
   }
