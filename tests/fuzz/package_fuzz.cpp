@@ -29,7 +29,7 @@ class SilentScreen : public platform::ConsoleScreen {
   void setCodePage(uint32_t) override {}
 };
 
-bool plenty(const char*, uint64_t* out) {
+bool plenty(const char16_t*, uint64_t* out) {
   *out = UINT64_MAX;
   return true;
 }
