@@ -27,6 +27,9 @@ GOALS = {"1x1GiB": 1.3, "1000x1MiB": 1.3, "10000x4KiB": 1.0}  # at most, times t
 
 
 def timed(command, cwd):
+    # Each run starts with nothing dirty: writing back the packages or an earlier
+    # run's files would slow whichever ran next.
+    os.sync()
     run = Run(command, cwd)
     if run.status:
         raise RuntimeError(f"{command[-1]} failed: {run.output[-300:]}")
