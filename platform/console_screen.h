@@ -22,8 +22,12 @@ class ConsoleScreen {
   virtual void setCursor(int16_t x, int16_t y) = 0;
   /// Writes one UTF-16 character straight to the console.
   virtual void writeCell(uint16_t character) = 0;
-  /// Writes text to the standard output stream and flushes it.
+  /// Writes text to the standard output stream and flushes it. A console gets
+  /// it as UTF-16, read in the code page set last, so names show right whatever
+  /// the console's own code page; redirected output gets the bytes.
   virtual void writeText(const char* text) = 0;
+  /// The code page of later text; 0, the start, is the ANSI code page.
+  virtual void setCodePage(uint32_t codePage) = 0;
 };
 
 /// The process's own console.

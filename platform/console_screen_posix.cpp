@@ -17,6 +17,7 @@ class StreamScreen : public ConsoleScreen {
     fputs(text, stdout);
     fflush(stdout);
   }
+  void setCodePage(uint32_t) override {}
 };
 
 StreamScreen screen;

@@ -26,7 +26,8 @@ extern "C" void stubEntry() {
   restrictDllSearch();
   runConstructors();
   setlocale(LC_ALL, ".ACP");
-  int code = runStub(nullptr, platform::systemConsole(), platform::freeBytes);
+  int code =
+      runStub(nullptr, platform::systemConsole(), static_cast<FreeSpaceQuery>(platform::freeBytes));
   runDestructors();
   exit(code);
 }

@@ -3,8 +3,11 @@
 #include <string.h>
 
 #include "common/byte_view.h"
+#include "common/file_time.h"
 #include "common/msg_inf_err.h"
+#include "common/package_check.h"
 #include "platform/own_program.h"
+#include "stub/entry_paths.h"
 
 namespace {
 
@@ -14,13 +17,6 @@ constexpr uint32_t EntriesBatch = 480;
 constexpr uint64_t FarthestSeek = 0x7FFFFFFF;
 
 bool terminated(const char (&field)[PathRoom]) { return memchr(field, '\0', PathRoom) != nullptr; }
-
-// A name that could leave its folder, or name none, marks a damaged package.
-bool bareName(const char (&name)[PathRoom]) {
-  if (!terminated(name) || name[0] == '\0') return false;
-  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
-  return strpbrk(name, "\\/:") == nullptr;
-}
 
 }  // namespace
 
@@ -94,16 +90,49 @@ void FileOpsSelf::readRecords(uint64_t offset, uint32_t count, uint32_t batch,
   }
 }
 
-bool FileOpsSelf::checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries) {
+uint64_t dataAreaEnd(const PackageHeader& header, const RecordList<FileEntry>& entries) {
   uint64_t end = uint64_t{header.dataOffset} + header.settingsSize + header.entriesSize;
+  for (const FileEntry& entry : entries) end += entry.size;
+  return end;
+}
+
+bool FileOpsSelf::checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries,
+                                uint32_t codePage) {
   for (const FileEntry& entry : entries) {
-    if (!bareName(entry.name) || !terminated(entry.folder)) {
-      reporter.setError("Error reading file", fileName.c_str());
-      return false;
-    }
-    end += entry.size;
+    if (!terminated(entry.name) || !terminated(entry.folder)) return unreadable();
+    EntryPath path;
+    if (!entryPath(entry, codePage, &path)) return damaged();
+    // A name that could leave its folder, or name none, marks a damaged package.
+    if (!plainFileName(path.text + path.nameStart)) return unreadable();
+    if (!storableTime(entry.modified)) return damaged();
   }
-  return holds(end);
+  return holds(dataAreaEnd(header, entries));
+}
+
+bool FileOpsSelf::checkIntegrity(const PackageHeader& header,
+                                 const RecordList<SettingRecord>& settings,
+                                 const RecordList<FileEntry>& entries) {
+  int32_t found = findSetting(settings.begin(), settings.count(), CheckKey);
+  if (found < 0) return true;
+  uint32_t expected = 0;
+  if (!parseCheck(settings[static_cast<uint32_t>(found)].value, &expected)) return damaged();
+  DataAreaHash hash(settingValueOffset(static_cast<uint32_t>(found)));
+  // Read exactly to the end: the file stays open for the extraction.
+  seekFar(header.dataOffset);
+  for (uint64_t left = dataAreaEnd(header, entries) - header.dataOffset; left > 0;) {
+    uint32_t block = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
+    if (!reporter.error && readBlock(block) != block) unreadable();
+    if (reporter.error) return false;
+    hash.update(buffer, block);
+    left -= block;
+  }
+  length = 0;
+  return hash.digest() == expected || damaged();
+}
+
+bool FileOpsSelf::damaged() {
+  reporter.setError("Package damaged ", fileName.c_str());
+  return false;
 }
 
 void FileOpsSelf::seekFar(uint64_t offset) {
@@ -114,8 +143,9 @@ void FileOpsSelf::seekFar(uint64_t offset) {
   }
 }
 
-bool FileOpsSelf::holds(uint64_t end) {
-  if (file && end <= fileStat.size) return true;
+bool FileOpsSelf::holds(uint64_t end) { return (file && end <= fileStat.size) || unreadable(); }
+
+bool FileOpsSelf::unreadable() {
   reporter.setError("Error reading file", fileName.c_str());
   return false;
 }

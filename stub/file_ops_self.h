@@ -31,15 +31,36 @@ class FileOpsSelf : public FileOperations {
   void readSettings(const PackageHeader& header, RecordList<SettingRecord>* settings);
   /// Appends the header's entriesSize / 544 entries likewise.
   void readEntries(const PackageHeader& header, RecordList<FileEntry>* entries);
-  /// True when the file holds the whole data area and every entry names a bare
-  /// file; otherwise false with "Error reading file" recorded.
-  bool checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries);
+  /// True when the file holds the whole data area and every entry names a plain
+  /// file (see plainFileName), read in `codePage`; otherwise false with "Error
+  /// reading file" recorded. A name or folder that does not convert, or a time
+  /// no Windows file can have, records "Package damaged ".
+  bool checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries,
+                     uint32_t codePage);
+  /// With a "package/check" record, true when the hash of the data area (up to
+  /// the end of the last file's bytes) matches it; "Package damaged " recorded
+  /// when it does not or its value cannot be read. True without the record.
+  /// Call after checkDataArea.
+  bool checkIntegrity(const PackageHeader& header, const RecordList<SettingRecord>& settings,
+                      const RecordList<FileEntry>& entries);
   /// Writes every entry's file in order, printing "install ... successfully."
   /// per file. False at the first failure, whose message it has shown.
   bool extractFiles(const PackageHeader& header, const RecordList<FileEntry>& entries,
-                    const Progress& progress);
+                    uint32_t codePage, const Progress& progress);
+
+  /// Records "Package damaged " with the package's path; false.
+  bool damaged();
 
  private:
+  /// Records "Error reading file" with the package's path; false.
+  bool unreadable();
+  /// Copies the entry's bytes from the package into `out` block by block,
+  /// reporting each block; false with the failure recorded.
+  bool copyContents(intptr_t out, const FileEntry& entry, const Progress& progress,
+                    const char* path);
+  /// Writes one entry's file with its time, its attribute bits once closed.
+  bool writeEntry(const char16_t* wide, const FileEntry& entry, const Progress& progress,
+                  const char* path);
   /// True when the first `end` bytes lie in the file; else records the failure.
   bool holds(uint64_t end);
   /// seekTo for any offset; one past what seekTo can reach records "Error move
@@ -50,6 +71,8 @@ class FileOpsSelf : public FileOperations {
   void readRecords(uint64_t offset, uint32_t count, uint32_t batch, RecordList<Record>* list);
 };
 
-/// Sets the file's modification time and attribute bits; records "Error with
-/// set dtate modify " or "Error close file " with the path on failure.
-void setTimeAndAttributes(const char* path, uint32_t attributes, int64_t modified);
+/// Shows the pending message on `screen`, a line of its own, and lowers the flag.
+void showFailure(platform::ConsoleScreen& screen);
+
+/// Offset just past the last file's bytes.
+uint64_t dataAreaEnd(const PackageHeader& header, const RecordList<FileEntry>& entries);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "common/file_time.h"
 #include "common/msg_inf_err.h"
 #include "stub/package_fixture.h"
 #include "tests/support/scoped_folder.h"
@@ -29,7 +30,7 @@ class FileOpsSelfTest : public testing::Test {
   void TearDown() override { testing_support::resetReporter(); }
 
   // Writes the package and reads its header, settings and entries back.
-  std::unique_ptr<ReadBack> readBack(const std::string& bytes) {
+  std::unique_ptr<ReadBack> readBack(const std::string& bytes, uint32_t codePage = 0) {
     testing_support::resetReporter();
     auto got = std::make_unique<ReadBack>();
     path = folder.write("pkg.exe", bytes);
@@ -38,7 +39,7 @@ class FileOpsSelfTest : public testing::Test {
     package.readHeader(&got->header);
     package.readSettings(got->header, &got->settings);
     package.readEntries(got->header, &got->entries);
-    got->sound = !reporter.error && package.checkDataArea(got->header, got->entries);
+    got->sound = !reporter.error && package.checkDataArea(got->header, got->entries, codePage);
     return got;
   }
 
@@ -154,6 +155,21 @@ TEST_F(FileOpsSelfTest, DataAreaMustBeWholeAndNamesBare) {
       {"empty", "", "", 0, false},
       {"name without NUL", std::string(PathRoom, 'n'), "", 0, false},
       {"folder without NUL", "a.txt", std::string(PathRoom, 'f'), 0, false},
+      // Windows opens a device, or drops the end, for these names in any folder.
+      {"device", "CON", "", 0, false},
+      {"device in lower case", "nul", "", 0, false},
+      {"device with extension", "Aux.txt", "", 0, false},
+      {"device, blank, extension", "prn .log", "", 0, false},
+      {"serial port", "COM1", "", 0, false},
+      {"printer port", "lpt9.tmp", "", 0, false},
+      {"console input", "CONIN$", "", 0, false},
+      {"console output", "conout$.txt", "", 0, false},
+      {"trailing dot", "a.txt.", "", 0, false},
+      {"trailing blank", "a.txt ", "", 0, false},
+      {"no port 0", "COM0", "", 0, true},
+      {"no port 10", "LPT10.txt", "", 0, true},
+      {"longer than a device", "CONSOLE.txt", "", 0, true},
+      {"device later in the name", "my.con", "", 0, true},
   };
   for (const Case& c : cases) {
     PackageImage image;
@@ -166,6 +182,39 @@ TEST_F(FileOpsSelfTest, DataAreaMustBeWholeAndNamesBare) {
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
       EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
+    }
+  }
+}
+
+TEST_F(FileOpsSelfTest, NamesAndTimesWindowsCannotHoldMarkADamagedPackage) {
+  struct Case {
+    const char* what;
+    std::string name;
+    uint32_t codePage;
+    int64_t modified;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"UTF-8 name", "caf\xC3\xA9.txt", 65001, 0, true},
+      {"cut UTF-8 sequence", "caf\xC3.txt", 65001, 0, false},
+      {"overlong UTF-8", "\xC0\xAF.txt", 65001, 0, false},
+      {"code page the system lacks", "a.txt", 65002, 0, false},
+      {"first second of 1601", "a.txt", 0, EarliestFileTime, true},
+      {"before 1601", "a.txt", 0, EarliestFileTime - 1, false},
+      {"last second of 30827", "a.txt", 0, LatestFileTime, true},
+      {"past 30827", "a.txt", 0, LatestFileTime + 1, false},
+      {"overflowing the conversion", "a.txt", 0, INT64_MAX, false},
+      {"most negative", "a.txt", 0, INT64_MIN, false},
+  };
+  for (const Case& c : cases) {
+    PackageImage image;
+    PackedFile file{c.name, "", "abc"};
+    file.modified = c.modified;
+    image.files = {{"first.txt", "", "12"}, file};
+    auto got = readBack(image.bytes(), c.codePage);
+    EXPECT_EQ(got->sound, c.sound) << c.what;
+    if (!c.sound) {
+      EXPECT_STREQ(reporter.message.c_str(), ("Package damaged  " + path).c_str()) << c.what;
     }
   }
 }

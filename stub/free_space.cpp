@@ -1,61 +1,83 @@
 #include "stub/free_space.h"
 
-#include <string.h>
-
 #include "common/msg_inf_err.h"
-#include "platform/path_parts.h"
+#include "platform/wide_text.h"
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-bool sameDrive(const char* a, const char* b) {
+char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool sameRoot(const char16_t* a, const char16_t* b) {
   for (; *a && lower(*a) == lower(*b); ++a, ++b) {
   }
   return lower(*a) == lower(*b);
 }
 
-void copyText(char* to, size_t room, const char* from) {
-  size_t n = strlen(from);
-  if (n >= room) n = room - 1;
-  memcpy(to, from, n);
-  to[n] = '\0';
+bool hasDrive(const char16_t* path) {
+  return ((path[0] | 32) >= u'a' && (path[0] | 32) <= u'z') && path[1] == u':';
+}
+
+bool onShare(const char16_t* path) { return isSeparator(path[0]) && isSeparator(path[1]); }
+
+// "C:\" for a folder on drive C:, "\\server\share\" for one on that share;
+// false for a folder that names neither.
+bool rootOf(const char16_t* folder, DriveTotal* out) {
+  size_t n = 0;
+  if (hasDrive(folder)) {
+    out->drive[0] = static_cast<char>(folder[0]);
+    out->drive[1] = ':';
+    n = 2;
+  } else if (onShare(folder)) {
+    // Past the two separators, the server's name, one separator, the share's name.
+    n = 2;
+    for (int part = 0; part < 2; ++part) {
+      if (part == 1) ++n;
+      while (folder[n] && !isSeparator(folder[n])) ++n;
+      if (!folder[n] && part == 0) return false;
+    }
+  } else {
+    return false;
+  }
+  for (size_t i = 0; i < n; ++i) out->where[i] = folder[i];
+  out->where[n] = u'\\';
+  out->where[n + 1] = u'\0';
+  return true;
+}
+
+void placeOf(const FileEntry& entry, uint32_t codePage, const char16_t* current, DriveTotal* out) {
+  *out = {};
+  char16_t folder[PathRoom];
+  if (platform::widen(entry.folder, codePage, folder, PathRoom) && rootOf(folder, out)) return;
+  if (!rootOf(current, out)) *out = {};
 }
 
 }  // namespace
 
-void driveOf(const char* path, char (&drive)[3]) {
-  platform::PathParts parts;
-  drive[0] = '\0';
-  if (platform::splitPath(path, &parts)) copyText(drive, sizeof drive, parts.drive);
-}
-
-void tallyDrives(const RecordList<FileEntry>& entries, const char* ownDrive,
+void tallyDrives(const RecordList<FileEntry>& entries, uint32_t codePage, const char16_t* current,
                  RecordList<DriveTotal>* totals) {
   for (const FileEntry& entry : entries) {
-    DriveTotal next = {};
-    driveOf(entry.folder, next.drive);
-    if (next.drive[0] == '\0') copyText(next.drive, sizeof next.drive, ownDrive);
+    DriveTotal next;
+    placeOf(entry, codePage, current, &next);
     bool counted = false;
     for (uint32_t i = 0; i < totals->count() && !counted; ++i) {
       DriveTotal& known = (*totals)[i];
-      if (sameDrive(known.drive, next.drive)) {
+      if (sameRoot(known.where, next.where)) {
         known.total += entry.size;
         counted = true;
       }
     }
     if (counted) continue;
-    // Where paths carry no drive, the folder itself tells the file system.
-    copyText(next.where, sizeof next.where, next.drive[0] ? next.drive : entry.folder);
     next.total = entry.size;
     totals->append(next);
   }
 }
 
-bool checkFreeSpace(const RecordList<FileEntry>& entries, const char* ownDrive,
-                    FreeSpaceQuery query) {
+bool checkFreeSpace(const RecordList<FileEntry>& entries, uint32_t codePage,
+                    const char16_t* current, FreeSpaceQuery query) {
   RecordList<DriveTotal> totals;
-  tallyDrives(entries, ownDrive, &totals);
+  tallyDrives(entries, codePage, current, &totals);
   for (const DriveTotal& drive : totals) {
     uint64_t free = 0;
     if (!query(drive.where, &free)) {

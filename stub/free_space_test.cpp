@@ -16,10 +16,10 @@ using testing_support::entryOf;
 using testing_support::PackedFile;
 
 // The free space each place reports; places not listed cannot be queried.
-std::map<std::string, uint64_t> freeAt;
-std::vector<std::string> asked;
+std::map<std::u16string, uint64_t> freeAt;
+std::vector<std::u16string> asked;
 
-bool fakeQuery(const char* where, uint64_t* out) {
+bool fakeQuery(const char16_t* where, uint64_t* out) {
   asked.push_back(where);
   auto found = freeAt.find(where);
   if (found == freeAt.end()) return false;
@@ -33,7 +33,7 @@ FileEntry sized(const std::string& folder, uint32_t size) {
   return entry;
 }
 
-bool onWindows() { return testing_support::separator() == '\\'; }
+using Totals = std::vector<std::pair<std::string, uint64_t>>;
 
 class FreeSpaceTest : public testing::Test {
  protected:
@@ -44,13 +44,14 @@ class FreeSpaceTest : public testing::Test {
   }
   void TearDown() override { testing_support::resetReporter(); }
 
-  std::vector<std::pair<std::string, uint64_t>> tally(const char* ownDrive) {
+  Totals tally(const char16_t* current) {
     RecordList<DriveTotal> totals;
-    tallyDrives(entries, ownDrive, &totals);
-    std::vector<std::pair<std::string, uint64_t>> out;
+    tallyDrives(entries, 0, current, &totals);
+    Totals out;
     for (const DriveTotal& t : totals) out.push_back({t.drive, t.total});
     return out;
   }
+  bool check(const char16_t* current) { return checkFreeSpace(entries, 0, current, fakeQuery); }
 
   RecordList<FileEntry> entries;
 };
@@ -58,57 +59,74 @@ class FreeSpaceTest : public testing::Test {
 TEST_F(FreeSpaceTest, TotalsAreSixtyFourBitsWide) {
   entries.append(sized("", 0xFFFFFFFFu));
   entries.append(sized("", 0xFFFFFFFFu));
-  using Totals = std::vector<std::pair<std::string, uint64_t>>;
-  EXPECT_EQ(tally("C:"), (Totals{{"C:", 0x1FFFFFFFEull}}));
+  EXPECT_EQ(tally(u"C:\\work"), (Totals{{"C:", 0x1FFFFFFFEull}}));
 
-  freeAt["C:"] = 0x1FFFFFFFDull;
-  EXPECT_FALSE(checkFreeSpace(entries, "C:", fakeQuery));
+  freeAt[u"C:\\"] = 0x1FFFFFFFDull;
+  EXPECT_FALSE(check(u"C:\\work"));
   EXPECT_STREQ(reporter.message.c_str(), "There is not enough space on  C:");
 
   testing_support::resetReporter();
-  freeAt["C:"] = 0x1FFFFFFFEull;
-  EXPECT_TRUE(checkFreeSpace(entries, "C:", fakeQuery));
+  freeAt[u"C:\\"] = 0x1FFFFFFFEull;
+  EXPECT_TRUE(check(u"C:\\work"));
   EXPECT_FALSE(reporter.error);
 }
 
 TEST_F(FreeSpaceTest, UnknownFreeSpaceStopsAtThatDrive) {
   entries.append(sized("", 10));
-  EXPECT_FALSE(checkFreeSpace(entries, "Q:", fakeQuery));
+  entries.append(sized("D:\\", 10));
+  EXPECT_FALSE(check(u"Q:\\"));
   EXPECT_STREQ(reporter.message.c_str(),
                "It is impossible to determine the amount of free disk space on  Q:");
-  EXPECT_EQ(asked, std::vector<std::string>{"Q:"});
+  EXPECT_EQ(asked, std::vector<std::u16string>{u"Q:\\"});
 }
 
 TEST_F(FreeSpaceTest, EmptyListAsksNothing) {
-  EXPECT_TRUE(checkFreeSpace(entries, "C:", fakeQuery));
+  EXPECT_TRUE(check(u"C:\\"));
   EXPECT_TRUE(asked.empty());
 }
 
 TEST_F(FreeSpaceTest, DrivesMeetWithoutRegardToCase) {
-  if (!onWindows()) GTEST_SKIP() << "paths name no drives here";
   entries.append(sized("d:\\one\\", 5));
   entries.append(sized("sub\\", 7));
   entries.append(sized("D:\\two\\", 11));
   entries.append(sized("", 13));
   entries.append(sized("E:\\", 17));
-  using Totals = std::vector<std::pair<std::string, uint64_t>>;
-  EXPECT_EQ(tally("c:"), (Totals{{"d:", 16}, {"c:", 20}, {"E:", 17}}));
+  EXPECT_EQ(tally(u"c:\\here"), (Totals{{"d:", 16}, {"c:", 20}, {"E:", 17}}));
 
-  freeAt = {{"d:", 16}, {"c:", 100}, {"E:", 16}};
-  EXPECT_FALSE(checkFreeSpace(entries, "c:", fakeQuery));
-  EXPECT_EQ(asked, (std::vector<std::string>{"d:", "c:", "E:"}));
+  freeAt = {{u"d:\\", 16}, {u"c:\\", 100}, {u"E:\\", 16}};
+  EXPECT_FALSE(check(u"c:\\here"));
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"d:\\", u"c:\\", u"E:\\"}));
   EXPECT_STREQ(reporter.message.c_str(), "There is not enough space on  E:");
 }
 
-TEST_F(FreeSpaceTest, WithoutDrivesTheFirstFolderIsAsked) {
-  if (onWindows()) GTEST_SKIP() << "paths name drives here";
+// A package started from a full drive (or a CD) installs into the current folder.
+TEST_F(FreeSpaceTest, FoldersWithoutDriveCountOnTheCurrentFolder) {
+  entries.append(sized("", 5));
+  entries.append(sized("sub\\", 7));
+  entries.append(sized("\\rooted\\", 11));
+  freeAt = {{u"C:\\", 0}, {u"D:\\", 23}};
+  EXPECT_TRUE(check(u"D:\\work\\here"));
+  EXPECT_EQ(asked, std::vector<std::u16string>{u"D:\\"});
+}
+
+TEST_F(FreeSpaceTest, SharesAreAskedAtTheirRoot) {
+  entries.append(sized("", 5));
+  entries.append(sized("\\\\host\\data\\new\\deeper\\", 7));
+  entries.append(sized("\\\\HOST\\Data\\", 11));
+  entries.append(sized("//other/pub/x/", 13));
+  freeAt = {{u"\\\\srv\\pub\\", 5}, {u"\\\\host\\data\\", 18}, {u"//other/pub\\", 13}};
+  EXPECT_TRUE(check(u"\\\\srv\\pub\\setup"));
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"\\\\srv\\pub\\", u"\\\\host\\data\\",
+                                                u"//other/pub\\"}));
+}
+
+TEST_F(FreeSpaceTest, CurrentFolderWithoutDriveIsAskedItself) {
   entries.append(sized("/srv/one/", 5));
   entries.append(sized("", 7));
-  using Totals = std::vector<std::pair<std::string, uint64_t>>;
-  EXPECT_EQ(tally(""), (Totals{{"", 12}}));
-  freeAt["/srv/one/"] = 12;
-  EXPECT_TRUE(checkFreeSpace(entries, "", fakeQuery));
-  EXPECT_EQ(asked, std::vector<std::string>{"/srv/one/"});
+  EXPECT_EQ(tally(u"/home/me"), (Totals{{"", 12}}));
+  freeAt[u""] = 12;
+  EXPECT_TRUE(check(u"/home/me"));
+  EXPECT_EQ(asked, std::vector<std::u16string>{u""});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "common/package_check.h"
+
 namespace testing_support {
 namespace {
 
@@ -33,21 +35,40 @@ FileEntry entryOf(const PackedFile& file) {
   return entry;
 }
 
+size_t PackageImage::contentsOffset() const {
+  size_t records = settings.size() + (checked ? 1 : 0);
+  return executableSize + records * SettingRecordSize + settingsPadding +
+         files.size() * FileEntrySize + entriesPadding;
+}
+
 std::string PackageImage::bytes() const {
   std::string out(executableSize, '\0');
   out[0] = 'M';
   out[1] = 'Z';
+  std::vector<SettingRecord> records = settings;
+  if (checked) {
+    records.push_back({});
+    memcpy(records.back().key, CheckKey, sizeof CheckKey);
+  }
   uint32_t settingsSize =
-      static_cast<uint32_t>(settings.size() * SettingRecordSize) + settingsPadding;
+      static_cast<uint32_t>(records.size() * SettingRecordSize) + settingsPadding;
   uint32_t entriesSize = static_cast<uint32_t>(files.size() * FileEntrySize) + entriesPadding;
   put32(&out, HeaderOffset, executableSize);
   put32(&out, HeaderOffset + 4, settingsSize);
   put32(&out, HeaderOffset + 8, entriesSize);
-  for (const SettingRecord& record : settings) appendRecord(&out, record);
+  for (const SettingRecord& record : records) appendRecord(&out, record);
   out.append(settingsPadding, '\x5a');
   for (const PackedFile& file : files) appendRecord(&out, entryOf(file));
   out.append(entriesPadding, '\x5a');
   for (const PackedFile& file : files) out += file.bytes;
+  if (checked) {
+    uint32_t index = static_cast<uint32_t>(records.size() - 1);
+    DataAreaHash hash(settingValueOffset(index));
+    hash.update(out.data() + executableSize, out.size() - executableSize);
+    formatCheck(hash.digest(), records.back().value);
+    out.replace(executableSize + static_cast<size_t>(settingValueOffset(index)), SettingValueRoom,
+                records.back().value, SettingValueRoom);
+  }
   return out;
 }
 

@@ -25,10 +25,14 @@ struct PackageImage {
   uint32_t executableSize = 64;  // stand-in for the stub's executable
   uint32_t settingsPadding = 0;  // stray bytes after the records, counted in settingsSize
   uint32_t entriesPadding = 0;
+  bool checked = false;  // a "package/check" record after the others, of the bytes as laid out
 
   void set(const std::string& key, const std::string& value);
   /// The package file's bytes.
   std::string bytes() const;
+  /// Where the data area starts in bytes(), and the first file's bytes.
+  size_t dataOffset() const { return executableSize; }
+  size_t contentsOffset() const;
 };
 
 /// The entry the image holds for `file`.

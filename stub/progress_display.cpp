@@ -6,14 +6,12 @@ namespace {
 
 constexpr uint16_t FullBlock = 0x2588;
 constexpr uint32_t BarCells = 50;
-constexpr uint16_t ForegroundBits = 0x7;
-
-// Cursor and plain foreground colour at the start of a call; zeros when
-// standard output is no console (every console call then fails anyway).
+// Cursor and the console's whole attribute (background and intensity too) at
+// the start of a call, put back after drawing; zeros when standard output is
+// no console (every console call then fails anyway).
 platform::CursorState remembered(platform::ConsoleScreen& screen) {
   platform::CursorState state = {};
   if (!screen.state(&state)) state = {};
-  state.attributes &= ForegroundBits;
   return state;
 }
 

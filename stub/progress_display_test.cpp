@@ -40,7 +40,7 @@ TEST(ProgressDisplayTest, PercentIsRewrittenInPlaceAndEndsWithABlank) {
   for (uint32_t block = 1; block < 4; ++block) {
     display.showPercent(total, block * BufferSize, Red);
     EXPECT_EQ(screen.x(), 14) << "cursor back over the percentage";
-    EXPECT_EQ(screen.attributes(), White) << "plain colour of the console";
+    EXPECT_EQ(screen.attributes(), BrightWhite) << "the console's own attribute";
   }
   EXPECT_EQ(screen.row(0), "install a.bin 75%");
   EXPECT_EQ(screen.cells.at({0, 14}).attributes, Red);
@@ -54,8 +54,8 @@ TEST(ProgressDisplayTest, PercentWithoutColourUsesTheConsoleColour) {
   RecordingScreen screen(0x1E);  // yellow on blue
   ProgressDisplay display(screen);
   display.showPercent(10, 10, 0);
-  EXPECT_EQ(screen.cells.at({0, 0}).attributes, 0x06);
-  EXPECT_EQ(screen.attributes(), 0x06);
+  EXPECT_EQ(screen.cells.at({0, 0}).attributes, 0x1E);
+  EXPECT_EQ(screen.attributes(), 0x1E);
 }
 
 TEST(ProgressDisplayTest, PercentIgnoresImpossibleReports) {
@@ -105,9 +105,27 @@ TEST(ProgressDisplayTest, BarWithoutColourPaintsInTheConsoleColour) {
   RecordingScreen screen(BrightWhite);
   ProgressDisplay display(screen);
   display.showBar(10, 10, 0);
-  EXPECT_EQ(screen.blocks(1, White), 50);
+  EXPECT_EQ(screen.blocks(1, BrightWhite), 50);
   EXPECT_EQ(screen.blocks(1, 0), 0) << "no black on black";
-  EXPECT_EQ(screen.attributes(), White);
+  EXPECT_EQ(screen.attributes(), BrightWhite);
+}
+
+// Black text on a white background: both displays leave the console as it was,
+// and the cells of a bar without colour show on it.
+TEST(ProgressDisplayTest, LightConsoleKeepsItsWholeAttribute) {
+  constexpr uint16_t BlackOnWhite = 0xF0;
+  for (uint16_t colour : {uint16_t{0}, Red}) {
+    RecordingScreen screen(BlackOnWhite);
+    ProgressDisplay display(screen);
+    display.showPercent(4, 2, colour);
+    EXPECT_EQ(screen.attributes(), BlackOnWhite) << colour;
+    display.showPercent(4, 4, colour);
+    EXPECT_EQ(screen.attributes(), BlackOnWhite) << colour;
+    display.showBar(4, 4, colour);
+    EXPECT_EQ(screen.attributes(), BlackOnWhite) << colour;
+    EXPECT_EQ(screen.blocks(1, colour ? colour : BlackOnWhite), 50) << colour;
+    EXPECT_EQ(screen.cells.at({0, 0}).attributes, colour ? colour : BlackOnWhite) << colour;
+  }
 }
 
 TEST(ProgressDisplayTest, BarWaitsForAReportItCanShow) {

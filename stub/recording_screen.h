@@ -48,6 +48,8 @@ class RecordingScreen : public platform::ConsoleScreen {
     }
   }
 
+  void setCodePage(uint32_t page) override { codePage = page; }
+
   /// The characters of row `y` as text; U+2588 shows as "#".
   std::string row(int16_t y) const {
     std::string out;
@@ -72,6 +74,7 @@ class RecordingScreen : public platform::ConsoleScreen {
 
   bool console = true;                                // false: behaves like redirected output
   std::string stream;                                 // everything written to the output stream
+  uint32_t codePage = 0;                              // as set last
   std::map<std::pair<int16_t, int16_t>, Cell> cells;  // (y, x) to cell
 
  private:

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/file_operations.h"
 #include "common/msg_inf_err.h"
-#include "platform/file_stamp.h"
 #include "platform/file_status.h"
+#include "platform/output_file.h"
+#include "platform/wide_text.h"
 #include "stub/package_fixture.h"
 #include "stub/recording_screen.h"
 #include "tests/support/scoped_folder.h"
@@ -19,11 +22,16 @@ using testing_support::PackedFile;
 using testing_support::RecordingScreen;
 using testing_support::ScopedFolder;
 
-bool plenty(const char*, uint64_t* out) {
+bool plenty(const char16_t*, uint64_t* out) {
   *out = UINT64_MAX;
   return true;
 }
-bool unknown(const char*, uint64_t*) { return false; }
+bool unknown(const char16_t*, uint64_t*) { return false; }
+
+std::u16string wide(const std::string& path, uint32_t codePage = 0) {
+  char16_t out[1024];
+  return platform::widen(path.c_str(), codePage, out, 1024) ? out : u"";
+}
 
 std::string bytesOf(size_t n, unsigned seed) {
   std::string out(n, '\0');
@@ -73,7 +81,7 @@ TEST_F(StubRunTest, WritesEveryFileWithItsTimeAndAttributes) {
     ASSERT_EQ(platform::queryStatus(path.c_str(), &status), 0) << path;
     EXPECT_EQ(status.modified, file.modified) << path;
     EXPECT_EQ(platform::queryAttributes(path.c_str()) & 0x01, file.attributes & 0x01) << path;
-    platform::stampFile(path.c_str(), 0, 0x20);  // writable again, for the clean-up
+    platform::setFileBits(wide(path).c_str(), 0x20);  // writable again, for the clean-up
   }
 }
 
@@ -113,7 +121,8 @@ TEST_F(StubRunTest, OnlyTheLastFolderLevelIsMade) {
   EXPECT_EQ(ScopedFolder::read(in("new") + "a.txt"), "a");
   EXPECT_EQ(ScopedFolder::read(image.files[1].folder + "b.txt"), "b");
   EXPECT_EQ(screen.stream, "install " + image.files[0].folder + "a.txt successfully.\n" +
-                               "install " + image.files[1].folder + "b.txt successfully.\n");
+                               "install " + image.files[1].folder + "b.txt successfully.\n" +
+                               message() + "\n");
   platform::FileStatus status;
   EXPECT_NE(platform::queryStatus(in("").append("d.txt").c_str(), &status), 0);
 }
@@ -149,10 +158,10 @@ TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
     testing_support::resetReporter();
     screen.stream.clear();
     EXPECT_EQ(run(c.bytes, c.query), 1) << c.what;
-    std::string drive =
-        packagePath.size() > 1 && packagePath[1] == ':' ? packagePath.substr(0, 2) : std::string();
+    std::string folder = in("");
+    std::string drive = folder.size() > 1 && folder[1] == ':' ? folder.substr(0, 2) : std::string();
     EXPECT_EQ(message(), c.expected(packagePath, drive)) << c.what;
-    EXPECT_EQ(screen.stream, "") << c.what;
+    EXPECT_EQ(screen.stream, message() + "\n") << c.what;
     platform::FileStatus status;
     EXPECT_NE(platform::queryStatus(in("").append("a.txt").c_str(), &status), 0) << c.what;
   }
@@ -165,7 +174,7 @@ TEST_F(StubRunTest, FileThatCannotBeCreatedStopsTheRun) {
   image.files = {{"taken", in(""), "x"}, {"after.txt", in(""), "y"}};
   EXPECT_EQ(run(image.bytes()), 1);
   EXPECT_EQ(message(), "File not create  " + taken);
-  EXPECT_EQ(screen.stream, "");
+  EXPECT_EQ(screen.stream, message() + "\n");
 }
 
 TEST_F(StubRunTest, ShortWriteStopsTheRun) {
@@ -174,7 +183,124 @@ TEST_F(StubRunTest, ShortWriteStopsTheRun) {
   image.files = {{"full", "/dev/", "abc"}, {"after.txt", in(""), "y"}};
   EXPECT_EQ(run(image.bytes()), 1);
   EXPECT_EQ(message(), "Error wtite in file: /dev/full");
-  EXPECT_EQ(screen.stream, "install /dev/full ");
+  EXPECT_EQ(screen.stream, "install /dev/full " + message() + "\n");
+}
+
+TEST_F(StubRunTest, DamageFoundByTheCheckWritesNothing) {
+  PackageImage image;
+  image.set("interface/progress", "percent");
+  image.checked = true;
+  image.files = {{"a.txt", in(""), "first"}, {"b.bin", in(""), bytesOf(BufferSize + 3, 5)}};
+  const std::string sound = image.bytes();
+  const size_t data = image.dataOffset(), entries = data + 2 * SettingRecordSize;
+  const size_t checkValue = data + SettingRecordSize + SettingKeyRoom;
+  struct Case {
+    const char* what;
+    size_t at;  // the byte to change
+    char mask;  // its bits to flip
+  };
+  const Case cases[] = {
+      {"a bit in the settings", data + SettingKeyRoom + 1, 0x01},  // "percent" becomes "pdrcent"
+      {"a bit in an entry's name", entries, 0x02},                 // "a.txt" becomes "c.txt"
+      {"a bit in an entry's time", entries + 529, 0x10},
+      {"the first content byte", image.contentsOffset(), 0x01},
+      {"the last content byte", sound.size() - 1, char(0x80)},
+      {"a digit of the check", checkValue + 13, 0x01},
+      {"the check's prefix", checkValue, 0x20},  // "XXH32:" is no check text
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    screen.stream.clear();
+    std::string damaged = sound;
+    damaged[c.at] = static_cast<char>(damaged[c.at] ^ c.mask);
+    EXPECT_EQ(run(damaged), 1) << c.what;
+    EXPECT_EQ(message(), "Package damaged  " + packagePath) << c.what;
+    EXPECT_EQ(screen.stream, message() + "\n") << c.what;
+    EXPECT_EQ(ScopedFolder::read(in("") + "a.txt"), "") << c.what;
+  }
+  testing_support::resetReporter();
+  screen.stream.clear();
+  EXPECT_EQ(run(sound), 0) << message();
+  EXPECT_EQ(ScopedFolder::read(in("") + "b.bin"), image.files[1].bytes);
+}
+
+// An installer run twice writes over its own read-only, hidden and system files.
+TEST_F(StubRunTest, SecondRunWritesOverTheFirstOnesFiles) {
+  PackageImage image;
+  image.files = {{"ro.txt", in(""), "read only"},
+                 {"hidden.txt", in(""), "hidden"},
+                 {"system.txt", in(""), "system"},
+                 {"plain.txt", in(""), "plain"}};
+  image.files[0].attributes = 0x21;
+  image.files[1].attributes = 0x22;
+  image.files[2].attributes = 0x24;
+  for (int round = 1; round <= 2; ++round) {
+    image.files[3].bytes = "plain, round " + std::to_string(round);
+    image.files[0].modified = 1600000000 + round;
+    EXPECT_EQ(run(image.bytes()), 0) << round << ": " << message();
+    EXPECT_EQ(ScopedFolder::read(in("") + "plain.txt"), image.files[3].bytes);
+    std::u16string ro = wide(in("") + "ro.txt");
+    EXPECT_EQ(platform::fileBits(ro.c_str()) & 0x01, 0x01u) << round;
+    platform::FileStatus status = {};
+    ASSERT_EQ(platform::queryStatus((in("") + "ro.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.modified, image.files[0].modified) << round;
+  }
+  platform::setFileBits(wide(in("") + "ro.txt").c_str(), 0x20);
+}
+
+// An indexer or a viewer holding the file open is no reason to fail.
+TEST_F(StubRunTest, FileHeldOpenForReadingStillGetsItsTime) {
+  PackageImage image;
+  image.files = {{"viewed.txt", in(""), "first"}};
+  ASSERT_EQ(run(image.bytes()), 0) << message();
+  std::string path = in("") + "viewed.txt";
+  FILE* reader = fopen(path.c_str(), "rb");
+  ASSERT_NE(reader, nullptr);
+  image.files[0].bytes = "second";
+  image.files[0].modified = 1234567890;
+  EXPECT_EQ(run(image.bytes()), 0) << message();
+  fclose(reader);
+  EXPECT_EQ(ScopedFolder::read(path), "second");
+  platform::FileStatus status = {};
+  ASSERT_EQ(platform::queryStatus(path.c_str(), &status), 0);
+  EXPECT_EQ(status.modified, 1234567890);
+}
+
+TEST_F(StubRunTest, OnlyTheFileBitsOfAnEntryAreApplied) {
+  PackageImage image;
+  image.files = {{"dir.txt", in(""), "directory bit"}, {"reparse.txt", in(""), "reparse bit"}};
+  image.files[0].attributes = 0x10 | 0x20;
+  image.files[1].attributes = 0x400 | 0x40 | 0x20;  // reparse point, device
+  EXPECT_EQ(run(image.bytes()), 0) << message();
+  for (const PackedFile& file : image.files) {
+    std::string path = file.folder + file.name;
+    EXPECT_EQ(ScopedFolder::read(path), file.bytes);
+    EXPECT_EQ(platform::fileBits(wide(path).c_str()) & 0x450, 0u) << path;
+  }
+}
+
+TEST_F(StubRunTest, NamesAreReadInThePackagesCodePage) {
+  PackageImage image;
+  image.set("package/codepage", "65001");
+  std::string folder = in("") +
+                       "Donn\xC3\xA9"
+                       "es" +
+                       testing_support::separator();
+  image.files = {{"caf\xC3\xA9.txt", folder, "coffee"},
+                 {"\xE6\x97\xA5\xE6\x9C\xAC.txt", folder, "japan"}};
+  EXPECT_EQ(run(image.bytes()), 0) << message();
+  EXPECT_EQ(screen.codePage, 65001u);
+  for (const PackedFile& file : image.files) {
+    std::filesystem::path path(wide(file.folder + file.name, 65001));
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file.bytes) << file.name;
+  }
+  EXPECT_EQ(screen.stream, "install " + folder + image.files[0].name + " successfully.\n" +
+                               "install " + folder + image.files[1].name + " successfully.\n");
+
+  image.files[0].name = "caf\xE9.txt";  // Latin-1, not UTF-8
+  EXPECT_EQ(run(image.bytes()), 1);
+  EXPECT_EQ(message(), "Package damaged  " + packagePath);
 }
 
 TEST_F(StubRunTest, EmptyAndMissingPackages) {

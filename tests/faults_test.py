@@ -13,7 +13,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "support"))
 from package_writer import PackedFile, wine_path, write_package  # noqa: E402
 import scratch  # noqa: E402
-from scratch import noise, write  # noqa: E402
+from scratch import noise, tiny_disk, unmount_below, write  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
 SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
@@ -27,14 +27,6 @@ def fresh(*parts):
     path = os.path.join(SCRATCH, "faults", *parts)
     unmount_below(path)
     return scratch.fresh(path)
-
-
-def unmount_below(path):
-    with open("/proc/mounts") as mounts:
-        points = [line.split()[1] for line in mounts]
-    for point in sorted(points, reverse=True):
-        if point == path or point.startswith(path + "/"):
-            subprocess.run(["umount", "-l", point], capture_output=True)
 
 
 class Builder:
@@ -58,15 +50,6 @@ LINUX = Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], lambda
 WIN32 = Builder("win32", [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")],
                 lambda p: "Z:" + p.replace("/", "\\"))
 BUILDERS = (LINUX, WIN32)
-
-
-def tiny_disk(path, size):
-    """Mounts a tmpfs of `size` at `path`; False when this machine cannot."""
-    if os.geteuid() != 0:
-        return False
-    done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", path],
-                          capture_output=True)
-    return done.returncode == 0
 
 
 def fifo(path):

@@ -28,6 +28,9 @@ class ProgramsTest(unittest.TestCase):
         self.assertEqual(pe.FILE_HEADER.Machine, 0x14C)
         self.assertEqual(pe.FILE_HEADER.TimeDateStamp, 0)
 
+    def test_stub_stays_within_20_kib(self):
+        self.assertLessEqual(os.path.getsize(os.path.join(TOP, "out/win32/sfxstub.exe")), 20480)
+
     def test_unpackaged_stub_header_is_zero(self):
         with open(os.path.join(TOP, "out/win32/sfxstub.exe"), "rb") as f:
             self.assertEqual(f.read(40)[28:40], bytes(12))

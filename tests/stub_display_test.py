@@ -34,9 +34,10 @@ class StubDisplayTest(unittest.TestCase):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def screen(self, settings):
+    def screen(self, settings, **records):
         """Runs a package in a 120x40 pane; the pane's text, with and without colours."""
-        package = write_package(STUB, os.path.join(self.root, "setup.exe"), self.files, settings)
+        package = write_package(STUB, os.path.join(self.root, "setup.exe"), self.files, settings,
+                                **records)
         command = f"cd '{self.root}' && '{WINE_RUN}' '{package}'; echo EXIT=$?; sleep 600"
         subprocess.run(["tmux", "-L", self.socket, "new-session", "-d", "-x", "120", "-y", "40",
                         command], check=True)
@@ -73,6 +74,14 @@ class StubDisplayTest(unittest.TestCase):
         bars = [line for line in coloured.splitlines() if CELL in line]
         for bar in bars:
             self.assertIn(RED + CELL * 50, re.sub(r"\x1b\[[0-9;]*m(?=\x1b)", "", bar))
+
+    def test_names_show_right_whatever_the_console_code_page(self):
+        names = ["café.txt", "naïve résumé.txt", "日本.txt"]
+        self.files = [PackedFile(name.encode(), self.out, b"x") for name in names]
+        plain, _ = self.screen([], code_page=65001, check=True)
+        self.assertEqual(plain.splitlines()[:4],
+                         [f"install {self.out}{name} successfully." for name in names] +
+                         ["EXIT=0"])
 
 
 if __name__ == "__main__":

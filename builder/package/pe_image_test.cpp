@@ -102,8 +102,9 @@ TEST_F(PeImageTest, RewritesTheLastResourceSectionInPlace) {
   const std::vector<uint8_t>& twice = image.bytes();
   Layout at(twice);
   EXPECT_EQ(get16(twice, at.sectionCount), get16(once, at.sectionCount));
-  EXPECT_EQ(get32(twice, at.section(6) + 20), get32(once, at.section(6) + 20));
-  EXPECT_TRUE(std::equal(once.begin() + 0x400, once.begin() + get32(once, at.section(6) + 20),
+  size_t added = at.section(get16(once, at.sectionCount) - 1);  // the new resource section
+  EXPECT_EQ(get32(twice, added + 20), get32(once, added + 20));
+  EXPECT_TRUE(std::equal(once.begin() + 0x400, once.begin() + get32(once, added + 20),
                          twice.begin() + 0x400));
   EXPECT_EQ(*image.findResource(Version, 1), second);
   EXPECT_EQ(findLeaf(image.resources(), Version, 1, English)->data, version(stub));

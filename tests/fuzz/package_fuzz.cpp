@@ -26,9 +26,10 @@ class SilentScreen : public platform::ConsoleScreen {
   void setCursor(int16_t, int16_t) override {}
   void writeCell(uint16_t) override {}
   void writeText(const char*) override {}
+  void setCodePage(uint32_t) override {}
 };
 
-bool plenty(const char*, uint64_t* out) {
+bool plenty(const char16_t*, uint64_t* out) {
   *out = UINT64_MAX;
   return true;
 }

@@ -2,6 +2,7 @@
 import os
 import random
 import shutil
+import subprocess
 
 
 def noise(size, seed):
@@ -22,3 +23,20 @@ def fresh(path):
     shutil.rmtree(path, ignore_errors=True)
     os.makedirs(path)
     return path
+
+
+def tiny_disk(path, size):
+    """Mounts a tmpfs of `size` at `path`; False when this machine cannot."""
+    if os.geteuid() != 0:
+        return False
+    done = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", path],
+                          capture_output=True)
+    return done.returncode == 0
+
+
+def unmount_below(path):
+    with open("/proc/mounts") as mounts:
+        points = [line.split()[1] for line in mounts]
+    for point in sorted(points, reverse=True):
+        if point == path or point.startswith(path + "/"):
+            subprocess.run(["umount", "-l", point], capture_output=True)

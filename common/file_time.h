@@ -1,0 +1,13 @@
+// The modification times a Windows file system can store: from 1601-01-01
+// 00:00:00 to 30827-12-31 23:59:59 UTC, the range of its file-time calendar.
+#pragma once
+
+#include <stdint.h>
+
+constexpr int64_t EarliestFileTime = -11644473600LL;  // 1601-01-01, in seconds since 1970
+constexpr int64_t LatestFileTime = 910670515199LL;    // 30827-12-31 23:59:59
+
+/// True when `seconds` since 1970-01-01 UTC lie in that range.
+inline bool storableTime(int64_t seconds) {
+  return seconds >= EarliestFileTime && seconds <= LatestFileTime;
+}
