@@ -13,6 +13,7 @@ constexpr uint32_t NoAttributes = 0xFFFFFFFF;
 // The bits a package may give a file: read-only, hidden, system, archive.
 constexpr uint32_t ReadOnlyBit = 0x01, HiddenBit = 0x02, SystemBit = 0x04, ArchiveBit = 0x20;
 constexpr uint32_t FileBits = ReadOnlyBit | HiddenBit | SystemBit | ArchiveBit;
+constexpr uint32_t FolderBit = 0x10;
 
 /// Creates one folder level. True when it was made or a folder or file of that
 /// name is there already (creating the file then tells which).

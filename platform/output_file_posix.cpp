@@ -66,7 +66,7 @@ bool setFileBits(const char16_t* path, uint32_t attributes) {
 uint32_t fileBits(const char16_t* path) {
   struct stat st;
   if (stat(narrow(path).c_str(), &st) != 0) return NoAttributes;
-  if (S_ISDIR(st.st_mode)) return 0x10;
+  if (S_ISDIR(st.st_mode)) return FolderBit;
   return ArchiveBit | ((st.st_mode & S_IWUSR) ? 0 : ReadOnlyBit);
 }
 

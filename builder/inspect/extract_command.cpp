@@ -1,5 +1,4 @@
 // --extract: a package's files under a folder, without running the package.
-#include <errno.h>
 #include <stdio.h>
 
 #include <string>
@@ -9,8 +8,9 @@
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "common/entry_rules.h"
+#include "common/utf8.h"
 #include "platform/code_page.h"
-#include "platform/utf8_files.h"
+#include "platform/output_file.h"
 
 namespace {
 
@@ -21,6 +21,13 @@ const char* shown(const std::string& utf8) {
   static std::string text;
   text = platform::utf8ToProgramText(utf8);
   return text.c_str();
+}
+
+// The UTF-16 form of a UTF-8 path, for the wide file calls; empty when the
+// path is not UTF-8 (a folder named by bytes on Linux).
+std::u16string wide(const std::string& utf8) {
+  std::u16string out;
+  return decodeUtf8(utf8, &out) ? out : std::u16string();
 }
 
 struct Planned {
@@ -50,8 +57,8 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
 }
 
 bool makeLevel(const std::string& folder) {
-  int failure = platform::makeFolderUtf8(folder);
-  if (failure == 0 || failure == EEXIST) return true;
+  std::u16string level = wide(folder);
+  if (!level.empty() && platform::makeFolderLevel(level.c_str())) return true;
   fprintf(stderr, "Not create directory %s\n", shown(folder));
   return false;
 }
@@ -79,27 +86,42 @@ bool makeLevels(const std::string& root, const std::vector<std::string>& parts,
   return true;
 }
 
-bool copyOut(PackageReader& reader, uint64_t offset, uint32_t size, const std::string& target) {
-  FILE* out = platform::createFileUtf8(target);
-  if (!out) {
+bool copyOut(PackageReader& reader, uint64_t offset, const FileEntry& entry,
+             const std::string& target) {
+  std::u16string name = wide(target);
+  bool existed = false;
+  intptr_t out = name.empty() ? platform::NoOutput
+                              : platform::createOutput(name.c_str(),
+                                                       entry.attributes & KeptAttributes, &existed);
+  if (out == platform::NoOutput) {
     fprintf(stderr, "File not create  %s\n", shown(target));
     return false;
   }
   std::vector<uint8_t> block(CopyBlock);
   bool copied = true;
-  for (uint64_t done = 0; copied && done < size;) {
-    size_t n = size - done < CopyBlock ? static_cast<size_t>(size - done) : CopyBlock;
+  for (uint64_t done = 0; copied && done < entry.size;) {
+    size_t n = entry.size - done < CopyBlock ? static_cast<size_t>(entry.size - done) : CopyBlock;
     if (!reader.contents(offset + done, block.data(), n)) {
       fprintf(stderr, "Error reading file at offset %s\n", std::to_string(offset + done).c_str());
       copied = false;
-    } else if (fwrite(block.data(), 1, n, out) != n) {
+    } else if (!platform::writeOutput(out, block.data(), static_cast<uint32_t>(n))) {
       fprintf(stderr, "Error wtite in file: %s\n", shown(target));
       copied = false;
     }
     done += n;
   }
-  if (fclose(out) != 0 && copied) {
+  if (copied && !platform::stampOutput(out, entry.modified)) {
+    fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
+    copied = false;
+  }
+  if (!platform::closeOutput(out) && copied) {
     fprintf(stderr, "Error wtite in file: %s\n", shown(target));
+    copied = false;
+  }
+  // A file that was there may have had its bits cleared to be written.
+  if (copied && existed &&
+      !platform::setFileBits(name.c_str(), entry.attributes & KeptAttributes)) {
+    fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
     copied = false;
   }
   return copied;
@@ -109,13 +131,7 @@ bool writeOne(PackageReader& reader, const std::string& root, const Planned& pla
               uint64_t offset) {
   std::string target;
   if (!makeLevels(root, planned.parts, &target)) return false;
-  if (!copyOut(reader, offset, planned.entry.size, target)) return false;
-  uint32_t attributes = planned.entry.attributes & KeptAttributes;
-  if (platform::stampFileUtf8(target, planned.entry.modified, attributes) !=
-      platform::StampResult::Done) {
-    fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
-    return false;
-  }
+  if (!copyOut(reader, offset, planned.entry, target)) return false;
   printf("%s\n", shown(target));
   fflush(stdout);
   return true;
@@ -140,8 +156,8 @@ int extractPackage(const char* path, const char* folder) {
   std::vector<Planned> planned;
   if (!plan(path, reader, &planned)) return 1;
   std::string root = platform::programTextToUtf8(folder);
-  platform::FileStatus status = {};
-  if (platform::queryStatusUtf8(root, &status) == 0 && !status.isFolder) {
+  uint32_t bits = platform::fileBits(wide(root).c_str());
+  if (bits != platform::NoAttributes && !(bits & platform::FolderBit)) {
     fprintf(stderr, "%s: not a folder; nothing written\n", folder);
     return 1;
   }
