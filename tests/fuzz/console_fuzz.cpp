@@ -62,6 +62,11 @@ void startFresh() {
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
     fs::remove_all(entry.path(), ignored);
   }
+  // Sources that a "file name" can find, so that a build gets past collecting.
+  for (const char* name : {"readme.txt", "demo.exe"}) {
+    FILE* source = fopen((scratch / name).c_str(), "wb");
+    if (!source || fputs(name, source) < 0 || fclose(source) != 0) abort();
+  }
 }
 
 // Crash files belong where the run started, not in the scratch folder that the
