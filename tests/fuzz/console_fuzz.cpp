@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the builder console as its typed input. "open" and
 // "save" stay inside a scratch folder: the input's path separators and ".."
-// are mapped away before the console sees them.
+// are mapped away before the console sees them. Whatever description an input
+// leaves must build into a package that extracts to its sources.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -9,12 +10,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
+#include "builder/package/package_builder.h"
 #include "common/msg_inf_err.h"
+#include "tests/fuzz/quiet_extract.h"
 #include "tests/support/string_charstream.h"
 
 namespace {
@@ -69,6 +75,40 @@ void startFresh() {
   }
 }
 
+std::string contentsOf(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) abort();
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The description an input leaves, built once more, extracts with our stub to
+// exactly its sources (the last entry of a path wins, as it is written last).
+// Packages that list themselves, or names with a drive colon, are refused
+// elsewhere and are not checked here.
+void requireRoundTrip() {
+  PackageBuilder builder;
+  bool built = builder.build();
+  bool failed = reporter.error;
+  reporter.error = false;
+  reporter.message.clear();
+  if (!built || failed) return;
+  std::map<std::string, std::string> sourceOf;
+  for (const FileEntry& entry : builder.entries) {
+    std::string source = entry.name;
+    std::string bare = source.substr(source.rfind('/') + 1);
+    if (bare == builder.outputName || bare.find(':') != std::string::npos) return;
+    sourceOf[std::string(entry.folder) + bare] = source;
+  }
+  fs::create_directory(scratch / "extracted");
+  fs::current_path(scratch / "extracted");
+  int code = fuzz_support::extractQuietly(("../" + builder.outputName).c_str());
+  fs::current_path(scratch);
+  if (code != 0) abort();
+  for (const auto& [path, source] : sourceOf) {
+    if (contentsOf(scratch / "extracted" / path) != contentsOf(scratch / source)) abort();
+  }
+}
+
 // Crash files belong where the run started, not in the scratch folder that the
 // console works in while an input runs.
 void keepArtifactsHere(int* argc, char*** argv) {
@@ -104,6 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BoundedInput input(confined(data, size));
   TokenizerCmd console(&input);
   console.run();
+  reporter.error = false;
+  reporter.message.clear();
+  requireRoundTrip();
   fs::current_path(started);
   return 0;
 }

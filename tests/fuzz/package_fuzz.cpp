@@ -17,24 +17,9 @@
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/package_format.h"
-#include "platform/console_screen.h"
-#include "stub/stub_run.h"
+#include "tests/fuzz/quiet_extract.h"
 
 namespace {
-
-class SilentScreen : public platform::ConsoleScreen {
- public:
-  bool state(platform::CursorState*) override { return false; }
-  void setAttribute(uint16_t) override {}
-  void setCursor(int16_t, int16_t) override {}
-  void writeCell(uint16_t) override {}
-  void writeText(const char*) override {}
-};
-
-bool plenty(const char*, uint64_t* out) {
-  *out = UINT64_MAX;
-  return true;
-}
 
 // A folder that stays below the run's folder: relative, no "..", no drive.
 bool staysInside(const char* text, size_t room) {
@@ -95,7 +80,6 @@ void requireExtracted(const uint8_t* data, size_t size) {
 int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 char base[] = "package_fuzz_XXXXXX";
-SilentScreen screen;
 
 void removeBase() { nftw(base, removeOne, 16, FTW_DEPTH | FTW_PHYS); }
 
@@ -116,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* package = fopen("../package.exe", "wb");
   if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
 
-  if (runStub("../package.exe", screen, plenty) == 0) requireExtracted(data, size);
+  if (fuzz_support::extractQuietly("../package.exe") == 0) requireExtracted(data, size);
   if (reporter.error) reporter.show();
 
   if (chdir("../..") != 0) abort();
