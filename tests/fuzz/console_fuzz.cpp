@@ -83,8 +83,8 @@ std::string contentsOf(const fs::path& path) {
 
 // The description an input leaves, built once more, extracts with our stub to
 // exactly its sources (the last entry of a path wins, as it is written last).
-// Packages that list themselves, or names with a drive colon, are refused
-// elsewhere and are not checked here.
+// A package that lists itself, or a name Windows cannot hold (a colon), is
+// for the builder to refuse and is not checked here.
 void requireRoundTrip() {
   PackageBuilder builder;
   bool built = builder.build();
