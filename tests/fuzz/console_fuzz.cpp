@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the builder console as its typed input. "open" and
 // "save" stay inside a scratch folder: the input's path separators and ".."
-// are mapped away before the console sees them.
+// are mapped away before the console sees them. Whatever description an input
+// leaves must build into a package that extracts to its sources.
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -9,12 +10,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
+#include "builder/package/package_builder.h"
 #include "common/msg_inf_err.h"
+#include "tests/fuzz/quiet_extract.h"
 #include "tests/support/string_charstream.h"
 
 namespace {
@@ -62,6 +68,45 @@ void startFresh() {
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
     fs::remove_all(entry.path(), ignored);
   }
+  // Sources that a "file name" can find, so that a build gets past collecting.
+  for (const char* name : {"readme.txt", "demo.exe"}) {
+    FILE* source = fopen((scratch / name).c_str(), "wb");
+    if (!source || fputs(name, source) < 0 || fclose(source) != 0) abort();
+  }
+}
+
+std::string contentsOf(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) abort();
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The description an input leaves, built once more, extracts with our stub to
+// exactly its sources (the last entry of a path wins, as it is written last).
+// A package that lists itself, or a name Windows cannot hold (a colon), is
+// for the builder to refuse and is not checked here.
+void requireRoundTrip() {
+  PackageBuilder builder;
+  bool built = builder.build();
+  bool failed = reporter.error;
+  reporter.error = false;
+  reporter.message.clear();
+  if (!built || failed) return;
+  std::map<std::string, std::string> sourceOf;
+  for (const FileEntry& entry : builder.entries) {
+    std::string source = entry.name;
+    std::string bare = source.substr(source.rfind('/') + 1);
+    if (bare == builder.outputName || bare.find(':') != std::string::npos) return;
+    sourceOf[std::string(entry.folder) + bare] = source;
+  }
+  fs::create_directory(scratch / "extracted");
+  fs::current_path(scratch / "extracted");
+  int code = fuzz_support::extractQuietly(("../" + builder.outputName).c_str());
+  fs::current_path(scratch);
+  if (code != 0) abort();
+  for (const auto& [path, source] : sourceOf) {
+    if (contentsOf(scratch / "extracted" / path) != contentsOf(scratch / source)) abort();
+  }
 }
 
 // Crash files belong where the run started, not in the scratch folder that the
@@ -99,6 +144,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BoundedInput input(confined(data, size));
   TokenizerCmd console(&input);
   console.run();
+  reporter.error = false;
+  reporter.message.clear();
+  requireRoundTrip();
   fs::current_path(started);
   return 0;
 }

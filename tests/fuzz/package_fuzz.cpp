@@ -1,6 +1,7 @@
 // Runs the extractor over arbitrary package bytes: header, records, entries and
 // contents. Every run extracts inside a fresh folder under the working folder;
-// inputs whose entries would write elsewhere are not run.
+// inputs whose entries would write elsewhere are not run. A run that succeeds
+// must leave each file with exactly its bytes.
 #include <ftw.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -9,30 +10,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/package_format.h"
-#include "platform/console_screen.h"
-#include "stub/stub_run.h"
+#include "tests/fuzz/quiet_extract.h"
 
 namespace {
-
-class SilentScreen : public platform::ConsoleScreen {
- public:
-  bool state(platform::CursorState*) override { return false; }
-  void setAttribute(uint16_t) override {}
-  void setCursor(int16_t, int16_t) override {}
-  void writeCell(uint16_t) override {}
-  void writeText(const char*) override {}
-  void setCodePage(uint32_t) override {}
-};
-
-bool plenty(const char16_t*, uint64_t* out) {
-  *out = UINT64_MAX;
-  return true;
-}
 
 // A folder that stays below the run's folder: relative, no "..", no drive.
 bool staysInside(const char* text, size_t room) {
@@ -63,10 +50,36 @@ bool writesOnlyInside(const uint8_t* data, size_t size) {
   return true;
 }
 
+// After a run that reports success, every entry's file holds exactly its bytes
+// of the data area (the last entry of a path wins, as it was written last).
+void requireExtracted(const uint8_t* data, size_t size) {
+  ByteView bytes(data, size);
+  PackageHeader header{};
+  bytes.u32(HeaderOffset, &header.dataOffset);
+  bytes.u32(HeaderOffset + 4, &header.settingsSize);
+  bytes.u32(HeaderOffset + 8, &header.entriesSize);
+  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
+  uint64_t contents = start + header.entriesSize;
+  std::map<std::string, std::pair<uint64_t, uint32_t>> last;
+  for (uint64_t i = 0; i < header.entriesSize / FileEntrySize; ++i) {
+    FileEntry entry;
+    memcpy(&entry, bytes.at(start + i * FileEntrySize, FileEntrySize), FileEntrySize);
+    last[std::string(entry.folder) + entry.name] = {contents, entry.size};
+    contents += entry.size;
+  }
+  for (const auto& [path, where] : last) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file) abort();
+    std::string got(size_t{where.second} + 1, '\0');
+    size_t n = fread(&got[0], 1, got.size(), file);
+    fclose(file);
+    if (n != where.second || memcmp(got.data(), bytes.at(where.first, n), n) != 0) abort();
+  }
+}
+
 int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
 
 char base[] = "package_fuzz_XXXXXX";
-SilentScreen screen;
 
 void removeBase() { nftw(base, removeOne, 16, FTW_DEPTH | FTW_PHYS); }
 
@@ -87,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* package = fopen("../package.exe", "wb");
   if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
 
-  runStub("../package.exe", screen, plenty);
+  if (fuzz_support::extractQuietly("../package.exe") == 0) requireExtracted(data, size);
   if (reporter.error) reporter.show();
 
   if (chdir("../..") != 0) abort();

@@ -1,0 +1,29 @@
+// The stub's whole run for fuzz targets: no screen, no free-space limit.
+#pragma once
+
+#include <stdint.h>
+
+#include "platform/console_screen.h"
+#include "stub/stub_run.h"
+
+namespace fuzz_support {
+
+/// Extracts the package at `path` as the stub does, into the working folder;
+/// returns the stub's exit code (0 when every file was written).
+inline int extractQuietly(const char* path) {
+  class SilentScreen : public platform::ConsoleScreen {
+   public:
+    bool state(platform::CursorState*) override { return false; }
+    void setAttribute(uint16_t) override {}
+    void setCursor(int16_t, int16_t) override {}
+    void writeCell(uint16_t) override {}
+    void writeText(const char*) override {}
+    void setCodePage(uint32_t) override {}
+  } screen;
+  return runStub(path, screen, [](const char16_t*, uint64_t* free) {
+    *free = UINT64_MAX;
+    return true;
+  });
+}
+
+}  // namespace fuzz_support
