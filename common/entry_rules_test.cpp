@@ -18,16 +18,22 @@ TEST(EntryRules, BareNames) {
       {"lpt9.log", false},  {"CONIN$", false},  {"conout$.x", false}, {"AUX.tar.gz", false},
   };
   for (const Case& c : cases) EXPECT_EQ(bareEntryName(c.name), c.bare) << '"' << c.name << '"';
+  // The stub judges names once they are UTF-16.
+  EXPECT_TRUE(bareEntryName(u"caf\u00e9.txt"));
+  EXPECT_TRUE(bareEntryName(u"\u65e5\u672c.txt"));
+  EXPECT_FALSE(bareEntryName(u"coN .txt"));
+  EXPECT_FALSE(bareEntryName(u"LPT3"));
+  EXPECT_FALSE(bareEntryName(u"a\\b"));
 }
 
 TEST(EntryRules, TimesWindowsCanStore) {
-  EXPECT_TRUE(windowsTimeFits(0));
-  EXPECT_TRUE(windowsTimeFits(EarliestWindowsTime));
-  EXPECT_TRUE(windowsTimeFits(LatestWindowsTime));
-  EXPECT_FALSE(windowsTimeFits(EarliestWindowsTime - 1));
-  EXPECT_FALSE(windowsTimeFits(LatestWindowsTime + 1));
-  EXPECT_FALSE(windowsTimeFits(INT64_MAX));
-  EXPECT_FALSE(windowsTimeFits(INT64_MIN));
+  EXPECT_TRUE(storableTime(0));
+  EXPECT_TRUE(storableTime(EarliestFileTime));
+  EXPECT_TRUE(storableTime(LatestFileTime));
+  EXPECT_FALSE(storableTime(EarliestFileTime - 1));
+  EXPECT_FALSE(storableTime(LatestFileTime + 1));
+  EXPECT_FALSE(storableTime(INT64_MAX));
+  EXPECT_FALSE(storableTime(INT64_MIN));
 }
 
 TEST(EntryRules, AnEntryNeedsTerminatedFields) {

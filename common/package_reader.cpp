@@ -43,7 +43,7 @@ const char* entryFault(const FileEntry& entry) {
   if (!fieldTerminated(entry.name, PathRoom)) return "has a name without its end";
   if (!bareEntryName(entry.name)) return "has a name that is no plain file name";
   if (!fieldTerminated(entry.folder, PathRoom)) return "has a folder without its end";
-  if (!windowsTimeFits(entry.modified)) return "has a time Windows cannot store";
+  if (!storableTime(entry.modified)) return "has a time Windows cannot store";
   return nullptr;
 }
 

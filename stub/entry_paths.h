@@ -25,9 +25,3 @@ struct EntryPath {
 /// The entry's UTF-16 path. False when its folder or name does not convert in
 /// `codePage` (the fields must be NUL-terminated).
 bool entryPath(const FileEntry& entry, uint32_t codePage, EntryPath* out);
-
-/// True when `name` is a plain file name: not empty, "." or "..", without "\",
-/// "/" or ":", not a device name (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to
-/// LPT9, CONIN$, CONOUT$, with or without an extension) and not ending in a dot
-/// or a blank, which Windows drops.
-bool plainFileName(const char16_t* name);

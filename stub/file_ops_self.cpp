@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "common/byte_view.h"
-#include "common/file_time.h"
+#include "common/entry_rules.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "platform/own_program.h"
@@ -103,7 +103,7 @@ bool FileOpsSelf::checkDataArea(const PackageHeader& header, const RecordList<Fi
     EntryPath path;
     if (!entryPath(entry, codePage, &path)) return damaged();
     // A name that could leave its folder, or name none, marks a damaged package.
-    if (!plainFileName(path.text + path.nameStart)) return unreadable();
+    if (!bareEntryName(path.text + path.nameStart)) return unreadable();
     if (!storableTime(entry.modified)) return damaged();
   }
   return holds(dataAreaEnd(header, entries));

@@ -32,7 +32,7 @@ class FileOpsSelf : public FileOperations {
   /// Appends the header's entriesSize / 544 entries likewise.
   void readEntries(const PackageHeader& header, RecordList<FileEntry>* entries);
   /// True when the file holds the whole data area and every entry names a plain
-  /// file (see plainFileName), read in `codePage`; otherwise false with "Error
+  /// file (see bareEntryName), read in `codePage`; otherwise false with "Error
   /// reading file" recorded. A name or folder that does not convert, or a time
   /// no Windows file can have, records "Package damaged ".
   bool checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries,

@@ -3,6 +3,7 @@ anything is written, a failed build leaves an earlier package and every source
 as they were, and no temporary file stays behind. Wildcards list the same files
 on both builders."""
 import os
+import shutil
 import subprocess
 import sys
 import unittest
@@ -221,6 +222,21 @@ class SafetyTest(unittest.TestCase):
                         self.assertEqual(os.stat(os.path.join(cwd, "out", target)).st_mode & 0o777,
                                          0o751)
                     self.assertEqual(sorted(os.listdir(cwd)), ["a.txt", "out", "pkg.exe"])
+
+    def test_times_windows_cannot_store(self):
+        # Only tmpfs keeps such times; the stub would call the package damaged.
+        for seconds in (-11644473601, 910670515200):  # a second before 1601, after 30827
+            with self.subTest(seconds=seconds):
+                cwd = scratch.fresh(os.path.join("/dev/shm", "sfx-safety-time"))
+                try:
+                    source = write(os.path.join(cwd, "old.txt"), b"x")
+                    os.utime(source, (seconds, seconds))
+                    for pattern in ("old.txt", "*.txt"):
+                        lines = build_lines("pkg.exe", f'file name "{pattern}"')
+                        self.assertRefusedUntouched(LINUX, cwd, lines,
+                                                    "Error with file " + source.replace(cwd + "/", ""))
+                finally:
+                    shutil.rmtree(cwd, ignore_errors=True)
 
     def test_texts_are_measured_in_utf16_characters(self):
         cwd = fresh("utf16")

@@ -91,8 +91,8 @@ bool copyOut(PackageReader& reader, uint64_t offset, const FileEntry& entry,
   std::u16string name = wide(target);
   bool existed = false;
   intptr_t out = name.empty() ? platform::NoOutput
-                              : platform::createOutput(name.c_str(),
-                                                       entry.attributes & KeptAttributes, &existed);
+                              : platform::createOutput(
+                                    name.c_str(), entry.attributes & platform::FileBits, &existed);
   if (out == platform::NoOutput) {
     fprintf(stderr, "File not create  %s\n", shown(target));
     return false;
@@ -120,7 +120,7 @@ bool copyOut(PackageReader& reader, uint64_t offset, const FileEntry& entry,
   }
   // A file that was there may have had its bits cleared to be written.
   if (copied && existed &&
-      !platform::setFileBits(name.c_str(), entry.attributes & KeptAttributes)) {
+      !platform::setFileBits(name.c_str(), entry.attributes & platform::FileBits)) {
     fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
     copied = false;
   }

@@ -10,6 +10,7 @@
 #include "builder/package/package_builder.h"
 #include "builder/package/resource_change.h"
 #include "builder/package/windows_names.h"
+#include "common/file_time.h"
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"
 #include "platform/embedded_stub.h"
@@ -42,6 +43,13 @@ bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
                 (attributes & (platform::FolderAttribute | platform::DeviceAttribute)) != 0;
   if (noFile) reporter.setError("Error with file", path.c_str());
   return noFile;
+}
+
+// Records "Error with file" for a time no Windows file can carry (before 1601,
+// after 30827): the stub would call the package damaged.
+bool refusedAsTimeless(const std::string& path, int64_t modified) {
+  if (!storableTime(modified)) reporter.setError("Error with file", path.c_str());
+  return !storableTime(modified);
 }
 
 // The bare name a source gets in the package (its path fits, see fitsSource).
@@ -167,7 +175,9 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
     }
     // The search's own listing serves: no second lookup of the match.
     uint32_t attributes = search.findData.attributes;
-    if (refusedAsNoFile(path, attributes)) continue;
+    if (refusedAsNoFile(path, attributes) || refusedAsTimeless(path, search.findData.written)) {
+      continue;
+    }
     entry = FileEntry{};
     copyField(entry.name, path);
     copyField(entry.folder, folder);
@@ -189,7 +199,9 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
     reporter.setError(failure == ENOENT ? "No such file or directory" : "Error with file",
                       source.c_str());
   } else {
-    if (refusedAsNoFile(source, entry.attributes)) return;
+    if (refusedAsNoFile(source, entry.attributes) || refusedAsTimeless(source, status.modified)) {
+      return;
+    }
     if (status.size >= FileSizeLimit) {
       reporter.setError("File too large ", source.c_str());
       return;
