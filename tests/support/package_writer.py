@@ -1,10 +1,11 @@
 """Writes installation packages the way the builder lays them out: a copy of
 the stub, the 12-byte header at offset 28, then settings, entries, contents;
 on request with the records a package carries about itself."""
-import ctypes
 import os
 import shutil
 import struct
+
+from xxh32 import xxh32_of_file
 
 HEADER_OFFSET = 28
 SETTING = struct.Struct("<30s20s")
@@ -22,31 +23,6 @@ class PackedFile:
 
 def _text(value):
     return value.encode("latin-1") if isinstance(value, str) else value
-
-
-def _xxh32_of_file(path, start, end):
-    """XXH32 (seed 0) of bytes start..end of the file, by Debian's libxxhash."""
-    xxh = ctypes.CDLL("libxxhash.so.0")
-    xxh.XXH32_createState.restype = ctypes.c_void_p
-    xxh.XXH32_reset.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
-    xxh.XXH32_update.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
-    xxh.XXH32_digest.argtypes = [ctypes.c_void_p]
-    xxh.XXH32_digest.restype = ctypes.c_uint32
-    xxh.XXH32_freeState.argtypes = [ctypes.c_void_p]
-    state = xxh.XXH32_createState()
-    xxh.XXH32_reset(state, 0)
-    with open(path, "rb") as package:
-        package.seek(start)
-        left = end - start
-        while left:
-            chunk = package.read(min(left, 16 << 20))
-            if not chunk:
-                raise ValueError("package shorter than its data area")
-            xxh.XXH32_update(state, chunk, len(chunk))
-            left -= len(chunk)
-    digest = xxh.XXH32_digest(state)
-    xxh.XXH32_freeState(state)
-    return digest
 
 
 def write_package(stub, path, files, settings=(), check=False, code_page=None):
@@ -82,7 +58,7 @@ def write_package(stub, path, files, settings=(), check=False, code_page=None):
         value_at = data_offset + len(settings_area) - 20
         with open(path, "r+b") as out:
             out.seek(value_at)
-            out.write(b"xxh32:%08x" % _xxh32_of_file(path, data_offset, end))
+            out.write(b"xxh32:%08x" % xxh32_of_file(path, data_offset, end))
     return path
 
 

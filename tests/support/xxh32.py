@@ -1,38 +1,35 @@
-"""XXH32 in plain Python, for tests that seal packages the way the builder does."""
-import struct
+"""XXH32 (seed 0), by Debian's libxxhash: the hash of the "package/check" record."""
+import ctypes
 
-P1, P2, P3, P4, P5 = 2654435761, 2246822519, 3266489917, 668265263, 374761393
-M = 0xFFFFFFFF
+_lib = ctypes.CDLL("libxxhash.so.0")
+_lib.XXH32.argtypes = [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_uint32]
+_lib.XXH32.restype = ctypes.c_uint32
+_lib.XXH32_createState.restype = ctypes.c_void_p
+_lib.XXH32_reset.argtypes = [ctypes.c_void_p, ctypes.c_uint32]
+_lib.XXH32_update.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t]
+_lib.XXH32_digest.argtypes = [ctypes.c_void_p]
+_lib.XXH32_digest.restype = ctypes.c_uint32
+_lib.XXH32_freeState.argtypes = [ctypes.c_void_p]
 
 
-def _rotl(x, r):
-    return ((x << r) | (x >> (32 - r))) & M
+def xxh32(data):
+    return _lib.XXH32(bytes(data), len(data), 0)
 
 
-def _round(acc, lane):
-    return _rotl((acc + lane * P2) & M, 13) * P1 & M
-
-
-def xxh32(data, seed=0):
-    n, i = len(data), 0
-    if n >= 16:
-        v = [(seed + P1 + P2) & M, (seed + P2) & M, seed & M, (seed - P1) & M]
-        while i <= n - 16:
-            lanes = struct.unpack_from("<4I", data, i)
-            v = [_round(a, b) for a, b in zip(v, lanes)]
-            i += 16
-        h = (_rotl(v[0], 1) + _rotl(v[1], 7) + _rotl(v[2], 12) + _rotl(v[3], 18)) & M
-    else:
-        h = (seed + P5) & M
-    h = (h + n) & M
-    while i + 4 <= n:
-        h = _rotl((h + struct.unpack_from("<I", data, i)[0] * P3) & M, 17) * P4 & M
-        i += 4
-    while i < n:
-        h = _rotl((h + data[i] * P5) & M, 11) * P1 & M
-        i += 1
-    h ^= h >> 15
-    h = h * P2 & M
-    h ^= h >> 13
-    h = h * P3 & M
-    return h ^ (h >> 16)
+def xxh32_of_file(path, start, end):
+    """The hash of bytes start..end of the file at `path`, read in parts."""
+    state = _lib.XXH32_createState()
+    _lib.XXH32_reset(state, 0)
+    try:
+        with open(path, "rb") as f:
+            f.seek(start)
+            left = end - start
+            while left:
+                chunk = f.read(min(left, 16 << 20))
+                if not chunk:
+                    raise ValueError("file shorter than the range")
+                _lib.XXH32_update(state, chunk, len(chunk))
+                left -= len(chunk)
+        return _lib.XXH32_digest(state)
+    finally:
+        _lib.XXH32_freeState(state)
