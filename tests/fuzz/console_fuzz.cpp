@@ -83,8 +83,7 @@ std::string contentsOf(const fs::path& path) {
 
 // The description an input leaves, built once more, extracts with our stub to
 // exactly its sources (the last entry of a path wins, as it is written last).
-// A package that lists itself, or a name Windows cannot hold (a colon), is
-// for the builder to refuse and is not checked here.
+// A package that lists itself, or a name Windows cannot hold, never builds.
 void requireRoundTrip() {
   PackageBuilder builder;
   bool built = builder.build();
@@ -96,7 +95,6 @@ void requireRoundTrip() {
   for (const FileEntry& entry : builder.entries) {
     std::string source = entry.name;
     std::string bare = source.substr(source.rfind('/') + 1);
-    if (bare == builder.outputName || bare.find(':') != std::string::npos) return;
     sourceOf[std::string(entry.folder) + bare] = source;
   }
   fs::create_directory(scratch / "extracted");
