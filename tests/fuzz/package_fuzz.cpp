@@ -17,38 +17,10 @@
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/package_format.h"
+#include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 
 namespace {
-
-// A folder that stays below the run's folder: relative, no "..", no drive.
-bool staysInside(const char* text, size_t room) {
-  std::string folder(text, strnlen(text, room));
-  if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) return false;
-  return folder.find("..") == std::string::npos && folder.find(':') == std::string::npos;
-}
-
-// Entries are found where the extractor will look for them: from the header.
-bool writesOnlyInside(const uint8_t* data, size_t size) {
-  ByteView bytes(data, size);
-  PackageHeader header;
-  if (!bytes.u32(HeaderOffset, &header.dataOffset) ||
-      !bytes.u32(HeaderOffset + 4, &header.settingsSize) ||
-      !bytes.u32(HeaderOffset + 8, &header.entriesSize))
-    return true;
-  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
-  uint64_t count = header.entriesSize / FileEntrySize;
-  for (uint64_t i = 0; i < count; ++i) {
-    // The extractor refuses a short entry area.
-    const uint8_t* at = bytes.at(start + i * FileEntrySize, FileEntrySize);
-    if (!at) break;
-    const char* entry = reinterpret_cast<const char*>(at);
-    if (!staysInside(entry + offsetof(FileEntry, name), PathRoom) ||
-        !staysInside(entry + offsetof(FileEntry, folder), PathRoom))
-      return false;
-  }
-  return true;
-}
 
 // After a run that reports success, every entry's file holds exactly its bytes
 // of the data area (the last entry of a path wins, as it was written last).
@@ -94,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!writesOnlyInside(data, size)) return -1;
+  if (!fuzz_support::writesOnlyInside(data, size)) return -1;
   std::string run = std::string(base) + "/run";
   if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
   FILE* package = fopen("../package.exe", "wb");
