@@ -1,9 +1,10 @@
 // Judges arbitrary package bytes with the package reader behind --list and
-// --verify, from memory, and holds its verdict against the stub's own run over
-// the same bytes in a file: the reader calls a package ok (or without check)
-// exactly when the stub gets past its checks to writing. Once writing, the
-// stub may still fail on what the file system says (a file where a folder
-// should be, a missing parent folder); that is no matter of the bytes alone.
+// --verify, from memory, and holds its verdict against the stub's own reading
+// of the same bytes in a file: the reader calls a package ok (or without
+// check) exactly when the stub's checks before writing pass. Where the entries
+// stay inside the scratch folder the stub's whole run must agree too: once
+// writing it may still fail on what the file system says (a file where a
+// folder should be, a missing parent folder), no matter of the bytes alone.
 #include <ftw.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -16,6 +17,9 @@
 
 #include "common/msg_inf_err.h"
 #include "common/package_reader.h"
+#include "stub/entry_paths.h"
+#include "stub/file_ops_self.h"
+#include "stub/record_list.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 
@@ -41,6 +45,30 @@ void readAll(PackageReader& reader) {
   for (uint32_t i = 0; i < reader.entryCount() && reader.entry(i, &entry); ++i) {
     reader.entryTexts(entry, &folder, &name);
   }
+}
+
+// The checks the stub's run makes before it writes anything, in its order.
+bool stubAccepts(const char* path) {
+  FileOpsSelf package(path);
+  if (!package.file) abort();
+  PackageHeader header;
+  package.readHeader(&header);
+  RecordList<SettingRecord> settings;
+  package.readSettings(header, &settings);
+  RecordList<FileEntry> entries;
+  package.readEntries(header, &entries);
+  uint32_t codePage = 0;
+  bool accepted = !reporter.error && namesCodePage(settings, &codePage) &&
+                  package.checkDataArea(header, entries, codePage) &&
+                  package.checkIntegrity(header, settings, entries);
+  reporter.error = false;
+  return accepted;
+}
+
+void disagree(const Judgement& judgement, const char* stub) {
+  fprintf(stderr, "inspect_fuzz: reader says %s (%s), stub %s: %s\n",
+          verdictName(judgement.verdict), judgement.reason.c_str(), stub, reporter.message.c_str());
+  abort();
 }
 
 int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
@@ -71,20 +99,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (judgement.verdict != Verdict::NotPackage) abort();
     return 0;
   }
-  if (!fuzz_support::writesOnlyInside(data, size)) return 0;
-
   std::string run = std::string(base) + "/run";
   if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
   FILE* package = fopen("../package.exe", "wb");
   if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
   reporter.message.clear();
-  bool written = fuzz_support::extractQuietly("../package.exe") == 0;
-  bool refused = !written && !writeFailure(reporter.message.c_str());
-  if (refused == sound) {
-    fprintf(stderr, "inspect_fuzz: reader says %s (%s), stub %s: %s\n",
-            verdictName(judgement.verdict), judgement.reason.c_str(),
-            refused ? "refuses" : "writes", reporter.message.c_str());
-    abort();
+  if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");
+  if (fuzz_support::writesOnlyInside(data, size)) {
+    bool written = fuzz_support::extractQuietly("../package.exe") == 0;
+    bool refused = !written && !writeFailure(reporter.message.c_str());
+    if (refused == sound) disagree(judgement, refused ? "refuses" : "writes");
   }
   if (chdir("../..") != 0) abort();
   nftw(run.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
