@@ -8,6 +8,7 @@
 #include "common/package_check.h"
 #include "common/utf8.h"
 #include "platform/code_page.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -38,22 +39,27 @@ std::string entryReason(uint32_t index, const char* what) {
   return "entry " + std::to_string(index + 1) + " " + what;
 }
 
-// Why an entry the stub would refuse is refused.
-const char* entryFault(const FileEntry& entry) {
+// Why an entry the stub would refuse is refused, before its texts are decoded.
+const char* fieldFault(const FileEntry& entry) {
   if (!fieldTerminated(entry.name, PathRoom)) return "has a name without its end";
-  if (!bareEntryName(entry.name)) return "has a name that is no plain file name";
   if (!fieldTerminated(entry.folder, PathRoom)) return "has a folder without its end";
+  return nullptr;
+}
+
+// Why a decoded entry is refused. The name is judged as decoded: a byte that
+// reads as a separator may be half of a character in the package's code page.
+const char* decodedFault(const FileEntry& entry, const std::string& name) {
+  if (!bareEntryName(name.c_str())) return "has a name that is no plain file name";
   if (!storableTime(entry.modified)) return "has a time Windows cannot store";
   return nullptr;
 }
 
+// A field in UTF-8, converted as the stub converts it.
 bool decodeText(uint32_t codePage, const char* field, std::string* out) {
-  std::string bytes(field);
-  std::u16string wide;
-  bool decoded = codePage == Utf8CodePage ? decodeUtf8(bytes, &wide)
-                                          : platform::decodeCodePage(codePage, bytes, &wide);
-  if (decoded) *out = encodeUtf8(wide);
-  return decoded;
+  char16_t wide[2 * PathRoom];
+  if (!platform::widen(field, codePage, wide, sizeof wide / sizeof wide[0])) return false;
+  *out = encodeUtf8(wide);
+  return true;
 }
 
 }  // namespace
@@ -204,13 +210,16 @@ Judgement PackageReader::judgeEntries(uint64_t* end) {
     for (uint32_t i = 0; i < n; ++i) {
       FileEntry entry;
       entryFrom(&bytes[size_t{i} * FileEntrySize], &entry);
-      if (const char* fault = entryFault(entry)) {
+      if (const char* fault = fieldFault(entry)) {
         return verdictOf(Verdict::Damaged, entryReason(first + i, fault));
       }
       std::string folder, name;
       if (!entryTexts(entry, &folder, &name)) {
         return verdictOf(Verdict::Damaged,
                          entryReason(first + i, "has a name that is not valid in its code page"));
+      }
+      if (const char* fault = decodedFault(entry, name)) {
+        return verdictOf(Verdict::Damaged, entryReason(first + i, fault));
       }
       *end += entry.size;
     }

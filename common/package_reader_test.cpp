@@ -229,4 +229,39 @@ TEST(PackageReader, DecodesNamesFromTheirCodePage) {
   }
 }
 
+struct SeparatorByteCase {
+  const char* codePage;
+  const char* name;
+  Verdict verdict;
+  const char* decoded;  // the name in UTF-8 when it is sound
+};
+
+// A byte that reads as a backslash in ASCII is half of a character in a double-byte
+// code page: the name is judged as the stub reads it, decoded.
+TEST(PackageReader, JudgesNamesAsDecoded) {
+  const SeparatorByteCase cases[] = {
+      {"932", "\x95\x5c.txt", Verdict::Ok, "\xe8\xa1\xa8.txt"},  // Shift JIS for a table
+      {"1252",
+       "a\x5c"
+       "b.txt",
+       Verdict::Damaged, nullptr},
+      {"932", "\x95\x5c.", Verdict::Damaged, nullptr},  // a trailing dot still ends it
+  };
+  for (const SeparatorByteCase& c : cases) {
+    PackageImage image = sample();
+    image.set(CodePageKey, c.codePage);
+    image.files.push_back(PackedFile{c.name, "", "x"});
+    std::string bytes = sealed(image);
+    MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    PackageReader reader(source);
+    EXPECT_EQ(reader.judge().verdict, c.verdict) << c.codePage << " " << c.name;
+    if (!c.decoded) continue;
+    FileEntry entry;
+    std::string folder, name;
+    ASSERT_TRUE(reader.entry(3, &entry));
+    ASSERT_TRUE(reader.entryTexts(entry, &folder, &name));
+    EXPECT_EQ(name, c.decoded);
+  }
+}
+
 }  // namespace

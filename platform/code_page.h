@@ -1,5 +1,5 @@
-// Code pages of the builder's texts: the one its names are in, decoding a
-// package's names from theirs, and the program's own narrow texts.
+// Code pages of the builder's texts: the one its names are in and the
+// program's own narrow texts.
 #pragma once
 
 #include <stdint.h>
@@ -16,11 +16,6 @@ uint32_t namesCodePage();
 /// Decodes `text` from the ANSI code page into UTF-16; false where there is
 /// no such code page (POSIX) or the text does not convert.
 bool decodeAnsi(const std::string& text, std::u16string* out);
-
-/// Decodes `bytes` of Windows code page `codePage` (not 65001, which the
-/// caller decodes itself). False when a byte sequence is invalid in it or the
-/// system has no such code page.
-bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string* out);
 
 /// The program's narrow `text` (the ANSI code page on Windows) as UTF-8; on
 /// POSIX, where names are bytes, `text` as it is.

@@ -4,6 +4,7 @@
 #include "platform/code_page.h"
 
 namespace platform {
+namespace {
 
 bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string* out) {
   out->clear();
@@ -16,6 +17,8 @@ bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string*
                              static_cast<int>(bytes.size()), reinterpret_cast<WCHAR*>(&(*out)[0]),
                              n) == n;
 }
+
+}  // namespace
 
 uint32_t namesCodePage() { return GetACP(); }
 

@@ -303,6 +303,18 @@ TEST_F(StubRunTest, NamesAreReadInThePackagesCodePage) {
   EXPECT_EQ(message(), "Package damaged  " + packagePath);
 }
 
+TEST_F(StubRunTest, ADoubleByteNameKeepsItsBackslashByte) {
+  // Shift JIS for a table ends in the byte of a backslash: one character, no separator.
+  PackageImage image;
+  image.set("package/codepage", "932");
+  image.files = {{"\x95\x5C.txt", in(""), "table"}};
+  EXPECT_EQ(run(image.bytes()), 0) << message();
+  std::filesystem::path path(wide(in("") + image.files[0].name, 932));
+  EXPECT_EQ(path.filename().u16string(), u"\u8868.txt");
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "table");
+}
+
 TEST_F(StubRunTest, EmptyAndMissingPackages) {
   EXPECT_EQ(run(std::string(1024, '\0')), 0);
   EXPECT_FALSE(reporter.error);

@@ -17,54 +17,43 @@
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/package_format.h"
+#include "common/utf8.h"
+#include "stub/entry_paths.h"
+#include "stub/record_list.h"
+#include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 
 namespace {
 
-// A folder that stays below the run's folder: relative, no "..", no drive.
-bool staysInside(const char* text, size_t room) {
-  std::string folder(text, strnlen(text, room));
-  if (!folder.empty() && (folder[0] == '/' || folder[0] == '\\')) return false;
-  return folder.find("..") == std::string::npos && folder.find(':') == std::string::npos;
-}
-
-// Entries are found where the extractor will look for them: from the header.
-bool writesOnlyInside(const uint8_t* data, size_t size) {
-  ByteView bytes(data, size);
-  PackageHeader header;
-  if (!bytes.u32(HeaderOffset, &header.dataOffset) ||
-      !bytes.u32(HeaderOffset + 4, &header.settingsSize) ||
-      !bytes.u32(HeaderOffset + 8, &header.entriesSize))
-    return true;
-  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
-  uint64_t count = header.entriesSize / FileEntrySize;
-  for (uint64_t i = 0; i < count; ++i) {
-    // The extractor refuses a short entry area.
-    const uint8_t* at = bytes.at(start + i * FileEntrySize, FileEntrySize);
-    if (!at) break;
-    const char* entry = reinterpret_cast<const char*>(at);
-    if (!staysInside(entry + offsetof(FileEntry, name), PathRoom) ||
-        !staysInside(entry + offsetof(FileEntry, folder), PathRoom))
-      return false;
-  }
-  return true;
+// The code page the stub read the names in: the record's, else 0.
+uint32_t codePageOf(ByteView bytes, const PackageHeader& header) {
+  RecordList<SettingRecord> settings;
+  uint32_t count = header.settingsSize / SettingRecordSize;
+  if (count > 0) settings.appendBytes(bytes.at(header.dataOffset, header.settingsSize), count);
+  uint32_t codePage = 0;
+  if (!namesCodePage(settings, &codePage)) abort();
+  return codePage;
 }
 
 // After a run that reports success, every entry's file holds exactly its bytes
-// of the data area (the last entry of a path wins, as it was written last).
+// of the data area (the last entry of a path wins, as it was written last). The
+// file is found by the name the stub gave it: its folder and name decoded.
 void requireExtracted(const uint8_t* data, size_t size) {
   ByteView bytes(data, size);
   PackageHeader header{};
   bytes.u32(HeaderOffset, &header.dataOffset);
   bytes.u32(HeaderOffset + 4, &header.settingsSize);
   bytes.u32(HeaderOffset + 8, &header.entriesSize);
+  uint32_t codePage = codePageOf(bytes, header);
   uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
   uint64_t contents = start + header.entriesSize;
   std::map<std::string, std::pair<uint64_t, uint32_t>> last;
   for (uint64_t i = 0; i < header.entriesSize / FileEntrySize; ++i) {
     FileEntry entry;
     memcpy(&entry, bytes.at(start + i * FileEntrySize, FileEntrySize), FileEntrySize);
-    last[std::string(entry.folder) + entry.name] = {contents, entry.size};
+    EntryPath path;
+    if (!entryPath(entry, codePage, &path)) abort();
+    last[encodeUtf8(path.text)] = {contents, entry.size};
     contents += entry.size;
   }
   for (const auto& [path, where] : last) {
@@ -94,7 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!writesOnlyInside(data, size)) return -1;
+  if (!fuzz_support::writesOnlyInside(data, size)) return -1;
   std::string run = std::string(base) + "/run";
   if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
   FILE* package = fopen("../package.exe", "wb");

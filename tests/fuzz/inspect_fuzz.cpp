@@ -1,0 +1,116 @@
+// Judges arbitrary package bytes with the package reader behind --list and
+// --verify, from memory, and holds its verdict against the stub's own reading
+// of the same bytes in a file: the reader calls a package ok (or without
+// check) exactly when the stub's checks before writing pass. Where the entries
+// stay inside the scratch folder the stub's whole run must agree too: once
+// writing it may still fail on what the file system says (a file where a
+// folder should be, a missing parent folder), no matter of the bytes alone.
+#include <ftw.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/msg_inf_err.h"
+#include "common/package_reader.h"
+#include "stub/entry_paths.h"
+#include "stub/file_ops_self.h"
+#include "stub/record_list.h"
+#include "tests/fuzz/entries_inside.h"
+#include "tests/fuzz/quiet_extract.h"
+
+namespace {
+
+// The stub's failures once it has begun to write.
+bool writeFailure(const char* message) {
+  static const char* const writing[] = {"File not create ", "Not create directory",
+                                        "Error wtite in file:", "Error with set dtate modify "};
+  for (const char* prefix : writing) {
+    if (strncmp(message, prefix, strlen(prefix)) == 0) return true;
+  }
+  return false;
+}
+
+// Every record and entry the header promises, as --list reads them.
+void readAll(PackageReader& reader) {
+  SettingRecord setting;
+  for (uint32_t i = 0; i < reader.settingCount() && reader.setting(i, &setting); ++i) {
+  }
+  FileEntry entry;
+  std::string folder, name;
+  for (uint32_t i = 0; i < reader.entryCount() && reader.entry(i, &entry); ++i) {
+    reader.entryTexts(entry, &folder, &name);
+  }
+}
+
+// The checks the stub's run makes before it writes anything, in its order.
+bool stubAccepts(const char* path) {
+  FileOpsSelf package(path);
+  if (!package.file) abort();
+  PackageHeader header;
+  package.readHeader(&header);
+  RecordList<SettingRecord> settings;
+  package.readSettings(header, &settings);
+  RecordList<FileEntry> entries;
+  package.readEntries(header, &entries);
+  uint32_t codePage = 0;
+  bool accepted = !reporter.error && namesCodePage(settings, &codePage) &&
+                  package.checkDataArea(header, entries, codePage) &&
+                  package.checkIntegrity(header, settings, entries);
+  reporter.error = false;
+  return accepted;
+}
+
+void disagree(const Judgement& judgement, const char* stub) {
+  fprintf(stderr, "inspect_fuzz: reader says %s (%s), stub %s: %s\n",
+          verdictName(judgement.verdict), judgement.reason.c_str(), stub, reporter.message.c_str());
+  abort();
+}
+
+int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+char base[] = "inspect_fuzz_XXXXXX";
+
+void removeBase() { nftw(base, removeOne, 16, FTW_DEPTH | FTW_PHYS); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The stub's messages go to standard output; keep the fuzzer's report readable.
+  if (!freopen("/dev/null", "w", stdout)) return 1;
+  if (!mkdtemp(base)) return 1;
+  atexit(removeBase);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  MemorySource source(data, size);
+  PackageReader reader(source);
+  Judgement judgement = reader.judge();
+  bool sound = judgement.verdict == Verdict::Ok || judgement.verdict == Verdict::NoCheck;
+  if (sound != judgement.reason.empty()) abort();
+  readAll(reader);
+  // The stub always reads its own executable: no other file is its to judge.
+  if (!reader.isExecutable()) {
+    if (judgement.verdict != Verdict::NotPackage) abort();
+    return 0;
+  }
+  std::string run = std::string(base) + "/run";
+  if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
+  FILE* package = fopen("../package.exe", "wb");
+  if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
+  reporter.message.clear();
+  if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");
+  if (fuzz_support::writesOnlyInside(data, size)) {
+    bool written = fuzz_support::extractQuietly("../package.exe") == 0;
+    bool refused = !written && !writeFailure(reporter.message.c_str());
+    if (refused == sound) disagree(judgement, refused ? "refuses" : "writes");
+  }
+  if (chdir("../..") != 0) abort();
+  nftw(run.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+  return 0;
+}
