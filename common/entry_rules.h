@@ -12,6 +12,13 @@
 /// True when the field holds its NUL.
 bool fieldTerminated(const char* field, size_t room);
 
+/// True for a character Windows refuses anywhere in a path: a control
+/// character or one of < > " | ? *.
+inline bool refusedInAnyPath(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u < 0x20 || c == '<' || c == '>' || c == '"' || c == '|' || c == '?' || c == '*';
+}
+
 /// True when `name` is one of the names Windows keeps for devices (CON, PRN,
 /// AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), in any case, with
 /// or without an extension. For narrow names and UTF-16 ones alike.

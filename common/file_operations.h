@@ -54,9 +54,6 @@ class FileOperations {
   bool findFirst(const char* pattern);
   /// The next matching file into `fileName`; false (nothing recorded) at the end.
   bool findNext();
-  /// Writes the stub's executable to a new file at `path` in blocks and leaves
-  /// the file open. Nothing is written when the file cannot be created.
-  void copyStub(const char* path, platform::StubImage image = platform::embeddedStub());
   /// Writes the stub's executable in blocks to the open file.
   void writeStub(platform::StubImage image = platform::embeddedStub());
 

@@ -228,13 +228,14 @@ TEST_F(FileOperationsTest, SearchFailures) {
   }
 }
 
-TEST_F(FileOperationsTest, CopyStubWritesEveryBlock) {
+TEST_F(FileOperationsTest, WriteStubWritesEveryBlock) {
   for (uint32_t size : {0u, 100u, BufferSize, BufferSize + 1, 3 * BufferSize}) {
     std::vector<unsigned char> image(size);
     for (uint32_t i = 0; i < size; ++i) image[i] = static_cast<unsigned char>(i * 7 + i / 4096);
     std::string path = folder.path("stub.exe");
     FileOperations ops;
-    ops.copyStub(path.c_str(), {image.data(), size});
+    ops.createWrite(path.c_str());
+    ops.writeStub({image.data(), size});
     ASSERT_NE(ops.file, nullptr);
     EXPECT_EQ(ops.length, 0u);
     ops.close();
@@ -244,12 +245,13 @@ TEST_F(FileOperationsTest, CopyStubWritesEveryBlock) {
   EXPECT_FALSE(reporter.error);
 }
 
-TEST_F(FileOperationsTest, CopyStubIntoMissingParentWritesNothing) {
+TEST_F(FileOperationsTest, StubIntoMissingParentWritesNothing) {
   std::string sep(1, separator());
   std::string path = folder.path("x" + sep + "y" + sep + "stub.exe");
   unsigned char byte = 1;
   FileOperations ops;
-  ops.copyStub(path.c_str(), {&byte, 1});
+  ops.createWrite(path.c_str());
+  if (ops.file) ops.writeStub({&byte, 1});
   EXPECT_EQ(ops.file, nullptr);
   EXPECT_TRUE(reporter.error);
 }

@@ -3,11 +3,6 @@
 
 #include "common/file_operations.h"
 
-void FileOperations::copyStub(const char* path, platform::StubImage image) {
-  createWrite(path);
-  if (file) writeStub(image);
-}
-
 void FileOperations::writeStub(platform::StubImage image) {
   if (!buffer) allocBuffer();
   uint32_t left = image.size;

@@ -1,17 +1,16 @@
 #include "builder/description/folder_values.h"
 
 #include <ctype.h>
-#include <string.h>
 
 #include "builder/description/doc_installer.h"
+#include "common/entry_rules.h"
 
 namespace {
 
 // Characters no Windows path may hold; ":" is allowed only after a drive letter.
 bool refusedInPath(const std::string& folder, size_t at) {
-  unsigned char c = static_cast<unsigned char>(folder[at]);
-  if (c < 0x20 || strchr("<>\"|?*", c) != nullptr) return true;
-  return c == ':' && !(at == 1 && isalpha(static_cast<unsigned char>(folder[0])));
+  if (refusedInAnyPath(folder[at])) return true;
+  return folder[at] == ':' && !(at == 1 && isalpha(static_cast<unsigned char>(folder[0])));
 }
 
 void collect(const NodeList& nodes, std::vector<FolderProblem>* out) {

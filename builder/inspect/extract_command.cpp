@@ -141,11 +141,7 @@ bool writeOne(PackageReader& reader, const std::string& root, const Planned& pla
 
 int extractPackage(const char* path, const char* folder) {
   PackageFile file;
-  std::string problem;
-  if (!file.open(path, &problem)) {
-    fprintf(stderr, "%s: %s\n", path, problem.c_str());
-    return 1;
-  }
+  if (!file.openShowingWhy(path)) return 1;
   PackageReader reader(file);
   Judgement judgement = reader.judge();
   if (judgement.verdict != Verdict::Ok && judgement.verdict != Verdict::NoCheck) {

@@ -53,11 +53,7 @@ bool sound(Verdict verdict) { return verdict == Verdict::Ok || verdict == Verdic
 
 int listPackage(const char* path) {
   PackageFile file;
-  std::string problem;
-  if (!file.open(path, &problem)) {
-    fprintf(stderr, "%s: %s\n", path, problem.c_str());
-    return 1;
-  }
+  if (!file.openShowingWhy(path)) return 1;
   PackageReader reader(file);
   Judgement judgement = reader.judge();
   if (judgement.verdict == Verdict::NotPackage) {

@@ -32,3 +32,10 @@ bool PackageFile::read(uint64_t offset, void* out, size_t n) {
   if (offset > size_ || n > size_ - offset) return false;
   return n == 0 || platform::readAt(file_, offset, out, n);
 }
+
+bool PackageFile::openShowingWhy(const char* path) {
+  std::string problem;
+  if (open(path, &problem)) return true;
+  fprintf(stderr, "%s: %s\n", path, problem.c_str());
+  return false;
+}

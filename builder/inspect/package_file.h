@@ -23,6 +23,9 @@ class PackageFile : public PackageSource {
   uint64_t size() const override { return size_; }
   bool read(uint64_t offset, void* out, size_t n) override;
 
+  /// open(), and when it fails "PATH: problem" on standard error.
+  bool openShowingWhy(const char* path);
+
  private:
   FILE* file_ = nullptr;
   uint64_t size_ = 0;

@@ -1,7 +1,5 @@
 #include "builder/package/windows_names.h"
 
-#include <string.h>
-
 #include "common/entry_rules.h"
 
 namespace {
@@ -11,11 +9,10 @@ char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + '
 }  // namespace
 
 bool isWindowsName(const std::string& name) {
-  if (name.empty() || name.back() == '.' || name.back() == ' ') return false;
   for (char c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || strchr("<>:\"/\\|?*", c) != nullptr) return false;
+    if (refusedInAnyPath(c)) return false;
   }
-  return !isDeviceName(name.c_str());
+  return bareEntryName(name.c_str());
 }
 
 std::string caseKey(const std::string& name) {

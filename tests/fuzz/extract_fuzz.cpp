@@ -15,20 +15,13 @@
 #include <string>
 
 #include "builder/inspect/inspect_commands.h"
+#include "tests/fuzz/scratch_run.h"
 
 namespace {
 
 char sandbox[] = "extract_fuzz_XXXXXX";
 std::string inner;  // where the package and the target folder lie
 std::set<std::string> seen;
-
-int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
-
-void removeTree(const std::string& path) {
-  nftw(path.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-void removeSandbox() { removeTree(sandbox); }
 
 int noteOne(const char* path, const struct stat*, int, struct FTW*) {
   seen.insert(path);
@@ -66,9 +59,7 @@ int extractQuietly(const char* package, const char* folder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (!freopen("/dev/null", "w", stdout)) return 1;
-  if (!mkdtemp(sandbox)) return 1;
-  atexit(removeSandbox);
+  if (!fuzz_support::startScratch(sandbox)) return 1;
   inner = std::string(sandbox) + "/a/b/c";
   for (const char* level : {"/a", "/a/b", "/a/b/c"}) {
     if (mkdir((std::string(sandbox) + level).c_str(), 0700) != 0) return 1;
@@ -91,6 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     abort();
   }
-  removeTree(target);
+  fuzz_support::removeTree(target);
   return 0;
 }

@@ -5,13 +5,10 @@
 // stay inside the scratch folder the stub's whole run must agree too: once
 // writing it may still fail on what the file system says (a file where a
 // folder should be, a missing parent folder), no matter of the bytes alone.
-#include <ftw.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -22,6 +19,7 @@
 #include "stub/record_list.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
+#include "tests/fuzz/scratch_run.h"
 
 namespace {
 
@@ -71,20 +69,12 @@ void disagree(const Judgement& judgement, const char* stub) {
   abort();
 }
 
-int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
-
 char base[] = "inspect_fuzz_XXXXXX";
-
-void removeBase() { nftw(base, removeOne, 16, FTW_DEPTH | FTW_PHYS); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The stub's messages go to standard output; keep the fuzzer's report readable.
-  if (!freopen("/dev/null", "w", stdout)) return 1;
-  if (!mkdtemp(base)) return 1;
-  atexit(removeBase);
-  return 0;
+  return fuzz_support::startScratch(base) ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,10 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (judgement.verdict != Verdict::NotPackage) abort();
     return 0;
   }
-  std::string run = std::string(base) + "/run";
-  if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
-  FILE* package = fopen("../package.exe", "wb");
-  if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
+  fuzz_support::enterRun(base, data, size);
   reporter.message.clear();
   if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");
   if (fuzz_support::writesOnlyInside(data, size)) {
@@ -110,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool refused = !written && !writeFailure(reporter.message.c_str());
     if (refused == sound) disagree(judgement, refused ? "refuses" : "writes");
   }
-  if (chdir("../..") != 0) abort();
-  nftw(run.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+  fuzz_support::leaveRun(base);
   return 0;
 }

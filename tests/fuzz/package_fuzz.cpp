@@ -2,13 +2,10 @@
 // contents. Every run extracts inside a fresh folder under the working folder;
 // inputs whose entries would write elsewhere are not run. A run that succeeds
 // must leave each file with exactly its bytes.
-#include <ftw.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -22,6 +19,7 @@
 #include "stub/record_list.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
+#include "tests/fuzz/scratch_run.h"
 
 namespace {
 
@@ -66,33 +64,21 @@ void requireExtracted(const uint8_t* data, size_t size) {
   }
 }
 
-int removeOne(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
-
 char base[] = "package_fuzz_XXXXXX";
-
-void removeBase() { nftw(base, removeOne, 16, FTW_DEPTH | FTW_PHYS); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Messages go to standard output; keep the fuzzer's own report readable.
-  if (!freopen("/dev/null", "w", stdout)) return 1;
-  if (!mkdtemp(base)) return 1;
-  atexit(removeBase);
-  return 0;
+  return fuzz_support::startScratch(base) ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!fuzz_support::writesOnlyInside(data, size)) return -1;
-  std::string run = std::string(base) + "/run";
-  if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
-  FILE* package = fopen("../package.exe", "wb");
-  if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
+  fuzz_support::enterRun(base, data, size);
 
   if (fuzz_support::extractQuietly("../package.exe") == 0) requireExtracted(data, size);
   if (reporter.error) reporter.show();
 
-  if (chdir("../..") != 0) abort();
-  nftw(run.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
+  fuzz_support::leaveRun(base);
   return 0;
 }
