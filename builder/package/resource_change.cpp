@@ -136,10 +136,22 @@ bool ResourceChange::addString(const std::string& key, const std::string& value)
 
 namespace {
 
+// The place of a value (`text`: its room counts UTF-16 units), checked to lie
+// inside the block whichever way it was found.
+bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bool text,
+               version_block::Place* out) {
+  version_block::Place place;
+  if (!version_access::locateValue(block, size, subBlock, &place)) return false;
+  uint64_t bytes = text ? uint64_t{place.room} * 2 : place.room;
+  if (!ByteView(block, size).has(place.offset, bytes)) return false;
+  *out = place;
+  return true;
+}
+
 // The version's numbers as the fixed file and product versions.
 bool setFixedVersions(uint8_t* block, uint32_t size, const std::u16string& value) {
   version_block::Place fixed;
-  if (!version_access::findValue(block, size, u"\\", false, &fixed) ||
+  if (!findValue(block, size, u"\\", false, &fixed) ||
       !version_block::isFixedInfo(block, size, fixed))
     return false;
   uint16_t p[4];
@@ -158,7 +170,7 @@ bool setFixedVersions(uint8_t* block, uint32_t size, const std::u16string& value
 bool setText(uint8_t* block, uint32_t size, const std::u16string& key,
              const std::u16string& value) {
   version_block::Place place;
-  if (!version_access::findValue(block, size, (VersionPrefix + key).c_str(), true, &place)) {
+  if (!findValue(block, size, (VersionPrefix + key).c_str(), true, &place)) {
     reporter.setError("Error read resource");
     return false;
   }

@@ -22,9 +22,10 @@ uint32_t infoSize(const char* path);
 bool readInfo(const char* path, uint8_t* block, uint32_t size);
 
 /// The place of the value at `subBlock` inside a block that `readInfo` gave,
-/// checked to lie inside it; false when it is not there.
-bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bool text,
-               version_block::Place* out);
+/// as the block states it (the caller checks that it lies inside); false when
+/// it is not there.
+bool locateValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
+                 version_block::Place* out);
 
 enum class Write { Done, BeginFailed, PutFailed, EndFailed };
 

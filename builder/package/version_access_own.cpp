@@ -12,7 +12,6 @@
 
 #include "builder/package/pe_image.h"
 #include "builder/package/version_access.h"
-#include "common/byte_view.h"
 
 namespace version_access {
 namespace {
@@ -76,14 +75,9 @@ bool readInfo(const char* path, uint8_t* block, uint32_t size) {
   return true;
 }
 
-bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bool text,
-               version_block::Place* out) {
-  version_block::Place place;
-  if (!version_block::findValue(block, size, subBlock, &place)) return false;
-  uint64_t bytes = text ? uint64_t{place.room} * 2 : place.room;
-  if (!ByteView(block, size).has(place.offset, bytes)) return false;
-  *out = place;
-  return true;
+bool locateValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
+                 version_block::Place* out) {
+  return version_block::findValue(block, size, subBlock, out);
 }
 
 Write writeBlock(const char* path, const uint8_t* block, uint32_t size) {

@@ -1,6 +1,5 @@
 // The system's version and resource functions do the work.
 #include "builder/package/version_access.h"
-#include "common/byte_view.h"
 #include "platform/version_resource.h"
 
 namespace version_access {
@@ -11,12 +10,10 @@ bool readInfo(const char* path, uint8_t* block, uint32_t size) {
   return platform::readVersionInfo(path, block, size);
 }
 
-bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bool text,
-               version_block::Place* out) {
+bool locateValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
+                 version_block::Place* out) {
   platform::VersionPlace place;
   if (!platform::queryVersionValue(block, size, subBlock, &place)) return false;
-  uint64_t bytes = text ? uint64_t{place.room} * 2 : place.room;
-  if (!ByteView(block, size).has(place.offset, bytes)) return false;
   *out = {place.offset, place.room};
   return true;
 }
