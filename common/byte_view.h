@@ -6,6 +6,11 @@
 #include <stddef.h>
 #include <stdint.h>
 
+inline uint32_t loadU32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
 class ByteView {
  public:
   ByteView(const uint8_t* data, size_t size) : data_(data), size_(size) {}
@@ -29,8 +34,7 @@ class ByteView {
   bool u32(uint64_t offset, uint32_t* out) const {
     const uint8_t* p = at(offset, 4);
     if (!p) return false;
-    *out = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+    *out = loadU32(p);
     return true;
   }
 

@@ -1,6 +1,5 @@
-// The records a package carries about itself, under the "package/" prefix: a
-// check of its data area and the code page of its names. They follow the
-// "interface/" records; a stub that looks up only those keys never sees them.
+// The values of the records a package carries about itself (CheckKey,
+// CodePageKey): a check of its data area and the code page of its names.
 #pragma once
 
 #include <stddef.h>
@@ -8,8 +7,6 @@
 
 #include "common/package_format.h"
 
-constexpr char CheckKey[] = "package/check";
-constexpr char CodePageKey[] = "package/codepage";
 constexpr uint32_t CheckTextLength = 14;  // "xxh32:" and 8 lower-case hex digits
 constexpr uint32_t Utf8CodePage = 65001;
 
@@ -32,11 +29,6 @@ class DataAreaHash {
   uint64_t position_ = 0;
   uint64_t valueOffset_;
 };
-
-/// Offset of the value field of record `index` from dataOffset.
-inline uint64_t settingValueOffset(uint32_t index) {
-  return uint64_t{index} * SettingRecordSize + SettingKeyRoom;
-}
 
 /// Index of the first record whose key is exactly `key`; -1 when there is none.
 int32_t findSetting(const SettingRecord* records, uint32_t count, const char* key);

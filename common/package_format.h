@@ -1,6 +1,7 @@
 // Layout of an installation package, shared by the builder that writes it and
-// the stub that reads it back. All integers little-endian, texts NUL-terminated
-// and zero-padded inside their fields.
+// the stub and the inspection commands that read it back, with the codec of its
+// structures and the vocabulary of its settings. All integers little-endian,
+// texts NUL-terminated and zero-padded inside their fields.
 //
 //   offset 0            the stub executable (its version resource rewritten)
 //   offset 28           PackageHeader, inside the MS-DOS header (12 bytes)
@@ -11,6 +12,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 constexpr uint32_t HeaderOffset = 28;
 constexpr uint32_t PathRoom = 260;  // 259 characters and a NUL
@@ -39,18 +41,66 @@ struct FileEntry {
   uint32_t reserved2;
 };
 
+// The byte form has no padding: each structure is its fields back to back.
 static_assert(sizeof(PackageHeader) == 4 + 4 + 4, "header is 12 bytes");
-static_assert(offsetof(PackageHeader, settingsSize) == 4, "header layout");
-static_assert(offsetof(PackageHeader, entriesSize) == 8, "header layout");
-
 static_assert(sizeof(SettingRecord) == SettingKeyRoom + SettingValueRoom, "record is 50 bytes");
-static_assert(offsetof(SettingRecord, value) == 30, "record layout");
+static_assert(sizeof(FileEntry) == 2 * PathRoom + 4 + 4 + 8 + 4 + 4, "entry is 544 bytes");
+static_assert(offsetof(FileEntry, modified) % 8 == 0, "the time is aligned as on Windows");
 
-static_assert(sizeof(FileEntry) == 544, "entry is 544 bytes");
-static_assert(offsetof(FileEntry, folder) == 260, "entry layout");
-static_assert(offsetof(FileEntry, size) == 520, "entry layout");
-static_assert(offsetof(FileEntry, modified) == 528, "entry layout");
-static_assert(offsetof(FileEntry, attributes) == 536, "entry layout");
-
+constexpr uint32_t HeaderSize = sizeof(PackageHeader);
 constexpr uint32_t SettingRecordSize = sizeof(SettingRecord);
 constexpr uint32_t FileEntrySize = sizeof(FileEntry);
+
+// ---- codec -------------------------------------------------------------------
+// Each structure from and to its byte form. Every host we build for is
+// little-endian and, as the asserts above show, lays the structures out
+// without padding: the byte form is the structure, and the codec a copy.
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the codec copies little-endian fields");
+
+inline void decodeHeader(const uint8_t* bytes, PackageHeader* out) {
+  memcpy(out, bytes, HeaderSize);
+}
+inline void encodeHeader(const PackageHeader& header, uint8_t* bytes) {
+  memcpy(bytes, &header, HeaderSize);
+}
+inline void decodeSetting(const uint8_t* bytes, SettingRecord* out) {
+  memcpy(out, bytes, SettingRecordSize);
+}
+inline void encodeSetting(const SettingRecord& record, uint8_t* bytes) {
+  memcpy(bytes, &record, SettingRecordSize);
+}
+inline void decodeEntry(const uint8_t* bytes, FileEntry* out) { memcpy(out, bytes, FileEntrySize); }
+inline void encodeEntry(const FileEntry& entry, uint8_t* bytes) {
+  memcpy(bytes, &entry, FileEntrySize);
+}
+
+// ---- areas -------------------------------------------------------------------
+
+inline uint32_t settingCount(const PackageHeader& h) { return h.settingsSize / SettingRecordSize; }
+inline uint32_t entryCount(const PackageHeader& h) { return h.entriesSize / FileEntrySize; }
+inline uint64_t entriesOffset(const PackageHeader& h) {
+  return uint64_t{h.dataOffset} + h.settingsSize;
+}
+/// Where the first file's bytes begin.
+inline uint64_t contentsOffset(const PackageHeader& h) { return entriesOffset(h) + h.entriesSize; }
+/// Offset of the value field of setting `index`, counted from dataOffset.
+inline uint64_t settingValueOffset(uint32_t index) {
+  return uint64_t{index} * SettingRecordSize + offsetof(SettingRecord, value);
+}
+
+// ---- settings vocabulary -----------------------------------------------------
+// The display records the description asks for, then the records a package
+// carries about itself under "package/"; a stub that looks up only the
+// "interface/" keys never sees those.
+
+constexpr char ProgressKey[] = "interface/progress";
+constexpr char ColorKey[] = "interface/color";
+constexpr char CheckKey[] = "package/check";
+constexpr char CodePageKey[] = "package/codepage";
+
+constexpr char ProgressBar[] = "bar";
+constexpr char ProgressPercent[] = "percent";
+constexpr char ColorRed[] = "red";
+constexpr char ColorGreen[] = "green";
+constexpr char ColorBlue[] = "blue";

@@ -1,11 +1,11 @@
-// The package file: the running stub's own executable, with the readers of its
-// data area and the extraction of the packaged files.
+// The package file: the running stub's own executable, read through its block
+// buffer for the judgement and the extraction of the packaged files.
 #pragma once
 
 #include <stdint.h>
 
 #include "common/file_operations.h"
-#include "common/package_format.h"
+#include "common/package_judgement.h"
 #include "stub/progress_display.h"
 #include "stub/record_list.h"
 
@@ -16,7 +16,16 @@ struct Progress {
   uint16_t attribute;
 };
 
-class FileOpsSelf : public FileOperations {
+/// The records of a package, as the judgement hands them over.
+struct PackageRecords : RecordSink {
+  void setting(const SettingRecord& record) override { settings.append(record); }
+  void entry(const FileEntry& entry) override { entries.append(entry); }
+
+  RecordList<SettingRecord> settings;
+  RecordList<FileEntry> entries;
+};
+
+class FileOpsSelf : public FileOperations, public PackageSource {
  public:
   /// Opens `path`, or the running program's own file when null, for reading.
   /// On failure no file is open and the message is pending in `reporter`.
@@ -24,55 +33,25 @@ class FileOpsSelf : public FileOperations {
   /// Closes the file if it is still open.
   ~FileOpsSelf() override;
 
-  /// Reads the 12 bytes at offset 28; zeros when nothing could be read.
-  void readHeader(PackageHeader* header);
-  /// Appends the header's settingsSize / 50 records, in batches that fill the
-  /// buffer. "Error reading file" when the file cannot hold them.
-  void readSettings(const PackageHeader& header, RecordList<SettingRecord>* settings);
-  /// Appends the header's entriesSize / 544 entries likewise.
-  void readEntries(const PackageHeader& header, RecordList<FileEntry>* entries);
-  /// True when the file holds the whole data area and every entry names a plain
-  /// file (see bareEntryName), read in `codePage`; otherwise false with "Error
-  /// reading file" recorded. A name or folder that does not convert, or a time
-  /// no Windows file can have, records "Package damaged ".
-  bool checkDataArea(const PackageHeader& header, const RecordList<FileEntry>& entries,
-                     uint32_t codePage);
-  /// With a "package/check" record, true when the hash of the data area (up to
-  /// the end of the last file's bytes) matches it; "Package damaged " recorded
-  /// when it does not or its value cannot be read. True without the record.
-  /// Call after checkDataArea.
-  bool checkIntegrity(const PackageHeader& header, const RecordList<SettingRecord>& settings,
-                      const RecordList<FileEntry>& entries);
+  uint64_t size() const override { return fileStat.size; }
+  /// Reads through the block buffer, seeking only when `offset` is not where
+  /// the last read ended. An offset past what a seek reaches records "Error
+  /// move in file".
+  const uint8_t* bytesAt(uint64_t offset, uint32_t n) override;
+  const char* name() const override { return fileName.c_str(); }
+
+  /// Records the message the stub shows for `fault`, unless reading already
+  /// recorded one: "Error reading file" for what cannot be read or written as
+  /// it stands, "Package damaged " for the rest; false.
+  bool refuse(Fault fault);
   /// Writes every entry's file in order, printing "install ... successfully."
   /// per file. False at the first failure, whose message it has shown.
-  bool extractFiles(const PackageHeader& header, const RecordList<FileEntry>& entries,
-                    uint32_t codePage, const Progress& progress);
-
-  /// Records "Package damaged " with the package's path; false.
-  bool damaged();
+  bool extractFiles(const PackageLayout& layout, const RecordList<FileEntry>& entries,
+                    const Progress& progress);
 
  private:
-  /// Records "Error reading file" with the package's path; false.
-  bool unreadable();
-  /// Copies the entry's bytes from the package into `out` block by block,
-  /// reporting each block; false with the failure recorded.
-  bool copyContents(intptr_t out, const FileEntry& entry, const Progress& progress,
-                    const char* path);
-  /// Writes one entry's file with its time, its attribute bits once closed.
-  bool writeEntry(const char16_t* wide, const FileEntry& entry, const Progress& progress,
-                  const char* path);
-  /// True when the first `end` bytes lie in the file; else records the failure.
-  bool holds(uint64_t end);
-  /// seekTo for any offset; one past what seekTo can reach records "Error move
-  /// in file" like any failed seek.
-  void seekFar(uint64_t offset);
-  /// Appends `count` records read from `offset`, `batch` records per block.
-  template <typename Record>
-  void readRecords(uint64_t offset, uint32_t count, uint32_t batch, RecordList<Record>* list);
+  uint64_t position_ = UINT64_MAX;  // where the next read starts; unknown at first
 };
 
 /// Shows the pending message on `screen`, a line of its own, and lowers the flag.
 void showFailure(platform::ConsoleScreen& screen);
-
-/// Offset just past the last file's bytes.
-uint64_t dataAreaEnd(const PackageHeader& header, const RecordList<FileEntry>& entries);

@@ -16,11 +16,12 @@ namespace {
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 
-// What the stub holds after reading a package.
+// What the stub holds after judging a package.
 struct ReadBack {
   PackageHeader header = {};
-  RecordList<SettingRecord> settings;
-  RecordList<FileEntry> entries;
+  PackageRecords records;
+  const RecordList<SettingRecord>& settings = records.settings;
+  const RecordList<FileEntry>& entries = records.entries;
   bool sound = false;
 };
 
@@ -29,17 +30,17 @@ class FileOpsSelfTest : public testing::Test {
   void SetUp() override { testing_support::resetReporter(); }
   void TearDown() override { testing_support::resetReporter(); }
 
-  // Writes the package and reads its header, settings and entries back.
-  std::unique_ptr<ReadBack> readBack(const std::string& bytes, uint32_t codePage = 0) {
+  // Writes the package and judges it through the stub's own reads.
+  std::unique_ptr<ReadBack> readBack(const std::string& bytes) {
     testing_support::resetReporter();
     auto got = std::make_unique<ReadBack>();
     path = folder.write("pkg.exe", bytes);
     FileOpsSelf package(path.c_str());
     EXPECT_NE(package.file, nullptr);
-    package.readHeader(&got->header);
-    package.readSettings(got->header, &got->settings);
-    package.readEntries(got->header, &got->entries);
-    got->sound = !reporter.error && package.checkDataArea(got->header, got->entries, codePage);
+    PackageLayout layout;
+    Fault fault = judgePackage(package, &got->records, &layout);
+    got->header = layout.header;
+    got->sound = fault == Fault::None || package.refuse(fault);
     return got;
   }
 
@@ -91,7 +92,8 @@ TEST_F(FileOpsSelfTest, WithoutSettingsTheEntriesStartAtTheDataOffset) {
 }
 
 TEST_F(FileOpsSelfTest, LongAreasAreReadInBatchesInFileOrder) {
-  const uint32_t recordCount = 2 * 5241 + 7, entryCount = 2 * 480 + 3;
+  const uint32_t recordCount = 2 * (BufferSize / SettingRecordSize) + 7;
+  const uint32_t entryCount = 2 * (BufferSize / FileEntrySize) + 3;
   PackageImage image;
   for (uint32_t i = 0; i < recordCount; ++i) image.set("k" + std::to_string(i), "v");
   for (uint32_t i = 0; i < entryCount; ++i) {
@@ -116,10 +118,10 @@ TEST_F(FileOpsSelfTest, HeaderPointingPastTheEndReadsNothing) {
     uint32_t value;
   };
   const Case cases[] = {
-      {HeaderOffset, 0xFFFFFFF0u},      // dataOffset
-      {HeaderOffset + 4, 0xFFFFFFF0u},  // settingsSize
-      {HeaderOffset + 8, 0xFFFFFFF0u},  // entriesSize
-      {HeaderOffset + 8, 545 * 544},    // entries beyond the file
+      {HeaderOffset + offsetof(PackageHeader, dataOffset), 0xFFFFFFF0u},
+      {HeaderOffset + offsetof(PackageHeader, settingsSize), 0xFFFFFFF0u},
+      {HeaderOffset + offsetof(PackageHeader, entriesSize), 0xFFFFFFF0u},
+      {HeaderOffset + offsetof(PackageHeader, entriesSize), 545 * FileEntrySize},  // past the file
   };
   for (const Case& c : cases) {
     PackageImage image;
@@ -178,7 +180,8 @@ TEST_F(FileOpsSelfTest, DataAreaMustBeWholeAndNamesBare) {
     if (c.cut > 0) bytes.resize(bytes.size() - c.cut);
     if (c.cut < 0) bytes.append(-c.cut, 's');
     auto got = readBack(bytes);
-    EXPECT_EQ(got->entries.count(), 2u) << c.what;
+    // Entries are handed over as they pass: a refused one ends the list.
+    EXPECT_EQ(got->entries.count(), c.sound || c.cut != 0 ? 2u : 1u) << c.what;
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
       EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
@@ -211,7 +214,8 @@ TEST_F(FileOpsSelfTest, NamesAndTimesWindowsCannotHoldMarkADamagedPackage) {
     PackedFile file{c.name, "", "abc"};
     file.modified = c.modified;
     image.files = {{"first.txt", "", "12"}, file};
-    auto got = readBack(image.bytes(), c.codePage);
+    if (c.codePage != 0) image.set(CodePageKey, std::to_string(c.codePage));
+    auto got = readBack(image.bytes());
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
       EXPECT_STREQ(reporter.message.c_str(), ("Package damaged  " + path).c_str()) << c.what;

@@ -27,19 +27,19 @@ const char* Interpreter::nextWord(const char* value) {
 }
 
 uint16_t Interpreter::colorAttribute() {
-  const SettingRecord* color = find("interface/color");
+  const SettingRecord* color = find(ColorKey);
   if (!color) return 0;
   uint16_t bits = 0;
   for (const char* word = nextWord(color->value); *word; word = nextWord(color->value)) {
-    if (strcmp(word, "blue") == 0) bits |= 1;
-    if (strcmp(word, "green") == 0) bits |= 2;
-    if (strcmp(word, "red") == 0) bits |= 4;
+    if (strcmp(word, ColorBlue) == 0) bits |= 1;
+    if (strcmp(word, ColorGreen) == 0) bits |= 2;
+    if (strcmp(word, ColorRed) == 0) bits |= 4;
   }
   return bits;
 }
 
 const char* Interpreter::progressMode() const {
-  const SettingRecord* progress = find("interface/progress");
+  const SettingRecord* progress = find(ProgressKey);
   return progress ? progress->value : nullptr;
 }
 

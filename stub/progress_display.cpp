@@ -81,7 +81,7 @@ void ProgressDisplay::showBar(uint32_t total, uint32_t done, uint16_t attribute)
 
 ProgressCallback selectDisplay(const char* mode) {
   if (!mode) return nullptr;
-  if (sameValue(mode, "percent")) return &ProgressDisplay::showPercent;
-  if (sameValue(mode, "bar")) return &ProgressDisplay::showBar;
+  if (sameValue(mode, ProgressPercent)) return &ProgressDisplay::showPercent;
+  if (sameValue(mode, ProgressBar)) return &ProgressDisplay::showBar;
   return nullptr;
 }

@@ -8,6 +8,10 @@
 
 #include "common/text.h"
 
+/// Grows the block at `*records` to hold at least `wanted` records of `size`
+/// bytes, doubling; ends the program with "Not enough memory" when it cannot.
+void growRecords(void** records, uint32_t* capacity, uint64_t wanted, size_t size);
+
 template <typename Record>
 class RecordList {
  public:
@@ -35,13 +39,9 @@ class RecordList {
  private:
   void reserve(uint64_t wanted) {
     if (wanted <= capacity_) return;
-    uint64_t grown = capacity_ ? uint64_t{capacity_} * 2 : 16;
-    if (grown < wanted) grown = wanted;
-    if (grown * sizeof(Record) > SIZE_MAX || grown > UINT32_MAX) outOfMemory();
-    void* moved = realloc(records_, static_cast<size_t>(grown * sizeof(Record)));
-    if (!moved) outOfMemory();
-    records_ = static_cast<Record*>(moved);
-    capacity_ = static_cast<uint32_t>(grown);
+    void* block = records_;
+    growRecords(&block, &capacity_, wanted, sizeof(Record));
+    records_ = static_cast<Record*>(block);
   }
 
   Record* records_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"
-#include "stub/entry_paths.h"
 #include "stub/file_ops_self.h"
 #include "stub/interpreter.h"
 
@@ -19,35 +18,24 @@ int runStub(const char* path, platform::ConsoleScreen& screen, FreeSpaceQuery qu
   FileOpsSelf package(path);
   if (!package.file) return failed(screen);
 
-  PackageHeader header;
-  package.readHeader(&header);
-  RecordList<SettingRecord> settings;
-  package.readSettings(header, &settings);
-  Interpreter interpreter(settings);
+  // A damaged or truncated package is refused before anything is written.
+  PackageRecords records;
+  PackageLayout layout;
+  Fault fault = judgePackage(package, &records, &layout);
+  if (fault != Fault::None) {
+    package.refuse(fault);
+    return failed(screen);
+  }
+  Interpreter interpreter(records.settings);
   uint16_t attribute = interpreter.colorAttribute();
   ProgressCallback show = selectDisplay(interpreter.progressMode());
-  RecordList<FileEntry> entries;
-  package.readEntries(header, &entries);
-
-  // A damaged or truncated package is refused before anything is written.
-  if (reporter.error) return failed(screen);
-  uint32_t codePage = 0;
-  if (!namesCodePage(settings, &codePage)) {
-    package.damaged();
-    return failed(screen);
-  }
-  if (!package.checkDataArea(header, entries, codePage) ||
-      !package.checkIntegrity(header, settings, entries)) {
-    return failed(screen);
-  }
   char16_t current[RootRoom];
   if (!platform::currentFolder(current, RootRoom)) current[0] = u'\0';
-  if (!checkFreeSpace(entries, codePage, current, query)) return failed(screen);
+  if (!checkFreeSpace(records.entries, layout.codePage, current, query)) return failed(screen);
 
-  screen.setCodePage(codePage);
+  screen.setCodePage(layout.codePage);
   ProgressDisplay display(screen);
-  bool written =
-      package.extractFiles(header, entries, codePage, Progress{display, show, attribute});
+  bool written = package.extractFiles(layout, records.entries, Progress{display, show, attribute});
   package.close();
   return written ? 0 : 1;
 }

@@ -109,22 +109,33 @@ TEST_F(StubRunTest, BarIsDrawnInTheChosenColour) {
   EXPECT_EQ(screen.row(4), "successfully.");
 }
 
-TEST_F(StubRunTest, OnlyTheLastFolderLevelIsMade) {
+TEST_F(StubRunTest, EveryMissingFolderLevelIsMade) {
+  const std::string sep(1, testing_support::separator());
   PackageImage image;
   image.files = {{"a.txt", in("new"), "a"},
-                 {"b.txt", in("new") + "sub" + testing_support::separator(), "b"},
-                 {"c.txt", in("other") + "sub" + testing_support::separator(), "c"},
-                 {"d.txt", in(""), "d"}};
+                 {"b.txt", in("other") + "deep" + sep + "er" + sep, "b"},
+                 {"c.txt", in("new") + "sub" + sep, "c"}};
+  EXPECT_EQ(run(image.bytes()), 0) << message();
+  for (const auto& file : image.files) {
+    EXPECT_EQ(ScopedFolder::read(file.folder + file.name), file.bytes) << file.name;
+  }
+}
+
+TEST_F(StubRunTest, LevelThatCannotBeMadeStopsTheRun) {
+  const std::string sep(1, testing_support::separator());
+  target.write("blocked", "a file where a folder should be");
+  PackageImage image;
+  image.files = {{"a.txt", in("new"), "a"},
+                 {"b.txt", in("blocked") + "sub" + sep, "b"},
+                 {"c.txt", in(""), "c"}};
   EXPECT_EQ(run(image.bytes()), 1);
-  std::string c = image.files[2].folder + "c.txt";
-  EXPECT_EQ(message(), "Not create directory " + c);
+  std::string b = image.files[1].folder + "b.txt";
+  EXPECT_EQ(message(), "Not create directory " + b);
   EXPECT_EQ(ScopedFolder::read(in("new") + "a.txt"), "a");
-  EXPECT_EQ(ScopedFolder::read(image.files[1].folder + "b.txt"), "b");
-  EXPECT_EQ(screen.stream, "install " + image.files[0].folder + "a.txt successfully.\n" +
-                               "install " + image.files[1].folder + "b.txt successfully.\n" +
-                               message() + "\n");
+  EXPECT_EQ(screen.stream,
+            "install " + image.files[0].folder + "a.txt successfully.\n" + message() + "\n");
   platform::FileStatus status;
-  EXPECT_NE(platform::queryStatus(in("").append("d.txt").c_str(), &status), 0);
+  EXPECT_NE(platform::queryStatus(in("").append("c.txt").c_str(), &status), 0);
 }
 
 TEST_F(StubRunTest, FolderWithoutSeparatorJoinsTheName) {

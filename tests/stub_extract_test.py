@@ -79,19 +79,29 @@ class StubExtractTest(unittest.TestCase):
         self.assertEqual(stdout, f"install {out}big.bin 99%100% successfully.\n"
                                  f"install {out}e successfully.\n")
 
-    def test_folder_needing_two_new_levels_stops_the_run(self):
-        new, deep = self.folder("new"), self.folder("other", "deep")
+    def test_every_missing_folder_level_is_made(self):
+        new, deep = self.folder("new"), self.folder("other", "deep", "er")
         files = [PackedFile("a.txt", new, b"a"), PackedFile("b.txt", self.folder("new", "sub"), b"b"),
                  PackedFile("c.txt", deep, b"c"), PackedFile("d.txt", new, b"d")]
         write_package(STUB, self.package, files)
         code, stdout = self.run_stub()
+        self.assertEqual(code, 0, stdout)
+        for file in files:
+            with open(self.local(file.folder + file.name), "rb") as written:
+                self.assertEqual(written.read(), file.data, file.name)
+
+    def test_folder_level_that_cannot_be_made_stops_the_run(self):
+        new, blocked = self.folder("new"), self.folder("blocked", "sub")
+        with open(os.path.join(self.root, "blocked"), "wb") as in_the_way:
+            in_the_way.write(b"a file where a folder should be")
+        files = [PackedFile("a.txt", new, b"a"), PackedFile("b.txt", blocked, b"b"),
+                 PackedFile("c.txt", new, b"c")]
+        write_package(STUB, self.package, files)
+        code, stdout = self.run_stub()
         self.assertEqual(code, 1)
         self.assertEqual(stdout, f"install {new}a.txt successfully.\n"
-                                 f"install {new}sub\\b.txt successfully.\n"
-                                 f"Not create directory {deep}c.txt\n")
-        self.assertTrue(os.path.exists(self.local(new + "a.txt")))
-        self.assertTrue(os.path.exists(self.local(new + "sub\\b.txt")))
-        self.assertFalse(os.path.exists(self.local(new + "d.txt")))
+                                 f"Not create directory {blocked}b.txt\n")
+        self.assertFalse(os.path.exists(self.local(new + "c.txt")))
 
     def test_damaged_packages_are_refused_before_writing(self):
         out = self.folder("out")

@@ -7,14 +7,14 @@
 #include "builder/inspect/extract_paths.h"
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
-#include "common/entry_rules.h"
+#include "builder/inspect/package_reader.h"
+#include "common/entry_writer.h"
+#include "common/msg_inf_err.h"
 #include "common/utf8.h"
 #include "platform/code_page.h"
 #include "platform/output_file.h"
 
 namespace {
-
-constexpr size_t CopyBlock = 262144;
 
 // A UTF-8 path as the program prints it. The text lives until the next call.
 const char* shown(const std::string& utf8) {
@@ -56,85 +56,32 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
   return true;
 }
 
-bool makeLevel(const std::string& folder) {
-  std::u16string level = wide(folder);
-  if (!level.empty() && platform::makeFolderLevel(level.c_str())) return true;
-  fprintf(stderr, "Not create directory %s\n", shown(folder));
+// --extract prints each file's path once it is written, nothing on the way.
+struct Quiet : WriteObserver {
+  void created() override {}
+  void wrote(uint32_t) override {}
+};
+
+bool writeOne(PackageFile& file, const std::string& root, const Planned& planned, uint64_t offset,
+              FolderLevels* levels) {
+  std::string target = root;
+  for (const std::string& part : planned.parts) target += "/" + part;
+  std::u16string path = wide(target);
+  size_t levelEnd = path.rfind(u'/') + 1;
+  std::string display = platform::utf8ToProgramText(target);
+  Quiet quiet;
+  if (path.empty()) {
+    reporter.setError("File not create ", display.c_str());
+  } else if (!levels->make(&path[0], levelEnd)) {
+    reporter.setError("Not create directory", display.c_str());
+  } else if (writeEntryFile(file, offset, planned.entry, path.c_str(), display.c_str(), quiet)) {
+    printf("%s\n", display.c_str());
+    fflush(stdout);
+    return true;
+  }
+  fprintf(stderr, "%s\n", reporter.message.c_str());
+  reporter.error = false;
   return false;
-}
-
-// Creates every missing level of `path` ("a/b/c" makes a, a/b and a/b/c).
-bool makeFolderPath(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/' && path[i] != '\\') continue;
-    if (path[i - 1] == ':' || path[i - 1] == '/' || path[i - 1] == '\\') continue;
-    if (!makeLevel(path.substr(0, i))) return false;
-  }
-  return true;
-}
-
-// Creates every missing level of the folders of `parts` under `root` and
-// returns the file's path.
-bool makeLevels(const std::string& root, const std::vector<std::string>& parts,
-                std::string* target) {
-  std::string at = root;
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    at += "/" + parts[i];
-    if (!makeLevel(at)) return false;
-  }
-  *target = at + "/" + parts.back();
-  return true;
-}
-
-bool copyOut(PackageReader& reader, uint64_t offset, const FileEntry& entry,
-             const std::string& target) {
-  std::u16string name = wide(target);
-  bool existed = false;
-  intptr_t out = name.empty() ? platform::NoOutput
-                              : platform::createOutput(
-                                    name.c_str(), entry.attributes & platform::FileBits, &existed);
-  if (out == platform::NoOutput) {
-    fprintf(stderr, "File not create  %s\n", shown(target));
-    return false;
-  }
-  std::vector<uint8_t> block(CopyBlock);
-  bool copied = true;
-  for (uint64_t done = 0; copied && done < entry.size;) {
-    size_t n = entry.size - done < CopyBlock ? static_cast<size_t>(entry.size - done) : CopyBlock;
-    if (!reader.contents(offset + done, block.data(), n)) {
-      fprintf(stderr, "Error reading file at offset %s\n", std::to_string(offset + done).c_str());
-      copied = false;
-    } else if (!platform::writeOutput(out, block.data(), static_cast<uint32_t>(n))) {
-      fprintf(stderr, "Error wtite in file: %s\n", shown(target));
-      copied = false;
-    }
-    done += n;
-  }
-  if (copied && !platform::stampOutput(out, entry.modified)) {
-    fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
-    copied = false;
-  }
-  if (!platform::closeOutput(out) && copied) {
-    fprintf(stderr, "Error wtite in file: %s\n", shown(target));
-    copied = false;
-  }
-  // A file that was there may have had its bits cleared to be written.
-  if (copied && existed &&
-      !platform::setFileBits(name.c_str(), entry.attributes & platform::FileBits)) {
-    fprintf(stderr, "Error with set dtate modify  %s\n", shown(target));
-    copied = false;
-  }
-  return copied;
-}
-
-bool writeOne(PackageReader& reader, const std::string& root, const Planned& planned,
-              uint64_t offset) {
-  std::string target;
-  if (!makeLevels(root, planned.parts, &target)) return false;
-  if (!copyOut(reader, offset, planned.entry, target)) return false;
-  printf("%s\n", shown(target));
-  fflush(stdout);
-  return true;
 }
 
 }  // namespace
@@ -157,10 +104,10 @@ int extractPackage(const char* path, const char* folder) {
     fprintf(stderr, "%s: not a folder; nothing written\n", folder);
     return 1;
   }
-  if (!planned.empty() && !makeFolderPath(root)) return 1;
+  FolderLevels levels;
   uint64_t offset = reader.contentsOffset();
   for (const Planned& one : planned) {
-    if (!writeOne(reader, root, one, offset)) return 1;
+    if (!writeOne(file, root, one, offset, &levels)) return 1;
     offset += one.entry.size;
   }
   return 0;

@@ -6,6 +6,7 @@
 
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
+#include "builder/inspect/package_reader.h"
 #include "builder/inspect/utc_time.h"
 #include "platform/code_page.h"
 

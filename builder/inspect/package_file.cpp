@@ -23,14 +23,16 @@ bool PackageFile::open(const char* path, std::string* problem) {
   } else if (!(file_ = fopen(path, "rb")) || !platform::openFileLength(file_, &size_)) {
     *problem = "cannot be opened";
   } else {
+    path_ = path;
     return true;
   }
   return false;
 }
 
-bool PackageFile::read(uint64_t offset, void* out, size_t n) {
-  if (offset > size_ || n > size_ - offset) return false;
-  return n == 0 || platform::readAt(file_, offset, out, n);
+const uint8_t* PackageFile::bytesAt(uint64_t offset, uint32_t n) {
+  if (offset > size_ || n > size_ - offset) return nullptr;
+  if (block_.size() < n + size_t{1}) block_.resize(n + size_t{1});
+  return n == 0 || platform::readAt(file_, offset, block_.data(), n) ? block_.data() : nullptr;
 }
 
 bool PackageFile::openShowingWhy(const char* path) {

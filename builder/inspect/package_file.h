@@ -5,8 +5,9 @@
 #include <stdio.h>
 
 #include <string>
+#include <vector>
 
-#include "common/package_reader.h"
+#include "common/package_source.h"
 
 class PackageFile : public PackageSource {
  public:
@@ -21,7 +22,8 @@ class PackageFile : public PackageSource {
   bool open(const char* path, std::string* problem);
 
   uint64_t size() const override { return size_; }
-  bool read(uint64_t offset, void* out, size_t n) override;
+  const uint8_t* bytesAt(uint64_t offset, uint32_t n) override;
+  const char* name() const override { return path_.c_str(); }
 
   /// open(), and when it fails "PATH: problem" on standard error.
   bool openShowingWhy(const char* path);
@@ -29,4 +31,6 @@ class PackageFile : public PackageSource {
  private:
   FILE* file_ = nullptr;
   uint64_t size_ = 0;
+  std::string path_;
+  std::vector<uint8_t> block_;
 };

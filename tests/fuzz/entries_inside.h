@@ -24,21 +24,17 @@ inline bool staysInside(const char* text, size_t room) {
 /// where the extractor will look for them: from the header.
 inline bool writesOnlyInside(const uint8_t* data, size_t size) {
   ByteView bytes(data, size);
+  const uint8_t* at = bytes.at(HeaderOffset, HeaderSize);
+  if (!at) return true;  // the extractor takes zeros: no entries
   PackageHeader header;
-  if (!bytes.u32(HeaderOffset, &header.dataOffset) ||
-      !bytes.u32(HeaderOffset + 4, &header.settingsSize) ||
-      !bytes.u32(HeaderOffset + 8, &header.entriesSize))
-    return true;
-  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
-  uint64_t count = header.entriesSize / FileEntrySize;
-  for (uint64_t i = 0; i < count; ++i) {
+  decodeHeader(at, &header);
+  for (uint64_t i = 0; i < entryCount(header); ++i) {
     // The extractor refuses a short entry area.
-    const uint8_t* at = bytes.at(start + i * FileEntrySize, FileEntrySize);
+    at = bytes.at(entriesOffset(header) + i * FileEntrySize, FileEntrySize);
     if (!at) break;
-    const char* entry = reinterpret_cast<const char*>(at);
-    if (!staysInside(entry + offsetof(FileEntry, name), PathRoom) ||
-        !staysInside(entry + offsetof(FileEntry, folder), PathRoom))
-      return false;
+    FileEntry entry;
+    decodeEntry(at, &entry);
+    if (!staysInside(entry.name, PathRoom) || !staysInside(entry.folder, PathRoom)) return false;
   }
   return true;
 }

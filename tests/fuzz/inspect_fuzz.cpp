@@ -1,7 +1,7 @@
 // Judges arbitrary package bytes with the package reader behind --list and
 // --verify, from memory, and holds its verdict against the stub's own reading
 // of the same bytes in a file: the reader calls a package ok (or without
-// check) exactly when the stub's checks before writing pass. Where the entries
+// check) exactly when the stub's judgement, through its buffered reads, passes. Where the entries
 // stay inside the scratch folder the stub's whole run must agree too: once
 // writing it may still fail on what the file system says (a file where a
 // folder should be, a missing parent folder), no matter of the bytes alone.
@@ -12,11 +12,9 @@
 
 #include <string>
 
+#include "builder/inspect/package_reader.h"
 #include "common/msg_inf_err.h"
-#include "common/package_reader.h"
-#include "stub/entry_paths.h"
 #include "stub/file_ops_self.h"
-#include "stub/record_list.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/fuzz/scratch_run.h"
@@ -45,20 +43,15 @@ void readAll(PackageReader& reader) {
   }
 }
 
-// The checks the stub's run makes before it writes anything, in its order.
+// The judgement the stub's run passes before it writes anything, through its
+// own reads of the file.
 bool stubAccepts(const char* path) {
   FileOpsSelf package(path);
   if (!package.file) abort();
-  PackageHeader header;
-  package.readHeader(&header);
-  RecordList<SettingRecord> settings;
-  package.readSettings(header, &settings);
-  RecordList<FileEntry> entries;
-  package.readEntries(header, &entries);
-  uint32_t codePage = 0;
-  bool accepted = !reporter.error && namesCodePage(settings, &codePage) &&
-                  package.checkDataArea(header, entries, codePage) &&
-                  package.checkIntegrity(header, settings, entries);
+  PackageRecords records;
+  PackageLayout layout;
+  Fault fault = judgePackage(package, &records, &layout);
+  bool accepted = fault == Fault::None || package.refuse(fault);
   reporter.error = false;
   return accepted;
 }
@@ -85,10 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (sound != judgement.reason.empty()) abort();
   readAll(reader);
   // The stub always reads its own executable: no other file is its to judge.
-  if (!reader.isExecutable()) {
-    if (judgement.verdict != Verdict::NotPackage) abort();
-    return 0;
-  }
+  if (judgement.verdict == Verdict::NotPackage) return 0;
   fuzz_support::enterRun(base, data, size);
   reporter.message.clear();
   if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");

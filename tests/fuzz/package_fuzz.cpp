@@ -10,50 +10,43 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/byte_view.h"
+#include "common/entry_paths.h"
 #include "common/msg_inf_err.h"
-#include "common/package_format.h"
+#include "common/package_judgement.h"
 #include "common/utf8.h"
-#include "stub/entry_paths.h"
-#include "stub/record_list.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/fuzz/scratch_run.h"
 
 namespace {
 
-// The code page the stub read the names in: the record's, else 0.
-uint32_t codePageOf(ByteView bytes, const PackageHeader& header) {
-  RecordList<SettingRecord> settings;
-  uint32_t count = header.settingsSize / SettingRecordSize;
-  if (count > 0) settings.appendBytes(bytes.at(header.dataOffset, header.settingsSize), count);
-  uint32_t codePage = 0;
-  if (!namesCodePage(settings, &codePage)) abort();
-  return codePage;
-}
+// The entries as the stub's judgement hands them over.
+struct Entries : RecordSink {
+  void setting(const SettingRecord&) override {}
+  void entry(const FileEntry& entry) override { list.push_back(entry); }
+  std::vector<FileEntry> list;
+};
 
 // After a run that reports success, every entry's file holds exactly its bytes
 // of the data area (the last entry of a path wins, as it was written last). The
 // file is found by the name the stub gave it: its folder and name decoded.
 void requireExtracted(const uint8_t* data, size_t size) {
-  ByteView bytes(data, size);
-  PackageHeader header{};
-  bytes.u32(HeaderOffset, &header.dataOffset);
-  bytes.u32(HeaderOffset + 4, &header.settingsSize);
-  bytes.u32(HeaderOffset + 8, &header.entriesSize);
-  uint32_t codePage = codePageOf(bytes, header);
-  uint64_t start = uint64_t{header.dataOffset} + header.settingsSize;
-  uint64_t contents = start + header.entriesSize;
+  MemorySource source(data, size);
+  Entries entries;
+  PackageLayout layout;
+  if (judgePackage(source, &entries, &layout) != Fault::None) abort();
+  uint64_t contents = contentsOffset(layout.header);
   std::map<std::string, std::pair<uint64_t, uint32_t>> last;
-  for (uint64_t i = 0; i < header.entriesSize / FileEntrySize; ++i) {
-    FileEntry entry;
-    memcpy(&entry, bytes.at(start + i * FileEntrySize, FileEntrySize), FileEntrySize);
+  for (const FileEntry& entry : entries.list) {
     EntryPath path;
-    if (!entryPath(entry, codePage, &path)) abort();
+    if (!entryPath(entry, layout.codePage, &path)) abort();
     last[encodeUtf8(path.text)] = {contents, entry.size};
     contents += entry.size;
   }
+  ByteView bytes(data, size);
   for (const auto& [path, where] : last) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) abort();

@@ -1,4 +1,4 @@
-#include "common/package_reader.h"
+#include "builder/inspect/package_reader.h"
 
 #include <gtest/gtest.h>
 #include <string.h>
@@ -54,7 +54,6 @@ TEST(PackageReader, ReadsTheRecordsAndTheEntriesAtTheirOffsets) {
   std::string bytes = sealed(sample());
   MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   PackageReader reader(source);
-  ASSERT_TRUE(reader.isExecutable());
   EXPECT_EQ(reader.settingCount(), 3u);
   EXPECT_EQ(reader.entryCount(), 3u);
   EXPECT_EQ(reader.contentsOffset(), Contents);
@@ -70,9 +69,9 @@ TEST(PackageReader, ReadsTheRecordsAndTheEntriesAtTheirOffsets) {
   EXPECT_EQ(entry.size, 6u);
   EXPECT_EQ(entry.modified, 1400000000);
   EXPECT_EQ(entry.attributes, 0x20u);
-  char data[6];
-  ASSERT_TRUE(reader.contents(Contents + 5, data, 6));
-  EXPECT_EQ(std::string(data, 6), "bravo!");
+  const uint8_t* data = source.bytesAt(Contents + 5, 6);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 6), "bravo!");
   Judgement judgement = reader.judge();
   EXPECT_EQ(judgement.verdict, Verdict::Ok) << judgement.reason;
 }

@@ -1,7 +1,5 @@
-#include "stub/entry_paths.h"
+#include "common/entry_paths.h"
 
-#include "common/entry_rules.h"
-#include "common/package_check.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -18,12 +16,6 @@ size_t levelOf(const char16_t* folder, size_t length) {
 }
 
 }  // namespace
-
-bool namesCodePage(const RecordList<SettingRecord>& settings, uint32_t* codePage) {
-  *codePage = 0;
-  int32_t found = findSetting(settings.begin(), settings.count(), CodePageKey);
-  return found < 0 || parseCodePage(settings[static_cast<uint32_t>(found)].value, codePage);
-}
 
 bool entryPath(const FileEntry& entry, uint32_t codePage, EntryPath* out) {
   if (!platform::widen(entry.folder, codePage, out->text, PathRoom)) return false;

@@ -1,0 +1,129 @@
+#include "builder/inspect/package_reader.h"
+
+#include <string.h>
+
+#include <utility>
+
+#include "common/entry_rules.h"
+#include "common/utf8.h"
+#include "platform/code_page.h"
+#include "platform/wide_text.h"
+
+namespace {
+
+constexpr uint64_t MinimumExecutable = HeaderOffset + HeaderSize;
+
+std::string entryReason(uint32_t index, const char* what) {
+  return "entry " + std::to_string(index + 1) + " " + what;
+}
+
+// A field in UTF-8, converted as the stub converts it.
+bool decodeText(uint32_t codePage, const char* field, std::string* out) {
+  char16_t wide[2 * PathRoom];
+  if (!platform::widen(field, codePage, wide, sizeof wide / sizeof wide[0])) return false;
+  *out = encodeUtf8(wide);
+  return true;
+}
+
+// The verdict and reason of the judgement's outcome.
+Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
+  uint32_t entry = layout.faultEntry;
+  switch (fault) {
+    case Fault::None:
+      return {layout.checkIndex < 0 ? Verdict::NoCheck : Verdict::Ok, std::string()};
+    case Fault::SettingsPastEnd:
+      return {Verdict::Truncated, "the settings end past the end of the file"};
+    case Fault::SettingsUnreadable:
+      return {Verdict::Truncated, "the settings cannot be read"};
+    case Fault::EntriesPastEnd:
+      return {Verdict::Truncated, "the entries end past the end of the file"};
+    case Fault::EntriesUnreadable:
+      return {Verdict::Truncated, "the entries cannot be read"};
+    case Fault::CodePageUnreadable:
+      return {Verdict::Damaged, "the code page record cannot be read"};
+    case Fault::NameUnterminated:
+      return {Verdict::Damaged, entryReason(entry, "has a name without its end")};
+    case Fault::FolderUnterminated:
+      return {Verdict::Damaged, entryReason(entry, "has a folder without its end")};
+    case Fault::NameUndecodable:
+      return {Verdict::Damaged,
+              entryReason(entry, "has a name that is not valid in its code page")};
+    case Fault::NameNotPlain:
+      return {Verdict::Damaged, entryReason(entry, "has a name that is no plain file name")};
+    case Fault::TimeUnstorable:
+      return {Verdict::Damaged, entryReason(entry, "has a time Windows cannot store")};
+    case Fault::ContentsPastEnd:
+      return {Verdict::Truncated, "the files' bytes end " +
+                                      std::to_string(layout.contentsEnd - size) +
+                                      " bytes past the end of the file"};
+    case Fault::CheckUnreadable:
+      return {Verdict::Damaged, "the check record cannot be read"};
+    case Fault::ContentsUnreadable:
+      return {Verdict::Truncated, "the files' bytes cannot be read"};
+    case Fault::CheckMismatch:
+      break;
+  }
+  return {Verdict::Damaged, "the check does not match the contents"};
+}
+
+}  // namespace
+
+const char* verdictName(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::Ok:
+      return "ok";
+    case Verdict::NoCheck:
+      return "no check";
+    case Verdict::Damaged:
+      return "damaged";
+    case Verdict::Truncated:
+      return "truncated";
+    case Verdict::NotPackage:
+      break;
+  }
+  return "not a package";
+}
+
+PackageReader::PackageReader(PackageSource& source) : source_(source) {
+  const uint8_t* start = source_.size() < MinimumExecutable ? nullptr : source_.bytesAt(0, 2);
+  executable_ = start && start[0] == 'M' && start[1] == 'Z';
+  if (executable_) fault_ = judgePackage(source_, nullptr, &layout_);
+}
+
+bool PackageReader::setting(uint32_t index, SettingRecord* out) {
+  if (index >= settingCount()) return false;
+  const uint8_t* bytes = source_.bytesAt(
+      layout_.header.dataOffset + uint64_t{index} * SettingRecordSize, SettingRecordSize);
+  if (!bytes) return false;
+  decodeSetting(bytes, out);
+  return true;
+}
+
+bool PackageReader::entry(uint32_t index, FileEntry* out) {
+  if (index >= entryCount()) return false;
+  const uint8_t* bytes = source_.bytesAt(
+      entriesOffset(layout_.header) + uint64_t{index} * FileEntrySize, FileEntrySize);
+  if (!bytes) return false;
+  decodeEntry(bytes, out);
+  return true;
+}
+
+bool PackageReader::entryTexts(const FileEntry& entry, std::string* folder,
+                               std::string* name) const {
+  if (!layout_.codePageRecord) {
+    *folder =
+        platform::programTextToUtf8(std::string(entry.folder, strnlen(entry.folder, PathRoom)));
+    *name = platform::programTextToUtf8(std::string(entry.name, strnlen(entry.name, PathRoom)));
+    return true;
+  }
+  if (!fieldTerminated(entry.folder, PathRoom) || !fieldTerminated(entry.name, PathRoom)) {
+    return false;
+  }
+  return layout_.codePage != 0 && decodeText(layout_.codePage, entry.folder, folder) &&
+         decodeText(layout_.codePage, entry.name, name);
+}
+
+Judgement PackageReader::judge() const {
+  if (!executable_) return {Verdict::NotPackage, "not a Windows executable"};
+  return shown(fault_, layout_, source_.size());
+}

@@ -1,0 +1,61 @@
+// Reads an installation package as untrusted bytes, record by record at its
+// offsets (a package of 1 GiB is never held whole), and shows the verdict of
+// the judgement the stub passes every package through before it writes.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+#include "common/package_format.h"
+#include "common/package_judgement.h"
+#include "common/package_source.h"
+
+enum class Verdict {
+  Ok,          // the check record is there and matches
+  NoCheck,     // sound as far as the stub can tell, but without a check record
+  Damaged,     // the stub refuses it: bad entry, bad record, the check differs
+  Truncated,   // the file ends before what its header or entries promise
+  NotPackage,  // not a Windows executable at all
+};
+
+struct Judgement {
+  Verdict verdict;
+  std::string reason;  // empty for Ok and NoCheck
+};
+
+/// The word a verdict is listed as: "ok", "no check", "damaged", ...
+const char* verdictName(Verdict verdict);
+
+class PackageReader {
+ public:
+  /// Reads through `source`, which must outlive the reader, and judges the
+  /// package at once.
+  explicit PackageReader(PackageSource& source);
+
+  uint32_t settingCount() const { return ::settingCount(layout_.header); }
+  uint32_t entryCount() const { return ::entryCount(layout_.header); }
+  /// Where the first file's bytes begin.
+  uint64_t contentsOffset() const { return ::contentsOffset(layout_.header); }
+
+  /// Record `index`; false when it does not lie in the file.
+  bool setting(uint32_t index, SettingRecord* out);
+  /// Entry `index`; false when it does not lie in the file.
+  bool entry(uint32_t index, FileEntry* out);
+
+  /// The entry's folder and name in UTF-8, decoded from the package's code
+  /// page. A package without one holds names in the code page of the machine
+  /// that built it, taken to be ours (on POSIX: the bytes as they are). False
+  /// when they do not decode.
+  bool entryTexts(const FileEntry& entry, std::string* folder, std::string* name) const;
+
+  /// The verdict with its reason.
+  Judgement judge() const;
+
+ private:
+  PackageSource& source_;
+  bool executable_ = false;
+  Fault fault_ = Fault::None;
+  PackageLayout layout_;
+};

@@ -1,0 +1,120 @@
+#include "common/package_judgement.h"
+
+#include "common/entry_paths.h"
+#include "common/entry_rules.h"
+#include "common/file_operations.h"
+#include "common/package_check.h"
+
+namespace {
+
+struct Judging {
+  PackageLayout* layout;
+  RecordSink* sink;
+  bool codePageRead;
+};
+
+// Judges one record, handed over by its index; a fault stops the reading.
+using RecordStep = Fault (*)(const uint8_t* bytes, uint32_t index, Judging& judging);
+
+// Every record of an area, read in batches that fill a block.
+Fault eachRecord(PackageSource& source, uint64_t offset, uint32_t count, uint32_t size,
+                 Fault unreadable, RecordStep step, Judging& judging) {
+  const uint32_t batch = BufferSize / size;
+  for (uint32_t first = 0; first < count; first += batch) {
+    uint32_t n = count - first < batch ? count - first : batch;
+    const uint8_t* bytes = source.bytesAt(offset + uint64_t{first} * size, n * size);
+    if (!bytes) return unreadable;
+    for (uint32_t i = 0; i < n; ++i) {
+      Fault fault = step(bytes + i * size, first + i, judging);
+      if (fault != Fault::None) return fault;
+    }
+  }
+  return Fault::None;
+}
+
+// Notes the package's own records; a fault of the code page shows once all are read.
+Fault takeSetting(const uint8_t* bytes, uint32_t index, Judging& judging) {
+  SettingRecord record;
+  decodeSetting(bytes, &record);
+  PackageLayout* layout = judging.layout;
+  if (layout->checkIndex < 0 && findSetting(&record, 1, CheckKey) == 0) {
+    layout->checkIndex = static_cast<int32_t>(index);
+  }
+  if (!layout->codePageRecord && findSetting(&record, 1, CodePageKey) == 0) {
+    layout->codePageRecord = true;
+    judging.codePageRead = parseCodePage(record.value, &layout->codePage);
+  }
+  if (judging.sink) judging.sink->setting(record);
+  return Fault::None;
+}
+
+Fault entryFault(const FileEntry& entry, uint32_t codePage) {
+  if (!fieldTerminated(entry.name, PathRoom)) return Fault::NameUnterminated;
+  if (!fieldTerminated(entry.folder, PathRoom)) return Fault::FolderUnterminated;
+  // The name is judged as decoded: a byte that reads as a separator may be
+  // half of a character in the package's code page.
+  EntryPath path;
+  if (!entryPath(entry, codePage, &path)) return Fault::NameUndecodable;
+  if (!bareEntryName(path.text + path.nameStart)) return Fault::NameNotPlain;
+  if (!storableTime(entry.modified)) return Fault::TimeUnstorable;
+  return Fault::None;
+}
+
+Fault takeEntry(const uint8_t* bytes, uint32_t index, Judging& judging) {
+  FileEntry entry;
+  decodeEntry(bytes, &entry);
+  PackageLayout* layout = judging.layout;
+  layout->faultEntry = index;
+  Fault fault = entryFault(entry, layout->codePage);
+  if (fault != Fault::None) return fault;
+  layout->contentsEnd += entry.size;
+  if (judging.sink) judging.sink->entry(entry);
+  return Fault::None;
+}
+
+// The data area hashed from dataOffset to its end, a block at a time.
+Fault checkContents(PackageSource& source, const PackageLayout& layout) {
+  uint32_t index = static_cast<uint32_t>(layout.checkIndex);
+  const uint8_t* bytes =
+      source.bytesAt(layout.header.dataOffset + settingValueOffset(index), SettingValueRoom);
+  uint32_t expected = 0;
+  char value[SettingValueRoom];
+  if (!bytes) return Fault::CheckUnreadable;
+  memcpy(value, bytes, SettingValueRoom);
+  if (!parseCheck(value, &expected)) return Fault::CheckUnreadable;
+  DataAreaHash hash(settingValueOffset(index));
+  for (uint64_t at = layout.header.dataOffset; at < layout.contentsEnd;) {
+    uint64_t left = layout.contentsEnd - at;
+    uint32_t n = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
+    bytes = source.bytesAt(at, n);
+    if (!bytes) return Fault::ContentsUnreadable;
+    hash.update(bytes, n);
+    at += n;
+  }
+  return hash.digest() == expected ? Fault::None : Fault::CheckMismatch;
+}
+
+}  // namespace
+
+Fault judgePackage(PackageSource& source, RecordSink* sink, PackageLayout* layout) {
+  *layout = PackageLayout{};
+  if (const uint8_t* bytes = source.bytesAt(HeaderOffset, HeaderSize)) {
+    decodeHeader(bytes, &layout->header);
+  }
+  const PackageHeader& header = layout->header;
+  Judging judging = {layout, sink, true};
+  uint32_t settings = settingCount(header);
+  if (settings > 0 && entriesOffset(header) > source.size()) return Fault::SettingsPastEnd;
+  Fault fault = eachRecord(source, header.dataOffset, settings, SettingRecordSize,
+                           Fault::SettingsUnreadable, takeSetting, judging);
+  if (fault != Fault::None) return fault;
+  uint32_t entries = entryCount(header);
+  if (entries > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
+  if (!judging.codePageRead) return Fault::CodePageUnreadable;
+  layout->contentsEnd = contentsOffset(header);
+  fault = eachRecord(source, entriesOffset(header), entries, FileEntrySize,
+                     Fault::EntriesUnreadable, takeEntry, judging);
+  if (fault != Fault::None) return fault;
+  if (layout->contentsEnd > source.size()) return Fault::ContentsPastEnd;
+  return layout->checkIndex < 0 ? Fault::None : checkContents(source, *layout);
+}

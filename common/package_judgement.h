@@ -1,0 +1,52 @@
+// What a package must pass before anything is written: its areas lie in the
+// file, every entry can be written (by the entry rules, its names decoded in
+// the package's code page) and the data area matches its check. The stub and
+// the builder's inspection commands judge through this one routine and differ
+// only in how they fetch bytes and how they show the verdict.
+#pragma once
+
+#include <stdint.h>
+
+#include "common/package_format.h"
+#include "common/package_source.h"
+
+/// Why a package is refused; None when it passed.
+enum class Fault : uint8_t {
+  None,
+  SettingsPastEnd,     // the settings area ends past the end of the file
+  SettingsUnreadable,  // ... or cannot be read
+  EntriesPastEnd,
+  EntriesUnreadable,
+  CodePageUnreadable,  // a "package/codepage" record holds no code page number
+  NameUnterminated,    // an entry's name field lacks its NUL
+  FolderUnterminated,
+  NameUndecodable,  // its folder or name is not valid in the package's code page
+  NameNotPlain,     // its name could leave its folder or names no plain file
+  TimeUnstorable,   // its time is one no Windows file can have
+  ContentsPastEnd,  // the files' bytes end past the end of the file
+  CheckUnreadable,  // the "package/check" record holds no check text
+  ContentsUnreadable,
+  CheckMismatch,
+};
+
+/// Where a package's parts are, as far as a judgement got.
+struct PackageLayout {
+  PackageHeader header = {};  // zeros when the file cannot hold one
+  bool codePageRecord = false;
+  uint32_t codePage = 0;     // of the names; 0 without a record: the target's ANSI code page
+  int32_t checkIndex = -1;   // the first "package/check" record; -1 without one
+  uint64_t contentsEnd = 0;  // just past the last file's bytes
+  uint32_t faultEntry = 0;   // the entry a fault of an entry is about
+};
+
+/// Receives the records in order as the judgement reads them.
+class RecordSink {
+ public:
+  virtual void setting(const SettingRecord& record) = 0;
+  virtual void entry(const FileEntry& entry) = 0;
+};
+
+/// Reads the header, the settings and the entries through `source` (handing
+/// each record to `sink` when given), judges them, then hashes the data area
+/// when the package carries a check. Stops at the first fault.
+Fault judgePackage(PackageSource& source, RecordSink* sink, PackageLayout* layout);
