@@ -53,7 +53,7 @@ fuzz: bootstrap win32
 	@tools/fuzz
 
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@tools/format
 
 clean:
 	rm -rf build out

@@ -5,8 +5,3 @@
 bool fieldTerminated(const char* field, size_t room) {
   return memchr(field, '\0', room) != nullptr;
 }
-
-bool entryIntact(const FileEntry& entry) {
-  return fieldTerminated(entry.name, PathRoom) && bareEntryName(entry.name) &&
-         fieldTerminated(entry.folder, PathRoom) && storableTime(entry.modified);
-}

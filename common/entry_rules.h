@@ -7,7 +7,6 @@
 #include <stdint.h>
 
 #include "common/file_time.h"
-#include "common/package_format.h"
 
 /// True when the field holds its NUL.
 bool fieldTerminated(const char* field, size_t room);
@@ -30,10 +29,6 @@ bool isDeviceName(const Char* name);
 /// Windows drops).
 template <typename Char>
 bool bareEntryName(const Char* name);
-
-/// True when the entry can be written as it stands: a bare name, a terminated
-/// folder and a time Windows can store.
-bool entryIntact(const FileEntry& entry);
 
 // ---- templates ---------------------------------------------------------------
 

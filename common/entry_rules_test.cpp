@@ -36,12 +36,4 @@ TEST(EntryRules, TimesWindowsCanStore) {
   EXPECT_FALSE(storableTime(INT64_MIN));
 }
 
-TEST(EntryRules, AnEntryNeedsTerminatedFields) {
-  FileEntry entry = {};
-  memcpy(entry.name, "a.txt", 5);
-  EXPECT_TRUE(entryIntact(entry));
-  memset(entry.folder, 'x', PathRoom);
-  EXPECT_FALSE(entryIntact(entry));
-}
-
 }  // namespace

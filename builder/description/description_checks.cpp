@@ -11,9 +11,17 @@ namespace {
 
 bool isSeparator(unsigned char c) { return isspace(c) || c == '"' || c == '|'; }
 
-// Every run of letters must occur inside `allowed`. Anything that is neither a
-// letter nor a separator makes the value invalid, so the scan always advances.
-bool wordsAllowed(const std::string& value, const char* allowed) {
+// A run of letters passes when one of the allowed words holds it.
+bool wordAllowed(std::string_view word, const char* const* allowed) {
+  for (; *allowed; ++allowed) {
+    if (std::string_view(*allowed).find(word) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// Every run of letters must pass. Anything that is neither a letter nor a
+// separator makes the value invalid, so the scan always advances.
+bool wordsAllowed(const std::string& value, const char* const* allowed) {
   size_t i = 0;
   const size_t n = value.size();
   for (;;) {
@@ -23,7 +31,7 @@ bool wordsAllowed(const std::string& value, const char* allowed) {
     while (end < n && isalpha(static_cast<unsigned char>(value[end]))) ++end;
     if (end == i) return false;
     std::string_view word(value.data() + i, end - i);
-    if (std::string_view(allowed).find(word) == std::string_view::npos) return false;
+    if (!wordAllowed(word, allowed)) return false;
     i = end;
   }
 }

@@ -2,6 +2,16 @@
 
 #include <string.h>
 
+#include "common/package_format.h"
+
+namespace {
+
+// The words the stub understands in each display setting.
+const char* const progressWords[] = {ProgressBar, ProgressPercent, nullptr};
+const char* const colorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
+
+}  // namespace
+
 const ElementRow elementSchema[ElementRowCount] = {
     {"installer", "/installer", 1, 1, nullptr, 0, Token::Installer},
     {"name", "/name", 1, 1, &elementSchema[0], 1, Token::InstallerName},
@@ -26,8 +36,8 @@ const CommandWord commandWords[CommandWordCount] = {
 };
 
 const ValueRule valueRules[ValueRuleCount] = {
-    {Token::Progress, "bar|percent"},
-    {Token::Color, "red|green|blue"},
+    {Token::Progress, progressWords},
+    {Token::Color, colorWords},
 };
 
 const ElementRow* rowByCode(int32_t code) {

@@ -21,8 +21,8 @@ struct CommandWord {
 };
 
 struct ValueRule {
-  int32_t element;      // code of the element whose value is restricted
-  const char* allowed;  // allowed words separated by "|"
+  int32_t element;             // code of the element whose value is restricted
+  const char* const* allowed;  // the words a value may use, ending in null
 };
 
 // Token codes beside the element codes.

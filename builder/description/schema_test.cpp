@@ -38,9 +38,14 @@ TEST(ElementSchema, CommandWordsAndValueRules) {
     EXPECT_EQ(commandWords[i].code, i + 2);
   }
   EXPECT_EQ(valueRules[0].element, Token::Progress);
-  EXPECT_STREQ(valueRules[0].allowed, "bar|percent");
+  EXPECT_STREQ(valueRules[0].allowed[0], "bar");
+  EXPECT_STREQ(valueRules[0].allowed[1], "percent");
+  EXPECT_EQ(valueRules[0].allowed[2], nullptr);
   EXPECT_EQ(valueRules[1].element, Token::Color);
-  EXPECT_STREQ(valueRules[1].allowed, "red|green|blue");
+  EXPECT_STREQ(valueRules[1].allowed[0], "red");
+  EXPECT_STREQ(valueRules[1].allowed[1], "green");
+  EXPECT_STREQ(valueRules[1].allowed[2], "blue");
+  EXPECT_EQ(valueRules[1].allowed[3], nullptr);
 }
 
 TEST(ElementSchema, RowByCode) {

@@ -118,9 +118,8 @@ void PackageBuilder::collectSettings() {
   std::string name, value;
   for (bool more = doc->readPair(name, value, true); more;
        more = doc->readPair(name, value, false)) {
-    if (name != "progress" && name != "color") continue;
-    std::string key = "interface/" + name;
-    if (key.size() >= SettingKeyRoom || value.size() >= SettingValueRoom) continue;
+    const char* key = name == "progress" ? ProgressKey : name == "color" ? ColorKey : nullptr;
+    if (!key || value.size() >= SettingValueRoom) continue;
     SettingRecord record;
     copyField(record.key, key);
     copyField(record.value, value);
