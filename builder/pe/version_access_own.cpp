@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "builder/package/pe_image.h"
-#include "builder/package/version_access.h"
+#include "builder/pe/pe_image.h"
+#include "builder/pe/version_access.h"
 
 namespace version_access {
 namespace {
