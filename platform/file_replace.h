@@ -2,6 +2,9 @@
 // it once complete, so that the file at the final name is always whole.
 #pragma once
 
+#include <stddef.h>
+#include <stdint.h>
+
 #include <string>
 
 namespace platform {
@@ -24,5 +27,13 @@ bool mayReplace(const char* path);
 /// Moves the file `from` over `to`, replacing what is there; false when it
 /// cannot (`from` stays then).
 bool moveOver(const char* from, const char* to);
+
+/// Makes `size` bytes the whole content of the existing file at `path`: they go
+/// into a file that `createBeside` makes (with the mode of `path`, a read-only
+/// one too), which is then moved over `path` as `moveOver` does. False when no
+/// file is at `path` or a step fails; the file is as it was then, and nothing
+/// is left beside it. POSIX only: on Windows the system's resource functions
+/// rewrite programs, and nothing else needs it.
+bool replaceContent(const char* path, const uint8_t* bytes, size_t size);
 
 }  // namespace platform

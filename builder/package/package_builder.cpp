@@ -6,7 +6,7 @@
 #include "builder/description/element_schema.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/pending_package.h"
-#include "builder/package/resource_change.h"
+#include "builder/pe/resource_change.h"
 #include "common/msg_inf_err.h"
 #include "platform/file_status.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "builder/package/pe_test_support.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "platform/code_page.h"
 #include "platform/embedded_stub.h"
 #include "tests/support/description_fixture.h"
+#include "tests/support/pe_test_support.h"
 #include "tests/support/scoped_folder.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "builder/package/pe_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "common/package_check.h"
 
 class PackageSums {

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "builder/package/pe_image.h"
-#include "builder/package/version_block.h"
+#include "builder/pe/pe_image.h"
+#include "builder/pe/version_block.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Prints the failure message, if any, and exits 1 after one.
 #include <locale.h>
 
-#include "builder/package/resource_change.h"
+#include "builder/pe/resource_change.h"
 #include "common/msg_inf_err.h"
 
 int main(int argc, char** argv) {

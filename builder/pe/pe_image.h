@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "builder/package/resource_tree.h"
+#include "builder/pe/resource_tree.h"
 
 namespace pe {
 

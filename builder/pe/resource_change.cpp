@@ -1,13 +1,13 @@
-#include "builder/package/resource_change.h"
+#include "builder/pe/resource_change.h"
 
 #include <stdlib.h>
 #include <string.h>
 
 #include <memory>
 
-#include "builder/package/pe_image.h"
-#include "builder/package/version_access.h"
-#include "builder/package/version_block.h"
+#include "builder/pe/pe_image.h"
+#include "builder/pe/version_access.h"
+#include "builder/pe/version_block.h"
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/text.h"

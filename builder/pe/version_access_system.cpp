@@ -1,5 +1,5 @@
 // The system's version and resource functions do the work.
-#include "builder/package/version_access.h"
+#include "builder/pe/version_access.h"
 #include "platform/version_resource.h"
 
 namespace version_access {

@@ -1,4 +1,4 @@
-#include "builder/package/version_block.h"
+#include "builder/pe/version_block.h"
 
 #include "common/byte_view.h"
 

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "builder/package/version_block.h"
+#include "builder/pe/version_block.h"
 
 namespace version_access {
 

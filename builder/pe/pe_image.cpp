@@ -1,8 +1,8 @@
-#include "builder/package/pe_image.h"
+#include "builder/pe/pe_image.h"
 
 #include <algorithm>
 
-#include "builder/package/pe_checksum.h"
+#include "builder/pe/pe_checksum.h"
 #include "common/byte_view.h"
 
 namespace pe {

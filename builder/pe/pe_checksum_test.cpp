@@ -1,4 +1,4 @@
-#include "builder/package/pe_checksum.h"
+#include "builder/pe/pe_checksum.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "builder/package/pe_test_support.h"
 #include "test_programs.h"
+#include "tests/support/pe_test_support.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "builder/package/pe_image.h"
+#include "builder/pe/pe_image.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "builder/package/pe_test_support.h"
 #include "test_programs.h"
+#include "tests/support/pe_test_support.h"
 
 namespace {
 

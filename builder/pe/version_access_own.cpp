@@ -1,17 +1,15 @@
 // Without the system's resource functions: the version block is read from the
 // PE image with our own code, and the file is rebuilt with the new resource
-// section, written beside the original and renamed over it. The path is used
-// as its bytes, whatever the locale.
+// section, written beside the original and moved over it. The path is used as
+// its bytes, whatever the locale.
 #include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
-#include "builder/package/pe_image.h"
-#include "builder/package/version_access.h"
+#include "builder/pe/pe_image.h"
+#include "builder/pe/version_access.h"
+#include "platform/file_replace.h"
 
 namespace version_access {
 namespace {
@@ -35,26 +33,6 @@ bool readFile(const char* path, std::vector<uint8_t>* out) {
 bool loadImage(const char* path, pe::Image* image) {
   std::vector<uint8_t> bytes;
   return readFile(path, &bytes) && image->parse(bytes.data(), bytes.size());
-}
-
-// Writes the whole file under a temporary name and renames it over `path`,
-// so a failed write leaves the original as it was.
-bool replaceFile(const char* path, const std::vector<uint8_t>& bytes) {
-  struct stat original;
-  if (stat(path, &original) != 0) return false;
-  std::string temporary = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, original.st_mode & 07777) == 0;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temporary.c_str(), path) == 0;
-  if (!ok) unlink(temporary.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -85,7 +63,9 @@ Write writeBlock(const char* path, const uint8_t* block, uint32_t size) {
   if (!loadImage(path, &image)) return Write::BeginFailed;
   if (!image.putResource(VersionType, VersionName, NeutralLanguage, block, size))
     return Write::PutFailed;
-  return replaceFile(path, image.bytes()) ? Write::Done : Write::EndFailed;
+  const std::vector<uint8_t>& bytes = image.bytes();
+  return platform::replaceContent(path, bytes.data(), bytes.size()) ? Write::Done
+                                                                    : Write::EndFailed;
 }
 
 }  // namespace version_access

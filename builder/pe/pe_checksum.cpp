@@ -1,4 +1,4 @@
-#include "builder/package/pe_checksum.h"
+#include "builder/pe/pe_checksum.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "builder/package/resource_change.h"
+#include "builder/pe/resource_change.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "builder/package/pe_test_support.h"
-#include "builder/package/version_block.h"
+#include "builder/pe/version_block.h"
 #include "platform/code_page.h"
 #include "test_programs.h"
+#include "tests/support/pe_test_support.h"
 #include "tests/support/scoped_folder.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "builder/package/resource_tree.h"
+#include "builder/pe/resource_tree.h"
 
 #include <stddef.h>
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "builder/package/pe_image.h"
+#include "builder/pe/pe_image.h"
 
 namespace pe_testing {
 
