@@ -1,0 +1,7 @@
+#include "common/messages.h"
+
+#include <errno.h>
+
+const char* failureMessage(int error, const char* otherwise) {
+  return error == ENOENT ? msg::NoSuchFile : otherwise;
+}
