@@ -8,8 +8,7 @@
 
 #include "common/file_time.h"
 #include "common/msg_inf_err.h"
-#include "stub/package_fixture.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

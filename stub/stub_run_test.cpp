@@ -11,9 +11,7 @@
 #include "platform/file_status.h"
 #include "platform/output_file.h"
 #include "platform/wide_text.h"
-#include "stub/package_fixture.h"
-#include "stub/recording_screen.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/package_check.h"
-#include "stub/package_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

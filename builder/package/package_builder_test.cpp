@@ -11,8 +11,7 @@
 #include "common/package_check.h"
 #include "platform/code_page.h"
 #include "platform/embedded_stub.h"
-#include "tests/support/description_fixture.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "builder/package/version_block.h"
 #include "platform/code_page.h"
 #include "test_programs.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stub/package_fixture.h"
+#include "tests/support/package_image.h"
 
 #include <string.h>
 
