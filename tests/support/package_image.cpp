@@ -35,10 +35,13 @@ FileEntry entryOf(const PackedFile& file) {
   return entry;
 }
 
-size_t PackageImage::contentsOffset() const {
+size_t PackageImage::entriesOffset() const {
   size_t records = settings.size() + (checked ? 1 : 0);
-  return executableSize + records * SettingRecordSize + settingsPadding +
-         files.size() * FileEntrySize + entriesPadding;
+  return executableSize + records * SettingRecordSize + settingsPadding;
+}
+
+size_t PackageImage::contentsOffset() const {
+  return entriesOffset() + files.size() * FileEntrySize + entriesPadding;
 }
 
 std::string PackageImage::bytes() const {

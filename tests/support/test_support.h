@@ -1,6 +1,7 @@
 // Everything the unit tests share, through one include.
 #pragma once
 
+#include "tests/support/built_package.h"
 #include "tests/support/description_fixture.h"
 #include "tests/support/package_image.h"
 #include "tests/support/recording_screen.h"
