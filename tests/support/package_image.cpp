@@ -7,10 +7,6 @@
 namespace testing_support {
 namespace {
 
-void put32(std::string* bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<char>(value >> (8 * i));
-}
-
 template <typename Record>
 void appendRecord(std::string* bytes, const Record& record) {
   bytes->append(reinterpret_cast<const char*>(&record), sizeof record);
@@ -56,9 +52,8 @@ std::string PackageImage::bytes() const {
   uint32_t settingsSize =
       static_cast<uint32_t>(records.size() * SettingRecordSize) + settingsPadding;
   uint32_t entriesSize = static_cast<uint32_t>(files.size() * FileEntrySize) + entriesPadding;
-  put32(&out, HeaderOffset, executableSize);
-  put32(&out, HeaderOffset + 4, settingsSize);
-  put32(&out, HeaderOffset + 8, entriesSize);
+  encodeHeader({executableSize, settingsSize, entriesSize},
+               reinterpret_cast<uint8_t*>(&out[HeaderOffset]));
   for (const SettingRecord& record : records) appendRecord(&out, record);
   out.append(settingsPadding, '\x5a');
   for (const PackedFile& file : files) appendRecord(&out, entryOf(file));
