@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/msg_inf_err.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

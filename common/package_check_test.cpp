@@ -101,9 +101,9 @@ TEST(PackageCheck, ReadsCodePages) {
 
 TEST(PackageCheck, FindsTheFirstRecordOfAKey) {
   SettingRecord records[3] = {};
-  strcpy(records[0].key, "interface/color");
-  strcpy(records[1].key, "package/check");
-  strcpy(records[2].key, "package/check");
+  strcpy(records[0].key, ColorKey);
+  strcpy(records[1].key, CheckKey);
+  strcpy(records[2].key, CheckKey);
   EXPECT_EQ(findSetting(records, 3, CheckKey), 1);
   EXPECT_EQ(findSetting(records, 3, CodePageKey), -1);
   EXPECT_EQ(findSetting(records, 3, "package/chec"), -1);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/file_replace.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

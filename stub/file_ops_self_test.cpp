@@ -8,11 +8,12 @@
 
 #include "common/file_time.h"
 #include "common/msg_inf_err.h"
-#include "stub/package_fixture.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
+using testing_support::buildPackage;
+using testing_support::BuiltPackage;
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 
@@ -63,17 +64,18 @@ TEST_F(FileOpsSelfTest, UnpackagedStubHoldsNothing) {
 }
 
 TEST_F(FileOpsSelfTest, RemaindersOfTheAreasAreIgnored) {
+  const std::string colors = std::string(ColorRed) + "|" + ColorGreen;
   PackageImage image;
-  image.set("interface/progress", "bar");
-  image.set("interface/color", "red|green");
+  image.set(ProgressKey, ProgressBar);
+  image.set(ColorKey, colors);
   image.settingsPadding = 20;
   image.files = {{"a.txt", "one/", "abc"}, {"b.txt", "", "de"}};
-  image.entriesPadding = 543;
+  image.entriesPadding = FileEntrySize - 1;
   auto got = readBack(image.bytes());
   EXPECT_EQ(got->header.dataOffset, 64u);
-  EXPECT_EQ(got->header.settingsSize, 120u);
+  EXPECT_EQ(got->header.settingsSize, 2 * SettingRecordSize + 20);
   ASSERT_EQ(got->settings.count(), 2u);
-  EXPECT_EQ(text(got->settings[1].value, SettingValueRoom), "red|green");
+  EXPECT_EQ(text(got->settings[1].value, SettingValueRoom), colors);
   ASSERT_EQ(got->entries.count(), 2u);
   EXPECT_EQ(text(got->entries[0].folder, PathRoom), "one/");
   EXPECT_EQ(text(got->entries[1].name, PathRoom), "b.txt");
@@ -123,65 +125,84 @@ TEST_F(FileOpsSelfTest, HeaderPointingPastTheEndReadsNothing) {
       {HeaderOffset + offsetof(PackageHeader, entriesSize), 0xFFFFFFF0u},
       {HeaderOffset + offsetof(PackageHeader, entriesSize), 545 * FileEntrySize},  // past the file
   };
+  const BuiltPackage built = buildPackage({"", {{"progress", ProgressBar}}, {{"a.txt", "abc"}}});
+  const uint32_t records = settingCount(built.header) + entryCount(built.header);
   for (const Case& c : cases) {
-    PackageImage image;
-    image.set("interface/progress", "bar");
-    image.files = {{"a.txt", "", "abc"}};
-    std::string bytes = image.bytes();
-    memcpy(&bytes[c.field], &c.value, 4);
+    std::string bytes = built.bytes;
+    memcpy(&bytes[c.field], &c.value, sizeof c.value);
     auto got = readBack(bytes);
     EXPECT_FALSE(got->sound) << c.field;
-    EXPECT_LE(got->settings.count() + got->entries.count(), 1u) << c.field;
+    EXPECT_LT(got->settings.count() + got->entries.count(), records) << c.field;
     EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.field;
   }
 }
 
-TEST_F(FileOpsSelfTest, DataAreaMustBeWholeAndNamesBare) {
+TEST_F(FileOpsSelfTest, DataAreaMustBeWhole) {
   struct Case {
     const char* what;
-    std::string name;
-    std::string folder;
     int cut;  // bytes taken off the end (negative: bytes appended)
     bool sound;
   };
   const Case cases[] = {
-      {"whole", "a.txt", "C:\\x\\", 0, true},
-      {"signature after the contents", "a.txt", "", -100, true},
-      {"last byte missing", "a.txt", "", 1, false},
-      {"contents missing", "a.txt", "", 3, false},
-      {"backslash", "..\\a.txt", "", 0, false},
-      {"slash", "../a.txt", "", 0, false},
-      {"drive", "c:a.txt", "", 0, false},
-      {"dot", ".", "", 0, false},
-      {"dot dot", "..", "", 0, false},
-      {"empty", "", "", 0, false},
-      {"name without NUL", std::string(PathRoom, 'n'), "", 0, false},
-      {"folder without NUL", "a.txt", std::string(PathRoom, 'f'), 0, false},
+      {"whole", 0, true},
+      {"signature after the contents", -100, true},
+      {"last byte missing", 1, false},
+      {"contents missing", 3, false},
+  };
+  const BuiltPackage built = buildPackage({"C:\\x\\", {}, {{"first.txt", "12"}, {"a.txt", "abc"}}});
+  for (const Case& c : cases) {
+    std::string bytes = built.bytes;
+    if (c.cut > 0) bytes.resize(bytes.size() - c.cut);
+    if (c.cut < 0) bytes.append(-c.cut, 's');
+    auto got = readBack(bytes);
+    EXPECT_EQ(got->entries.count(), 2u) << c.what;
+    EXPECT_EQ(got->sound, c.sound) << c.what;
+    if (!c.sound) {
+      EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
+    }
+  }
+}
+
+// Names the builder never writes, laid out by hand.
+TEST_F(FileOpsSelfTest, NamesMustBeBare) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string folder;
+    bool sound;
+  };
+  const Case cases[] = {
+      {"plain", "a.txt", "C:\\x\\", true},
+      {"backslash", "..\\a.txt", "", false},
+      {"slash", "../a.txt", "", false},
+      {"drive", "c:a.txt", "", false},
+      {"dot", ".", "", false},
+      {"dot dot", "..", "", false},
+      {"empty", "", "", false},
+      {"name without NUL", std::string(PathRoom, 'n'), "", false},
+      {"folder without NUL", "a.txt", std::string(PathRoom, 'f'), false},
       // Windows opens a device, or drops the end, for these names in any folder.
-      {"device", "CON", "", 0, false},
-      {"device in lower case", "nul", "", 0, false},
-      {"device with extension", "Aux.txt", "", 0, false},
-      {"device, blank, extension", "prn .log", "", 0, false},
-      {"serial port", "COM1", "", 0, false},
-      {"printer port", "lpt9.tmp", "", 0, false},
-      {"console input", "CONIN$", "", 0, false},
-      {"console output", "conout$.txt", "", 0, false},
-      {"trailing dot", "a.txt.", "", 0, false},
-      {"trailing blank", "a.txt ", "", 0, false},
-      {"no port 0", "COM0", "", 0, true},
-      {"no port 10", "LPT10.txt", "", 0, true},
-      {"longer than a device", "CONSOLE.txt", "", 0, true},
-      {"device later in the name", "my.con", "", 0, true},
+      {"device", "CON", "", false},
+      {"device in lower case", "nul", "", false},
+      {"device with extension", "Aux.txt", "", false},
+      {"device, blank, extension", "prn .log", "", false},
+      {"serial port", "COM1", "", false},
+      {"printer port", "lpt9.tmp", "", false},
+      {"console input", "CONIN$", "", false},
+      {"console output", "conout$.txt", "", false},
+      {"trailing dot", "a.txt.", "", false},
+      {"trailing blank", "a.txt ", "", false},
+      {"no port 0", "COM0", "", true},
+      {"no port 10", "LPT10.txt", "", true},
+      {"longer than a device", "CONSOLE.txt", "", true},
+      {"device later in the name", "my.con", "", true},
   };
   for (const Case& c : cases) {
     PackageImage image;
     image.files = {{"first.txt", "", "12"}, {c.name, c.folder, "abc"}};
-    std::string bytes = image.bytes();
-    if (c.cut > 0) bytes.resize(bytes.size() - c.cut);
-    if (c.cut < 0) bytes.append(-c.cut, 's');
-    auto got = readBack(bytes);
+    auto got = readBack(image.bytes());
     // Entries are handed over as they pass: a refused one ends the list.
-    EXPECT_EQ(got->entries.count(), c.sound || c.cut != 0 ? 2u : 1u) << c.what;
+    EXPECT_EQ(got->entries.count(), c.sound ? 2u : 1u) << c.what;
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
       EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;

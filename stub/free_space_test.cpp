@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "common/msg_inf_err.h"
-#include "stub/package_fixture.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

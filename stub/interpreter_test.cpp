@@ -75,14 +75,14 @@ TEST(InterpreterTest, ColorAttributeCollectsExactWords) {
   };
   for (const Case& c : cases) {
     RecordList<SettingRecord> settings;
-    settings.append(record("interface/progress", "bar"));
-    settings.append(record("interface/color", c.value));
-    settings.append(record("interface/color", "red"));  // only the first counts
+    settings.append(record(ProgressKey, ProgressBar));
+    settings.append(record(ColorKey, c.value));
+    settings.append(record(ColorKey, ColorRed));  // only the first counts
     Interpreter interpreter(settings);
     EXPECT_EQ(interpreter.colorAttribute(), c.expected) << c.value;
   }
   RecordList<SettingRecord> none;
-  none.append(record("interface/colour", "red"));
+  none.append(record("interface/colour", ColorRed));
   EXPECT_EQ(Interpreter(none).colorAttribute(), 0);
 }
 
@@ -92,17 +92,17 @@ TEST(InterpreterTest, ProgressModeSelectsADisplayOnlyOnExactValues) {
     ProgressCallback expected;
   };
   const Case cases[] = {
-      {"percent", &ProgressDisplay::showPercent},
-      {"bar", &ProgressDisplay::showBar},
+      {ProgressPercent, &ProgressDisplay::showPercent},
+      {ProgressBar, &ProgressDisplay::showBar},
       {"Bar", nullptr},
       {"bars", nullptr},
       {"", nullptr},
   };
   for (const Case& c : cases) {
     RecordList<SettingRecord> settings;
-    settings.append(record("interface/color", "red"));
-    settings.append(record("interface/progress", c.value));
-    settings.append(record("interface/progress", "percent"));
+    settings.append(record(ColorKey, ColorRed));
+    settings.append(record(ProgressKey, c.value));
+    settings.append(record(ProgressKey, ProgressPercent));
     Interpreter interpreter(settings);
     EXPECT_EQ(selectDisplay(interpreter.progressMode()), c.expected) << c.value;
   }
@@ -112,7 +112,7 @@ TEST(InterpreterTest, ProgressModeSelectsADisplayOnlyOnExactValues) {
 
   // A value field filled to its end holds neither word.
   RecordList<SettingRecord> full;
-  full.append(record("interface/progress", "percentpercentpercen", SettingValueRoom));
+  full.append(record(ProgressKey, "percentpercentpercen", SettingValueRoom));
   EXPECT_EQ(selectDisplay(Interpreter(full).progressMode()), nullptr);
 }
 

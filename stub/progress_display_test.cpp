@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_operations.h"
-#include "stub/recording_screen.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "platform/file_status.h"
 #include "platform/output_file.h"
 #include "platform/wide_text.h"
-#include "stub/package_fixture.h"
-#include "stub/recording_screen.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
+using testing_support::buildPackage;
+using testing_support::BuiltPackage;
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 using testing_support::RecordingScreen;
@@ -87,8 +87,8 @@ TEST_F(StubRunTest, WritesEveryFileWithItsTimeAndAttributes) {
 
 TEST_F(StubRunTest, DisplayReportsEveryBlockBetweenTheLineAndItsEnd) {
   PackageImage image;
-  image.set("interface/progress", "percent");
-  image.set("interface/color", "green");
+  image.set(ProgressKey, ProgressPercent);
+  image.set(ColorKey, ColorGreen);
   image.files = {{"empty.bin", in(""), ""}, {"two.bin", in(""), bytesOf(BufferSize + 1, 3)}};
   screen.console = false;
   EXPECT_EQ(run(image.bytes()), 0);
@@ -98,8 +98,8 @@ TEST_F(StubRunTest, DisplayReportsEveryBlockBetweenTheLineAndItsEnd) {
 
 TEST_F(StubRunTest, BarIsDrawnInTheChosenColour) {
   PackageImage image;
-  image.set("interface/progress", "bar");
-  image.set("interface/color", "red|blue");
+  image.set(ProgressKey, ProgressBar);
+  image.set(ColorKey, std::string(ColorRed) + "|" + ColorBlue);
   image.files = {{"a.bin", in(""), bytesOf(3 * BufferSize, 1)}, {"b.bin", in(""), "xy"}};
   EXPECT_EQ(run(image.bytes()), 0);
   EXPECT_EQ(screen.row(0), "install " + in("") + "a.bin ");
@@ -146,9 +146,8 @@ TEST_F(StubRunTest, FolderWithoutSeparatorJoinsTheName) {
 }
 
 TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
-  PackageImage image;
-  image.files = {{"a.txt", in(""), "aaa"}, {"b.txt", in(""), "bbb"}};
-  std::string whole = image.bytes();
+  const BuiltPackage built = buildPackage({in(""), {}, {{"a.txt", "aaa"}, {"b.txt", "bbb"}}});
+  const std::string& whole = built.bytes;
   struct Case {
     const char* what;
     std::string bytes;
@@ -158,7 +157,7 @@ TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
   const Case cases[] = {
       {"truncated", whole.substr(0, whole.size() - 1), plenty,
        [](const std::string& p, const std::string&) { return "Error reading file " + p; }},
-      {"entries cut", whole.substr(0, 64 + 544 + 10), plenty,
+      {"entries cut", whole.substr(0, built.entry(1) + 10), plenty,
        [](const std::string& p, const std::string&) { return "Error reading file " + p; }},
       {"no free space known", whole, unknown,
        [](const std::string&, const std::string& d) {
@@ -198,26 +197,24 @@ TEST_F(StubRunTest, ShortWriteStopsTheRun) {
 }
 
 TEST_F(StubRunTest, DamageFoundByTheCheckWritesNothing) {
-  PackageImage image;
-  image.set("interface/progress", "percent");
-  image.checked = true;
-  image.files = {{"a.txt", in(""), "first"}, {"b.bin", in(""), bytesOf(BufferSize + 3, 5)}};
-  const std::string sound = image.bytes();
-  const size_t data = image.dataOffset(), entries = data + 2 * SettingRecordSize;
-  const size_t checkValue = data + SettingRecordSize + SettingKeyRoom;
+  const std::string second = bytesOf(BufferSize + 3, 5);
+  const BuiltPackage built = buildPackage(
+      {in(""), {{"progress", ProgressPercent}}, {{"a.txt", "first"}, {"b.bin", second}}});
+  const std::string& sound = built.bytes;
   struct Case {
     const char* what;
     size_t at;  // the byte to change
     char mask;  // its bits to flip
   };
   const Case cases[] = {
-      {"a bit in the settings", data + SettingKeyRoom + 1, 0x01},  // "percent" becomes "pdrcent"
-      {"a bit in an entry's name", entries, 0x02},                 // "a.txt" becomes "c.txt"
-      {"a bit in an entry's time", entries + 529, 0x10},
-      {"the first content byte", image.contentsOffset(), 0x01},
+      {"a bit in the settings", built.settingValue(0) + 1, 0x01},  // "percent" becomes "pdrcent"
+      {"a bit in an entry's name", built.entry(0) + offsetof(FileEntry, name),
+       0x02},  // "a.txt" becomes "c.txt"
+      {"a bit in an entry's time", built.entry(0) + offsetof(FileEntry, modified) + 1, 0x10},
+      {"the first content byte", built.contents(), 0x01},
       {"the last content byte", sound.size() - 1, char(0x80)},
-      {"a digit of the check", checkValue + 13, 0x01},
-      {"the check's prefix", checkValue, 0x20},  // "XXH32:" is no check text
+      {"a digit of the check", built.checkValue() + 13, 0x01},
+      {"the check's prefix", built.checkValue(), 0x20},  // "XXH32:" is no check text
   };
   for (const Case& c : cases) {
     testing_support::resetReporter();
@@ -232,7 +229,7 @@ TEST_F(StubRunTest, DamageFoundByTheCheckWritesNothing) {
   testing_support::resetReporter();
   screen.stream.clear();
   EXPECT_EQ(run(sound), 0) << message();
-  EXPECT_EQ(ScopedFolder::read(in("") + "b.bin"), image.files[1].bytes);
+  EXPECT_EQ(ScopedFolder::read(in("") + "b.bin"), second);
 }
 
 // An installer run twice writes over its own read-only, hidden and system files.
@@ -292,7 +289,7 @@ TEST_F(StubRunTest, OnlyTheFileBitsOfAnEntryAreApplied) {
 
 TEST_F(StubRunTest, NamesAreReadInThePackagesCodePage) {
   PackageImage image;
-  image.set("package/codepage", "65001");
+  image.set(CodePageKey, "65001");
   std::string folder = in("") +
                        "Donn\xC3\xA9"
                        "es" +
@@ -317,7 +314,7 @@ TEST_F(StubRunTest, NamesAreReadInThePackagesCodePage) {
 TEST_F(StubRunTest, ADoubleByteNameKeepsItsBackslashByte) {
   // Shift JIS for a table ends in the byte of a backslash: one character, no separator.
   PackageImage image;
-  image.set("package/codepage", "932");
+  image.set(CodePageKey, "932");
   image.files = {{"\x95\x5C.txt", in(""), "table"}};
   EXPECT_EQ(run(image.bytes()), 0) << message();
   std::filesystem::path path(wide(in("") + image.files[0].name, 932));

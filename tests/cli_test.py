@@ -7,16 +7,11 @@ import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "support"))
-from package_writer import PackedFile, wine_path, write_package  # noqa: E402
-from sealed_package import seal  # noqa: E402
-from scratch import fresh, noise, write  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
+from support.package_writer import PackedFile, wine_path, write_package
+from support.sealed_package import seal
+from support.scratch import fresh, noise, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 DONE = "\nStructure current document correct\nBuild start \nBuild complete \n"
 
 
@@ -35,9 +30,9 @@ class Builder:
         return done.returncode, fix(done.stdout), fix(done.stderr)
 
 
-LINUX = Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], lambda p: p,
+LINUX = Builder("linux", [SFXBUILD_LINUX], lambda p: p,
                 lambda text: text.encode("utf-8").decode("latin-1"))
-WIN32 = Builder("win32", [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")],
+WIN32 = Builder("win32", [WINE_RUN, SFXBUILD_WIN32],
                 wine_path, lambda text: text.encode("cp1252").decode("latin-1"))
 BUILDERS = (LINUX, WIN32)
 

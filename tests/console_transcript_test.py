@@ -7,12 +7,11 @@ import sys
 import unittest
 from dataclasses import dataclass, field
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
+
 PROGRAMS = {
-    "linux": [os.path.join(TOP, "out", "linux", "sfxbuild")],
-    "win32": [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")],
+    "linux": [SFXBUILD_LINUX],
+    "win32": [WINE_RUN, SFXBUILD_WIN32],
 }
 
 UNRECOGNIZED = b" the command is unrecognized or invalid in the current block\n"

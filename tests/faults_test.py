@@ -9,16 +9,11 @@ import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "support"))
-from package_writer import PackedFile, wine_path, write_package  # noqa: E402
-import scratch  # noqa: E402
-from scratch import noise, tiny_disk, unmount_below, write  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
+from support.package_writer import PackedFile, wine_path, write_package
+from support import scratch
+from support.scratch import noise, tiny_disk, unmount_below, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 CORRECT = "Structure current document correct"
 DONE = "Build complete "
 
@@ -46,8 +41,8 @@ class Builder:
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
 
-LINUX = Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], lambda p: p)
-WIN32 = Builder("win32", [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")],
+LINUX = Builder("linux", [SFXBUILD_LINUX], lambda p: p)
+WIN32 = Builder("win32", [WINE_RUN, SFXBUILD_WIN32],
                 lambda p: "Z:" + p.replace("/", "\\"))
 BUILDERS = (LINUX, WIN32)
 

@@ -6,15 +6,10 @@ import subprocess
 import sys
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "support"))
-from package_writer import wine_path  # noqa: E402
-from scratch import fresh, write  # noqa: E402
+from support.preamble import TOP, SCRATCH, WINE_RUN, SFXBUILD_WIN32, BUILD_LINUX
+from support.package_writer import wine_path
+from support.scratch import fresh, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-BUILD = os.path.join(TOP, "build", "linux")
 VERSION = "1.0.0"
 INSTALLED = [
     "bin/sfxbuild",
@@ -32,16 +27,16 @@ def run(*command, **kw):
 class InstallTest(unittest.TestCase):
     def test_install_honours_prefix_and_destdir(self):
         root = fresh(os.path.join(SCRATCH, "install", "destdir"))
-        run("cmake", "--install", BUILD, "--prefix", "/opt/sfx", env=dict(os.environ, DESTDIR=root))
+        run("cmake", "--install", BUILD_LINUX, "--prefix", "/opt/sfx", env=dict(os.environ, DESTDIR=root))
         for path in INSTALLED:
             self.assertTrue(os.path.isfile(os.path.join(root, "opt/sfx", path)), path)
-        with open(os.path.join(TOP, "out", "win32", "sfxbuild.exe"), "rb") as shipped, \
+        with open(SFXBUILD_WIN32, "rb") as shipped, \
                 open(os.path.join(root, "opt/sfx/share/sfxkit/sfxbuild.exe"), "rb") as installed:
             self.assertEqual(shipped.read(), installed.read())
 
     def test_debian_package_holds_the_files_and_its_builder_works(self):
         root = fresh(os.path.join(SCRATCH, "install", "deb"))
-        run("cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+        run("cpack", "--config", os.path.join(BUILD_LINUX, "CPackConfig.cmake"),
             "-D", f"CPACK_OUTPUT_FILE_PREFIX={root}", "-B", os.path.join(root, "work"))
         deb = os.path.join(root, f"sfxkit_{VERSION}_amd64.deb")
         listing = run("dpkg-deb", "-c", deb).stdout.decode()

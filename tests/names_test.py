@@ -3,18 +3,14 @@ them with their code page, the stub under Wine writes exactly those names (with
 their bytes and times), and `--list` and `--extract` show and write them too."""
 import os
 import subprocess
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_writer import wine_path  # noqa: E402
-from scratch import fresh, write  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
+from support.package_writer import wine_path
+from support.scratch import fresh, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-LINUX = [os.path.join(TOP, "out", "linux", "sfxbuild")]
-WIN32 = [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")]
+LINUX = [SFXBUILD_LINUX]
+WIN32 = [WINE_RUN, SFXBUILD_WIN32]
 MODIFIED = 1650000000  # 2022-04-15 05:20:00 UTC
 
 # The Windows builder sees names in Wine's ANSI code page (1252): 日本 has no

@@ -7,14 +7,11 @@ import unittest
 
 import pefile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_reader import read_package  # noqa: E402
-from pe_resources import resources, version_values  # noqa: E402
-from scratch import fresh, write  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
+from support.package_reader import read_package
+from support.pe_resources import resources, version_values
+from support.scratch import fresh, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 ARCHIVE, READ_ONLY = 0x20, 0x01
 
 
@@ -32,9 +29,8 @@ class Builder:
 
 
 BUILDERS = [
-    Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], "/"),
-    Builder("win32", [os.path.join(TOP, "tools", "wine-run"),
-                      os.path.join(TOP, "out", "win32", "sfxbuild.exe")], "\\"),
+    Builder("linux", [SFXBUILD_LINUX], "/"),
+    Builder("win32", [WINE_RUN, SFXBUILD_WIN32], "\\"),
 ]
 
 CORRECT = "\nStructure current document correct\n"
@@ -272,7 +268,7 @@ class PackageLayoutTest(unittest.TestCase):
 class WindowsBuilderTest(unittest.TestCase):
     def test_imports_only_known_system_dlls(self):
         # Anything outside the KnownDLLs could be planted beside a package's builder.
-        pe = pefile.PE(os.path.join(TOP, "out", "win32", "sfxbuild.exe"))
+        pe = pefile.PE(SFXBUILD_WIN32)
         dlls = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
         known = {"kernel32.dll", "user32.dll", "msvcrt.dll", "advapi32.dll", "gdi32.dll",
                  "shell32.dll", "ole32.dll"}
@@ -280,7 +276,7 @@ class WindowsBuilderTest(unittest.TestCase):
         self.assertNotIn("version.dll", dlls)
 
     def test_carries_the_stub_as_its_resource(self):
-        pe = pefile.PE(os.path.join(TOP, "out", "win32", "sfxbuild.exe"))
+        pe = pefile.PE(SFXBUILD_WIN32)
         with open(STUB, "rb") as f:
             stub = f.read()
         for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:

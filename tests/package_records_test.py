@@ -4,19 +4,16 @@ of names that are not UTF-8), a check record in every package, and a PE
 checksum that matches the final file."""
 import os
 import subprocess
-import sys
 import unittest
 
 import pefile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_reader import read_package  # noqa: E402
-from scratch import fresh, write  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
+from support.package_reader import read_package
+from support.scratch import fresh, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-LINUX = [os.path.join(TOP, "out", "linux", "sfxbuild")]
-WIN32 = [os.path.join(TOP, "tools", "wine-run"), os.path.join(TOP, "out", "win32", "sfxbuild.exe")]
+LINUX = [SFXBUILD_LINUX]
+WIN32 = [WINE_RUN, SFXBUILD_WIN32]
 DONE = "Build complete "
 NAMES = ["café.txt", "naïve résumé.txt", "日本.txt"]
 

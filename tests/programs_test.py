@@ -6,33 +6,32 @@ import unittest
 
 import pefile
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
+from support.preamble import WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
 
 
 class ProgramsTest(unittest.TestCase):
     def test_linux_builder_ends_at_end_of_input(self):
-        done = subprocess.run([os.path.join(TOP, "out/linux/sfxbuild")], input=b"",
+        done = subprocess.run([SFXBUILD_LINUX], input=b"",
                               capture_output=True, timeout=30)
         self.assertEqual(done.returncode, 0)
 
     def test_windows_builder_runs(self):
-        done = subprocess.run([WINE_RUN, os.path.join(TOP, "out/win32/sfxbuild.exe")],
+        done = subprocess.run([WINE_RUN, SFXBUILD_WIN32],
                               input=b"exit\n", capture_output=True, timeout=120)
         self.assertEqual(done.returncode, 0)
 
     def test_stub_imports_only_system_dlls(self):
-        pe = pefile.PE(os.path.join(TOP, "out/win32/sfxstub.exe"))
+        pe = pefile.PE(STUB)
         dlls = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
         self.assertTrue(set(dlls) <= {"kernel32.dll", "msvcrt.dll"}, dlls)
         self.assertEqual(pe.FILE_HEADER.Machine, 0x14C)
         self.assertEqual(pe.FILE_HEADER.TimeDateStamp, 0)
 
     def test_stub_stays_within_20_kib(self):
-        self.assertLessEqual(os.path.getsize(os.path.join(TOP, "out/win32/sfxstub.exe")), 20480)
+        self.assertLessEqual(os.path.getsize(STUB), 20480)
 
     def test_unpackaged_stub_header_is_zero(self):
-        with open(os.path.join(TOP, "out/win32/sfxstub.exe"), "rb") as f:
+        with open(STUB, "rb") as f:
             self.assertEqual(f.read(40)[28:40], bytes(12))
 
 

@@ -6,8 +6,7 @@ import sys
 import tempfile
 import unittest
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", tempfile.gettempdir())
+from support.preamble import SCRATCH, TOP
 
 
 def build(preset_args, binary_dir, targets):
@@ -24,6 +23,7 @@ def same_bytes(a, b):
 
 class ReproducibleTest(unittest.TestCase):
     def test_win32_and_linux_programs(self):
+        os.makedirs(SCRATCH, exist_ok=True)
         root = tempfile.mkdtemp(prefix="reproducible-", dir=SCRATCH)
         self.addCleanup(shutil.rmtree, root, True)
         out = os.path.join(root, "out")

@@ -8,14 +8,11 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_reader import read_package  # noqa: E402
-import scratch  # noqa: E402
-from scratch import noise, write  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
+from support.package_reader import read_package
+from support import scratch
+from support.scratch import noise, write
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
 DONE = "Build complete "
 
 
@@ -33,8 +30,8 @@ class Builder:
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
 
-LINUX = Builder("linux", [os.path.join(TOP, "out", "linux", "sfxbuild")], "/")
-WIN32 = Builder("win32", [WINE_RUN, os.path.join(TOP, "out", "win32", "sfxbuild.exe")], "\\")
+LINUX = Builder("linux", [SFXBUILD_LINUX], "/")
+WIN32 = Builder("win32", [WINE_RUN, SFXBUILD_WIN32], "\\")
 BOTH = (LINUX, WIN32)
 
 

@@ -10,12 +10,9 @@ import tempfile
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_writer import PackedFile, wine_path, write_package  # noqa: E402
+from support.preamble import WINE_RUN, STUB
+from support.package_writer import PackedFile, wine_path, write_package
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 CELL = "\u2588"
 RED = "\x1b[31m"
 

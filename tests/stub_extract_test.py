@@ -6,14 +6,10 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_writer import PackedFile, wine_path, write_package  # noqa: E402
-from scratch import noise  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, STUB
+from support.package_writer import PackedFile, wine_path, write_package
+from support.scratch import noise
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 
 
 class StubExtractTest(unittest.TestCase):

@@ -8,15 +8,10 @@ import subprocess
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from package_writer import PackedFile, wine_path, write_package  # noqa: E402
-from scratch import noise, tiny_disk, unmount_below  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, WINE_PREFIX, STUB
+from support.package_writer import PackedFile, wine_path, write_package
+from support.scratch import noise, tiny_disk, unmount_below
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch"))
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-WINE_PREFIX = os.environ.get("SFX_WINEPREFIX", os.path.join(TOP, "build", "wine"))
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 SETTING, ENTRY = 50, 544
 EARLIEST, LATEST = -11644473600, 910670515199  # 1601-01-01 and 30827-12-31 23:59:59
 

@@ -9,17 +9,13 @@ import unittest
 
 import pefile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
-from pe_resources import resources, version_values  # noqa: E402
+from support.preamble import SCRATCH, WINE_RUN, STUB, BUILD_LINUX, BUILD_WIN32
+from support.pe_resources import resources, version_values
 
-TOP = os.environ.get("SFX_TOP", os.getcwd())
-SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", "scratch")),
-                       "version_resource")
-WINE_RUN = os.path.join(TOP, "tools", "wine-run")
-STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
-LINUX_TOOL = os.path.join(TOP, "build", "linux", "tests", "tools", "sfx_patch_tool")
-WINDOWS_TOOL = os.path.join(TOP, "build", "win32", "tests", "tools", "sfx_patch_tool.exe")
-QUERY = os.path.join(TOP, "build", "win32", "tests", "tools", "version_query.exe")
+WORK = os.path.join(SCRATCH, "version_resource")
+LINUX_TOOL = os.path.join(BUILD_LINUX, "tests", "tools", "sfx_patch_tool")
+WINDOWS_TOOL = os.path.join(BUILD_WIN32, "tests", "tools", "sfx_patch_tool.exe")
+QUERY = os.path.join(BUILD_WIN32, "tests", "tools", "version_query.exe")
 PAIRS = ["name", "Setup Tool", "version", "1.2.3.4", "company", "Example"]
 
 
@@ -34,11 +30,11 @@ def wine(*args):
 class VersionResourceTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        os.makedirs(SCRATCH, exist_ok=True)
+        os.makedirs(WORK, exist_ok=True)
         cls.original = resources(STUB)[1]
 
     def patched_copy(self, name, run):
-        path = os.path.join(SCRATCH, name)
+        path = os.path.join(WORK, name)
         shutil.copyfile(STUB, path)
         done = run(path)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
@@ -103,7 +99,7 @@ class VersionResourceTest(unittest.TestCase):
         self.assertIn("kernel32.dll", dlls)
 
     def test_refusal_leaves_the_file_alone(self):
-        path = os.path.join(SCRATCH, "refused.exe")
+        path = os.path.join(WORK, "refused.exe")
         shutil.copyfile(STUB, path)
         done = subprocess.run([LINUX_TOOL, path, "name", "Setup Tool", "version", "1.2.3.4.5"],
                               capture_output=True, timeout=60)

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "tests/support/string_charstream.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/tokenizer_cmd.h"
-#include "tests/support/description_fixture.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

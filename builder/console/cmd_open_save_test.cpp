@@ -7,9 +7,7 @@
 #include "builder/description/doc_installer.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
-#include "tests/support/description_fixture.h"
-#include "tests/support/scoped_folder.h"
-#include "tests/support/string_charstream.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "builder/description/element_schema.h"
-#include "tests/support/string_charstream.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

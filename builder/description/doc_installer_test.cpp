@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/description_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

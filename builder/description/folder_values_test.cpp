@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/description_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

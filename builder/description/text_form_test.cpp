@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/description_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

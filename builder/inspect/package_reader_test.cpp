@@ -6,21 +6,21 @@
 #include <functional>
 #include <string>
 
-#include "common/package_check.h"
-#include "stub/package_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
+using testing_support::buildPackage;
+using testing_support::BuiltPackage;
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 
-constexpr uint32_t Executable = 64;
-
+// Three files, one of them empty, and two display records, laid out by hand for
+// the cases that add what the builder would not write.
 PackageImage sample() {
   PackageImage image;
-  image.executableSize = Executable;
-  image.set("interface/progress", "bar");
-  image.set("interface/color", "green");
+  image.set(ProgressKey, ProgressBar);
+  image.set(ColorKey, ColorGreen);
   image.files.push_back(PackedFile{"a.txt", "C:\\App\\", "alpha", 1600000000, 0x21});
   image.files.push_back(PackedFile{"empty.bin", "", "", 1500000000, 0x20});
   image.files.push_back(PackedFile{"b.txt", "sub\\", "bravo!", 1400000000, 0x20});
@@ -29,16 +29,15 @@ PackageImage sample() {
 
 // The image's bytes with a "package/check" record that matches them.
 std::string sealed(PackageImage image) {
-  uint32_t index = static_cast<uint32_t>(image.settings.size());
-  image.set(CheckKey, "");
-  std::string bytes = image.bytes();
-  DataAreaHash hash(settingValueOffset(index));
-  hash.update(bytes.data() + Executable, bytes.size() - Executable);
-  char value[SettingValueRoom];
-  formatCheck(hash.digest(), value);
-  memcpy(&bytes[Executable + size_t{index} * SettingRecordSize + SettingKeyRoom], value,
-         SettingValueRoom);
-  return bytes;
+  image.checked = true;
+  return image.bytes();
+}
+
+// The same files and records as the builder writes them, for the damage cases.
+BuiltPackage built() {
+  return buildPackage({"C:\\App\\",
+                       {{"progress", ProgressBar}, {"color", ColorGreen}},
+                       {{"a.txt", "alpha"}, {"empty.bin", ""}, {"b.txt", "bravo!"}}});
 }
 
 Judgement judged(const std::string& bytes) {
@@ -47,20 +46,19 @@ Judgement judged(const std::string& bytes) {
   return reader.judge();
 }
 
-const size_t FirstEntry = Executable + 3 * SettingRecordSize;  // sealed: 3 records
-const size_t Contents = FirstEntry + 3 * FileEntrySize;
-
 TEST(PackageReader, ReadsTheRecordsAndTheEntriesAtTheirOffsets) {
-  std::string bytes = sealed(sample());
+  PackageImage image = sample();
+  image.checked = true;
+  std::string bytes = image.bytes();
   MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
   PackageReader reader(source);
   EXPECT_EQ(reader.settingCount(), 3u);
   EXPECT_EQ(reader.entryCount(), 3u);
-  EXPECT_EQ(reader.contentsOffset(), Contents);
+  EXPECT_EQ(reader.contentsOffset(), image.contentsOffset());
   SettingRecord record;
   ASSERT_TRUE(reader.setting(1, &record));
-  EXPECT_STREQ(record.key, "interface/color");
-  EXPECT_STREQ(record.value, "green");
+  EXPECT_STREQ(record.key, ColorKey);
+  EXPECT_STREQ(record.value, ColorGreen);
   EXPECT_FALSE(reader.setting(3, &record));
   FileEntry entry;
   ASSERT_TRUE(reader.entry(2, &entry));
@@ -69,7 +67,7 @@ TEST(PackageReader, ReadsTheRecordsAndTheEntriesAtTheirOffsets) {
   EXPECT_EQ(entry.size, 6u);
   EXPECT_EQ(entry.modified, 1400000000);
   EXPECT_EQ(entry.attributes, 0x20u);
-  const uint8_t* data = source.bytesAt(Contents + 5, 6);
+  const uint8_t* data = source.bytesAt(image.contentsOffset() + 5, 6);
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 6), "bravo!");
   Judgement judgement = reader.judge();
@@ -83,12 +81,18 @@ TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
     Verdict verdict;
     const char* reason;
   };
-  auto flipped = [](size_t at) {
-    return [at] {
-      std::string bytes = sealed(sample());
-      bytes[at] = static_cast<char>(bytes[at] ^ 0x10);
+  const BuiltPackage package = built();
+  // The built package with the bytes at `at` changed by `change`.
+  auto changed = [&package](size_t at, char (*change)(char)) {
+    return [&package, at, change] {
+      std::string bytes = package.bytes;
+      bytes[at] = change(bytes[at]);
       return bytes;
     };
+  };
+  auto flip = [](char byte) { return static_cast<char>(byte ^ 0x10); };
+  auto cut = [&package](size_t size) {
+    return [&package, size] { return package.bytes.substr(0, size); };
   };
   auto withFile = [](PackedFile file) {
     return [file] {
@@ -97,48 +101,36 @@ TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
       return sealed(image);
     };
   };
+  const size_t checkDigit = package.checkValue() + 13;
+  const size_t last = package.bytes.size() - 1;
   const Case cases[] = {
-      {"sound and sealed", [] { return sealed(sample()); }, Verdict::Ok, ""},
+      {"sound and sealed", [&package] { return package.bytes; }, Verdict::Ok, ""},
       {"without a check record", [] { return sample().bytes(); }, Verdict::NoCheck, ""},
       {"a signature after the contents",
-       [] { return sealed(sample()) + std::string(1000, '\x33'); }, Verdict::Ok, ""},
+       [&package] { return package.bytes + std::string(1000, '\x33'); }, Verdict::Ok, ""},
       {"a plain stub", [] { return PackageImage().bytes(); }, Verdict::NoCheck, ""},
-      {"a bit flipped in the settings", flipped(Executable + 3), Verdict::Damaged,
+      {"a bit flipped in the settings", changed(package.setting(0) + 3, flip), Verdict::Damaged,
        "the check does not match the contents"},
-      {"a bit flipped in an entry's name", flipped(FirstEntry + 2), Verdict::Damaged,
+      {"a bit flipped in an entry's name",
+       changed(package.entry(0) + offsetof(FileEntry, name) + 2, flip), Verdict::Damaged,
        "the check does not match the contents"},
-      {"the first content byte", flipped(Contents), Verdict::Damaged,
+      {"the first content byte", changed(package.contents(), flip), Verdict::Damaged,
        "the check does not match the contents"},
-      {"the last content byte",
-       [] {
-         std::string bytes = sealed(sample());
-         bytes.back() = static_cast<char>(bytes.back() ^ 1);
-         return bytes;
-       },
+      {"the last content byte", changed(last, [](char b) { return static_cast<char>(b ^ 1); }),
        Verdict::Damaged, "the check does not match the contents"},
       {"the check value changed",
-       [] {
-         std::string bytes = sealed(sample());
-         char& digit = bytes[Executable + 2 * SettingRecordSize + 30 + 13];
-         digit = digit == '0' ? '1' : '0';
-         return bytes;
-       },
-       Verdict::Damaged, "the check does not match the contents"},
-      {"an entry's size grown", flipped(FirstEntry + 520), Verdict::Truncated,
-       "the files' bytes end 16 bytes past the end of the file"},
-      {"a check value it cannot read", flipped(Executable + 2 * SettingRecordSize + 30),
-       Verdict::Damaged, "the check record cannot be read"},
-      {"cut by one byte",
-       [] {
-         std::string bytes = sealed(sample());
-         bytes.pop_back();
-         return bytes;
-       },
-       Verdict::Truncated, "the files' bytes end 1 bytes past the end of the file"},
-      {"cut inside the entries", [] { return sealed(sample()).substr(0, Contents - 1); },
-       Verdict::Truncated, "the entries end past the end of the file"},
-      {"cut inside the settings", [] { return sealed(sample()).substr(0, FirstEntry - 1); },
-       Verdict::Truncated, "the settings end past the end of the file"},
+       changed(checkDigit, [](char digit) { return digit == '0' ? '1' : '0'; }), Verdict::Damaged,
+       "the check does not match the contents"},
+      {"an entry's size grown", changed(package.entry(0) + offsetof(FileEntry, size), flip),
+       Verdict::Truncated, "the files' bytes end 16 bytes past the end of the file"},
+      {"a check value it cannot read", changed(package.checkValue(), flip), Verdict::Damaged,
+       "the check record cannot be read"},
+      {"cut by one byte", cut(last), Verdict::Truncated,
+       "the files' bytes end 1 bytes past the end of the file"},
+      {"cut inside the entries", cut(package.contents() - 1), Verdict::Truncated,
+       "the entries end past the end of the file"},
+      {"cut inside the settings", cut(package.entry(0) - 1), Verdict::Truncated,
+       "the settings end past the end of the file"},
       {"a name with a folder", withFile(PackedFile{"..\\evil", "", "x"}), Verdict::Damaged,
        "entry 4 has a name that is no plain file name"},
       {"the name ..", withFile(PackedFile{"..", "", ""}), Verdict::Damaged,
@@ -151,13 +143,8 @@ TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
        "entry 4 has a time Windows cannot store"},
       {"a time past the year 30827", withFile(PackedFile{"late", "", "", 910670515200LL}),
        Verdict::Damaged, "entry 4 has a time Windows cannot store"},
-      {"not an executable",
-       [] {
-         std::string bytes = sealed(sample());
-         bytes[0] = 'Z';
-         return bytes;
-       },
-       Verdict::NotPackage, "not a Windows executable"},
+      {"not an executable", changed(0, [](char) { return 'Z'; }), Verdict::NotPackage,
+       "not a Windows executable"},
       {"shorter than a header", [] { return std::string("MZ"); }, Verdict::NotPackage,
        "not a Windows executable"},
   };
@@ -169,18 +156,19 @@ TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
 }
 
 TEST(PackageReader, ANameFieldWithoutItsEndIsDamage) {
-  std::string bytes = sample().bytes();
-  memset(&bytes[Executable + 2 * SettingRecordSize], 'a', PathRoom);
+  PackageImage image = sample();
+  std::string bytes = image.bytes();
+  memset(&bytes[image.entriesOffset() + offsetof(FileEntry, name)], 'a', PathRoom);
   Judgement judgement = judged(bytes);
   EXPECT_EQ(judgement.verdict, Verdict::Damaged);
   EXPECT_EQ(judgement.reason, "entry 1 has a name without its end");
 }
 
 TEST(PackageReader, HeaderSizesBeyondFourGibibytesDoNotWrap) {
-  std::string bytes = sample().bytes();
+  std::string bytes = built().bytes;
   // dataOffset + settingsSize + entriesSize passes 2^32: the areas lie outside.
-  bytes[HeaderOffset + 4] = bytes[HeaderOffset + 5] = bytes[HeaderOffset + 6] = '\xff';
-  bytes[HeaderOffset + 7] = '\xff';
+  const uint32_t huge = 0xFFFFFFFF;
+  memcpy(&bytes[HeaderOffset + offsetof(PackageHeader, settingsSize)], &huge, sizeof huge);
   EXPECT_EQ(judged(bytes).verdict, Verdict::Truncated);
 }
 

@@ -10,9 +10,7 @@
 #include "common/package_check.h"
 #include "platform/code_page.h"
 #include "platform/embedded_stub.h"
-#include "tests/support/description_fixture.h"
-#include "tests/support/pe_test_support.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -73,10 +71,10 @@ TEST_F(PackageBuilderTest, SettingsKeepOrderAndSkipLongValuesAndOtherChildren) {
   PackageBuilder builder;
   builder.collectSettings();
   ASSERT_EQ(builder.settings.size(), 1u);
-  EXPECT_STREQ(builder.settings[0].key, "interface/color");
+  EXPECT_STREQ(builder.settings[0].key, ColorKey);
   EXPECT_EQ(std::string(builder.settings[0].value), std::string(19, 'g'));
   EXPECT_EQ(std::string(builder.settings[0].key, SettingKeyRoom),
-            std::string("interface/color") + std::string(15, '\0'));
+            std::string(ColorKey) + std::string(SettingKeyRoom - strlen(ColorKey), '\0'));
   EXPECT_FALSE(reporter.error);
 }
 
@@ -268,25 +266,28 @@ TEST_F(PackageFileTest, DataAreaHoldsHeaderRecordsAndBareNames) {
   }
   ASSERT_TRUE(builder.computeHeader());
   EXPECT_EQ(builder.header.dataOffset, 64u);
-  EXPECT_EQ(builder.header.settingsSize, 5243u * 50);
-  EXPECT_EQ(builder.header.entriesSize, 482u * 544);
+  EXPECT_EQ(builder.header.settingsSize, 5243u * SettingRecordSize);
+  EXPECT_EQ(builder.header.entriesSize, 482u * FileEntrySize);
   ASSERT_TRUE(builder.writeDataArea(package));
   package.close();
 
   std::string bytes = ScopedFolder::read(path);
-  ASSERT_EQ(bytes.size(), 64u + 5243 * 50 + 482 * 544);
+  ASSERT_EQ(bytes.size(), 64u + 5243 * SettingRecordSize + 482 * FileEntrySize);
   PackageHeader header;
-  memcpy(&header, bytes.data() + 28, sizeof header);
+  decodeHeader(reinterpret_cast<const uint8_t*>(bytes.data()) + HeaderOffset, &header);
   EXPECT_EQ(header.dataOffset, 64u);
-  EXPECT_EQ(bytes.substr(0, 28), std::string(28, 'S'));
-  EXPECT_EQ(bytes.substr(40, 24), std::string(24, 'S'));
+  // Around the header the stub's bytes stay as they were.
+  const size_t headerEnd = HeaderOffset + HeaderSize;
+  EXPECT_EQ(bytes.substr(0, HeaderOffset), std::string(HeaderOffset, 'S'));
+  EXPECT_EQ(bytes.substr(headerEnd, 64 - headerEnd), std::string(64 - headerEnd, 'S'));
   for (uint32_t i : {0u, 5241u, 5242u}) {
-    EXPECT_STREQ(bytes.data() + 64 + 50 * i + 30, std::to_string(i).c_str());
+    EXPECT_STREQ(bytes.data() + header.dataOffset + settingValueOffset(i),
+                 std::to_string(i).c_str());
   }
-  const char* entriesStart = bytes.data() + 64 + 5243 * 50;
+  const char* entriesStart = bytes.data() + entriesOffset(header);
   for (uint32_t i : {0u, 480u, 481u}) {
     FileEntry read;
-    memcpy(&read, entriesStart + 544 * i, sizeof read);
+    decodeEntry(reinterpret_cast<const uint8_t*>(entriesStart) + FileEntrySize * i, &read);
     EXPECT_EQ(std::string(read.name), "f" + std::to_string(i) + ".txt");
     EXPECT_EQ(read.size, i);
     EXPECT_EQ(std::string(read.name, PathRoom).find_first_not_of('\0', strlen(read.name)),
@@ -297,7 +298,7 @@ TEST_F(PackageFileTest, DataAreaHoldsHeaderRecordsAndBareNames) {
 
 TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
   installer("pkg.exe");
-  interfaceValue("progress", "bar");
+  interfaceValue("progress", ProgressBar);
   open(64);
   builder.collectSettings();
   builder.collectEntries();
@@ -307,12 +308,12 @@ TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
   ASSERT_TRUE(builder.writeContents(package));
   package.close();
   std::string bytes = ScopedFolder::read(path);
-  ASSERT_EQ(bytes.size(), 64u + 50);
+  ASSERT_EQ(bytes.size(), 64u + SettingRecordSize);
   PackageHeader header;
-  memcpy(&header, bytes.data() + 28, sizeof header);
-  EXPECT_EQ(header.settingsSize, 50u);
+  decodeHeader(reinterpret_cast<const uint8_t*>(bytes.data()) + HeaderOffset, &header);
+  EXPECT_EQ(header.settingsSize, SettingRecordSize);
   EXPECT_EQ(header.entriesSize, 0u);
-  EXPECT_STREQ(bytes.data() + 64, "interface/progress");
+  EXPECT_STREQ(bytes.data() + 64, ProgressKey);
   EXPECT_FALSE(reporter.error);
 }
 
@@ -391,7 +392,7 @@ TEST_F(PackageFileTest, PackageOfFourGibibytesIsRefused) {
   EXPECT_FALSE(builder.computeHeader());
   EXPECT_EQ(reporter.message.c_str(), "Package too large  " + path);
   testing_support::resetReporter();
-  builder.entries[0].size = 0xFFFFFFFFu - 100 - 544 - 1;
+  builder.entries[0].size = 0xFFFFFFFFu - 100 - FileEntrySize - 1;
   EXPECT_TRUE(builder.computeHeader());
 }
 
@@ -403,12 +404,12 @@ std::vector<SettingRecord> expectSelfConsistent(const std::string& bytes) {
     ADD_FAILURE() << "no header";
     return {};
   }
-  memcpy(&header, bytes.data() + HeaderOffset, sizeof header);
+  decodeHeader(reinterpret_cast<const uint8_t*>(bytes.data()) + HeaderOffset, &header);
   if (uint64_t{header.dataOffset} + header.settingsSize > bytes.size()) {
     ADD_FAILURE() << "the settings lie past the end";
     return {};
   }
-  std::vector<SettingRecord> settings(header.settingsSize / SettingRecordSize);
+  std::vector<SettingRecord> settings(settingCount(header));
   memcpy(settings.data(), bytes.data() + header.dataOffset, header.settingsSize);
   int32_t check = findSetting(settings.data(), static_cast<uint32_t>(settings.size()), CheckKey);
   uint32_t written = 0;
@@ -435,7 +436,7 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
   for (const std::string& place : places) {
     testing_support::resetDocInstaller();
     installer(folder.path("pkg.exe"), "C:\\Target\\");
-    interfaceValue("progress", "bar");
+    interfaceValue("progress", ProgressBar);
     for (size_t size : sizes) {
       std::string bytes(size, '\0');
       for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + i / 65536);
@@ -454,7 +455,7 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
     EXPECT_TRUE(packages[0] == packages[1]) << place;
     std::vector<SettingRecord> settings = expectSelfConsistent(packages[1]);
     ASSERT_EQ(settings.size(), 2u);
-    EXPECT_STREQ(settings[0].key, "interface/progress");
+    EXPECT_STREQ(settings[0].key, ProgressKey);
     EXPECT_STREQ(settings[1].key, CheckKey);
   }
   std::filesystem::remove_all(shm);

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -9,8 +9,7 @@
 #include "builder/pe/version_block.h"
 #include "platform/code_page.h"
 #include "test_programs.h"
-#include "tests/support/pe_test_support.h"
-#include "tests/support/scoped_folder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
-// Test fixtures shared by the unit tests of every folder.
+// A scratch folder per test, removed with all it holds.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "common/msg_inf_err.h"
 
 namespace testing_support {
 
@@ -31,11 +29,5 @@ class ScopedFolder {
 
 /// The folder separator of the platform the tests run on.
 char separator();
-
-/// Lowers the reporter's flag and empties its message, so tests start clean.
-inline void resetReporter() {
-  reporter.error = false;
-  reporter.message.clear();
-}
 
 }  // namespace testing_support

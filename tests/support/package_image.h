@@ -1,5 +1,7 @@
-// Test-only: packages made in memory, byte for byte as the builder lays them
-// out, to be written into a scoped folder and read back by the stub's logic.
+// Test-only: packages laid out by hand, for what the builder never writes or
+// does not let a test choose: a name with "..", a device name, a field
+// without its NUL, bytes after the records, times and attributes of its own.
+// A test that spoils a sound package starts from buildPackage() instead.
 #pragma once
 
 #include <stdint.h>
@@ -30,8 +32,9 @@ struct PackageImage {
   void set(const std::string& key, const std::string& value);
   /// The package file's bytes.
   std::string bytes() const;
-  /// Where the data area starts in bytes(), and the first file's bytes.
+  /// Where the data area starts in bytes(), the first entry and the first file's bytes.
   size_t dataOffset() const { return executableSize; }
+  size_t entriesOffset() const;
   size_t contentsOffset() const;
 };
 

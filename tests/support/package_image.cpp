@@ -1,4 +1,4 @@
-#include "stub/package_fixture.h"
+#include "tests/support/package_image.h"
 
 #include <string.h>
 
@@ -6,10 +6,6 @@
 
 namespace testing_support {
 namespace {
-
-void put32(std::string* bytes, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) (*bytes)[at + i] = static_cast<char>(value >> (8 * i));
-}
 
 template <typename Record>
 void appendRecord(std::string* bytes, const Record& record) {
@@ -35,10 +31,13 @@ FileEntry entryOf(const PackedFile& file) {
   return entry;
 }
 
-size_t PackageImage::contentsOffset() const {
+size_t PackageImage::entriesOffset() const {
   size_t records = settings.size() + (checked ? 1 : 0);
-  return executableSize + records * SettingRecordSize + settingsPadding +
-         files.size() * FileEntrySize + entriesPadding;
+  return executableSize + records * SettingRecordSize + settingsPadding;
+}
+
+size_t PackageImage::contentsOffset() const {
+  return entriesOffset() + files.size() * FileEntrySize + entriesPadding;
 }
 
 std::string PackageImage::bytes() const {
@@ -53,9 +52,8 @@ std::string PackageImage::bytes() const {
   uint32_t settingsSize =
       static_cast<uint32_t>(records.size() * SettingRecordSize) + settingsPadding;
   uint32_t entriesSize = static_cast<uint32_t>(files.size() * FileEntrySize) + entriesPadding;
-  put32(&out, HeaderOffset, executableSize);
-  put32(&out, HeaderOffset + 4, settingsSize);
-  put32(&out, HeaderOffset + 8, entriesSize);
+  encodeHeader({executableSize, settingsSize, entriesSize},
+               reinterpret_cast<uint8_t*>(&out[HeaderOffset]));
   for (const SettingRecord& record : records) appendRecord(&out, record);
   out.append(settingsPadding, '\x5a');
   for (const PackedFile& file : files) appendRecord(&out, entryOf(file));
