@@ -7,10 +7,16 @@
 
 namespace {
 
+// The records read in one go, as the package has always been read: whole
+// records that fit the block buffer.
+constexpr uint32_t SettingsBatch = 5241;
+constexpr uint32_t EntriesBatch = 480;
+static_assert(SettingsBatch * SettingRecordSize <= BufferSize, "a batch fits the buffer");
+static_assert(EntriesBatch * FileEntrySize <= BufferSize, "a batch fits the buffer");
+
 struct Judging {
   PackageLayout* layout;
   RecordSink* sink;
-  bool codePageRead;
 };
 
 // Judges one record, handed over by its index; a fault stops the reading.
@@ -18,8 +24,7 @@ using RecordStep = Fault (*)(const uint8_t* bytes, uint32_t index, Judging& judg
 
 // Every record of an area, read in batches that fill a block.
 Fault eachRecord(PackageSource& source, uint64_t offset, uint32_t count, uint32_t size,
-                 Fault unreadable, RecordStep step, Judging& judging) {
-  const uint32_t batch = BufferSize / size;
+                 uint32_t batch, Fault unreadable, RecordStep step, Judging& judging) {
   for (uint32_t first = 0; first < count; first += batch) {
     uint32_t n = count - first < batch ? count - first : batch;
     const uint8_t* bytes = source.bytesAt(offset + uint64_t{first} * size, n * size);
@@ -39,10 +44,11 @@ Fault takeSetting(const uint8_t* bytes, uint32_t index, Judging& judging) {
   PackageLayout* layout = judging.layout;
   if (layout->checkIndex < 0 && findSetting(&record, 1, CheckKey) == 0) {
     layout->checkIndex = static_cast<int32_t>(index);
+    layout->checkRead = parseCheck(record.value, &layout->check);
   }
   if (!layout->codePageRecord && findSetting(&record, 1, CodePageKey) == 0) {
     layout->codePageRecord = true;
-    judging.codePageRead = parseCodePage(record.value, &layout->codePage);
+    layout->codePageRead = parseCodePage(record.value, &layout->codePage);
   }
   if (judging.sink) judging.sink->setting(record);
   return Fault::None;
@@ -72,49 +78,56 @@ Fault takeEntry(const uint8_t* bytes, uint32_t index, Judging& judging) {
   return Fault::None;
 }
 
-// The data area hashed from dataOffset to its end, a block at a time.
-Fault checkContents(PackageSource& source, const PackageLayout& layout) {
-  uint32_t index = static_cast<uint32_t>(layout.checkIndex);
-  const uint8_t* bytes =
-      source.bytesAt(layout.header.dataOffset + settingValueOffset(index), SettingValueRoom);
-  uint32_t expected = 0;
-  char value[SettingValueRoom];
-  if (!bytes) return Fault::CheckUnreadable;
-  memcpy(value, bytes, SettingValueRoom);
-  if (!parseCheck(value, &expected)) return Fault::CheckUnreadable;
-  DataAreaHash hash(settingValueOffset(index));
-  for (uint64_t at = layout.header.dataOffset; at < layout.contentsEnd;) {
-    uint64_t left = layout.contentsEnd - at;
-    uint32_t n = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
-    bytes = source.bytesAt(at, n);
-    if (!bytes) return Fault::ContentsUnreadable;
-    hash.update(bytes, n);
-    at += n;
-  }
-  return hash.digest() == expected ? Fault::None : Fault::CheckMismatch;
-}
-
 }  // namespace
 
-Fault judgePackage(PackageSource& source, RecordSink* sink, PackageLayout* layout) {
+void readPackageHeader(PackageSource& source, PackageLayout* layout) {
   *layout = PackageLayout{};
   if (const uint8_t* bytes = source.bytesAt(HeaderOffset, HeaderSize)) {
     decodeHeader(bytes, &layout->header);
   }
+}
+
+Fault readPackageSettings(PackageSource& source, RecordSink* sink, PackageLayout* layout) {
   const PackageHeader& header = layout->header;
-  Judging judging = {layout, sink, true};
-  uint32_t settings = settingCount(header);
-  if (settings > 0 && entriesOffset(header) > source.size()) return Fault::SettingsPastEnd;
-  Fault fault = eachRecord(source, header.dataOffset, settings, SettingRecordSize,
-                           Fault::SettingsUnreadable, takeSetting, judging);
-  if (fault != Fault::None) return fault;
-  uint32_t entries = entryCount(header);
-  if (entries > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
-  if (!judging.codePageRead) return Fault::CodePageUnreadable;
+  uint32_t count = settingCount(header);
+  if (count > 0 && entriesOffset(header) > source.size()) return Fault::SettingsPastEnd;
+  Judging judging = {layout, sink};
+  return eachRecord(source, header.dataOffset, count, SettingRecordSize, SettingsBatch,
+                    Fault::SettingsUnreadable, takeSetting, judging);
+}
+
+Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout* layout) {
+  const PackageHeader& header = layout->header;
+  uint32_t count = entryCount(header);
+  if (count > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
+  if (!layout->codePageRead) return Fault::CodePageUnreadable;
   layout->contentsEnd = contentsOffset(header);
-  fault = eachRecord(source, entriesOffset(header), entries, FileEntrySize,
-                     Fault::EntriesUnreadable, takeEntry, judging);
+  Judging judging = {layout, sink};
+  Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
+                           Fault::EntriesUnreadable, takeEntry, judging);
   if (fault != Fault::None) return fault;
-  if (layout->contentsEnd > source.size()) return Fault::ContentsPastEnd;
-  return layout->checkIndex < 0 ? Fault::None : checkContents(source, *layout);
+  return layout->contentsEnd > source.size() ? Fault::ContentsPastEnd : Fault::None;
+}
+
+// The data area hashed from dataOffset to its end, a block at a time.
+Fault checkPackageContents(PackageSource& source, const PackageLayout& layout) {
+  if (layout.checkIndex < 0) return Fault::None;
+  if (!layout.checkRead) return Fault::CheckUnreadable;
+  DataAreaHash hash(settingValueOffset(static_cast<uint32_t>(layout.checkIndex)));
+  for (uint64_t at = layout.header.dataOffset; at < layout.contentsEnd;) {
+    uint64_t left = layout.contentsEnd - at;
+    uint32_t n = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
+    const uint8_t* bytes = source.bytesAt(at, n);
+    if (!bytes) return Fault::ContentsUnreadable;
+    hash.update(bytes, n);
+    at += n;
+  }
+  return hash.digest() == layout.check ? Fault::None : Fault::CheckMismatch;
+}
+
+Fault judgePackage(PackageSource& source, RecordSink* sink, PackageLayout* layout) {
+  readPackageHeader(source, layout);
+  Fault fault = readPackageSettings(source, sink, layout);
+  if (fault == Fault::None) fault = readPackageEntries(source, sink, layout);
+  return fault != Fault::None ? fault : checkPackageContents(source, *layout);
 }

@@ -33,8 +33,11 @@ enum class Fault : uint8_t {
 struct PackageLayout {
   PackageHeader header = {};  // zeros when the file cannot hold one
   bool codePageRecord = false;
+  bool codePageRead = true;  // false when the record holds no code page number
   uint32_t codePage = 0;     // of the names; 0 without a record: the target's ANSI code page
   int32_t checkIndex = -1;   // the first "package/check" record; -1 without one
+  bool checkRead = false;    // its value is a check text, the hash in `check`
+  uint32_t check = 0;
   uint64_t contentsEnd = 0;  // just past the last file's bytes
   uint32_t faultEntry = 0;   // the entry a fault of an entry is about
 };
@@ -46,7 +49,19 @@ class RecordSink {
   virtual void entry(const FileEntry& entry) = 0;
 };
 
-/// Reads the header, the settings and the entries through `source` (handing
-/// each record to `sink` when given), judges them, then hashes the data area
-/// when the package carries a check. Stops at the first fault.
+/// The judgement's steps, in the order judgePackage takes them; the stub takes
+/// them one by one, choosing its display between the settings and the entries.
+/// Each hands the records it reads to `sink` when given and stops at its first
+/// fault.
+/// The header at offset 28; zeros when the file cannot hold one. Starts `layout` afresh.
+void readPackageHeader(PackageSource& source, PackageLayout* layout);
+/// Every settings record, noting the package's own.
+Fault readPackageSettings(PackageSource& source, RecordSink* sink, PackageLayout* layout);
+/// That the entries lie in the file and the code page reads, then every entry
+/// by the entry rules, then that the files' bytes lie in the file.
+Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout* layout);
+/// With a check record, the hash of the data area against it.
+Fault checkPackageContents(PackageSource& source, const PackageLayout& layout);
+
+/// All the steps: the whole judgement of a package.
 Fault judgePackage(PackageSource& source, RecordSink* sink, PackageLayout* layout);

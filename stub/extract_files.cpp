@@ -37,12 +37,11 @@ void showFailure(platform::ConsoleScreen& screen) {
   reporter.error = false;
 }
 
-bool FileOpsSelf::extractFiles(const PackageLayout& layout, const RecordList<FileEntry>& entries,
-                               const Progress& progress) {
+bool FileOpsSelf::extractFiles(const Progress& progress) {
   platform::ConsoleScreen& screen = progress.display.screen();
   FolderLevels levels;
   uint64_t offset = contentsOffset(layout.header);
-  for (const FileEntry& entry : entries) {
+  for (const FileEntry& entry : records.entries) {
     Text path(entry.folder);
     path.append(entry.name);
     EntryPath wide;

@@ -7,20 +7,13 @@ namespace {
 
 constexpr uint64_t FarthestSeek = 0x7FFFFFFF;
 
+constexpr uint32_t bit(Fault fault) { return 1u << static_cast<uint32_t>(fault); }
+
 // What the stub cannot read, or could not write as it stands, it reports as
 // unreadable; a package whose bytes read but mean nothing sound is damaged.
-bool readsAsUnreadable(Fault fault) {
-  switch (fault) {
-    case Fault::CodePageUnreadable:
-    case Fault::NameUndecodable:
-    case Fault::TimeUnstorable:
-    case Fault::CheckUnreadable:
-    case Fault::CheckMismatch:
-      return false;
-    default:
-      return true;
-  }
-}
+constexpr uint32_t DamagedFaults = bit(Fault::CodePageUnreadable) | bit(Fault::NameUndecodable) |
+                                   bit(Fault::TimeUnstorable) | bit(Fault::CheckUnreadable) |
+                                   bit(Fault::CheckMismatch);
 
 }  // namespace
 
@@ -63,9 +56,19 @@ const uint8_t* FileOpsSelf::bytesAt(uint64_t offset, uint32_t n) {
   return got == n && buffer ? buffer : nullptr;
 }
 
+void FileOpsSelf::readHeader() { readPackageHeader(*this, &layout); }
+
+bool FileOpsSelf::readSettings() { return step(readPackageSettings(*this, &records, &layout)); }
+
+bool FileOpsSelf::readEntries() { return step(readPackageEntries(*this, &records, &layout)); }
+
+bool FileOpsSelf::checkIntegrity() { return step(checkPackageContents(*this, layout)); }
+
+bool FileOpsSelf::step(Fault fault) { return fault == Fault::None || refuse(fault); }
+
 bool FileOpsSelf::refuse(Fault fault) {
   if (!reporter.error) {
-    reporter.setError(readsAsUnreadable(fault) ? "Error reading file" : "Package damaged ",
+    reporter.setError((DamagedFaults & bit(fault)) ? "Package damaged " : "Error reading file",
                       fileName.c_str());
   }
   return false;

@@ -40,16 +40,32 @@ class FileOpsSelf : public FileOperations, public PackageSource {
   const uint8_t* bytesAt(uint64_t offset, uint32_t n) override;
   const char* name() const override { return fileName.c_str(); }
 
+  // The package's judgement, step by step (see package_judgement.h). A step
+  // after a failed one fails too, leaving the first message in `reporter`.
+  /// Fills the header; zeros when the file cannot hold one.
+  void readHeader();
+  /// Appends every settings record to `records.settings`.
+  bool readSettings();
+  /// Appends every entry to `records.entries`, each judged as it comes.
+  bool readEntries();
+  /// With a "package/check" record, hashes the data area against it.
+  bool checkIntegrity();
+
   /// Records the message the stub shows for `fault`, unless reading already
   /// recorded one: "Error reading file" for what cannot be read or written as
   /// it stands, "Package damaged " for the rest; false.
   bool refuse(Fault fault);
   /// Writes every entry's file in order, printing "install ... successfully."
   /// per file. False at the first failure, whose message it has shown.
-  bool extractFiles(const PackageLayout& layout, const RecordList<FileEntry>& entries,
-                    const Progress& progress);
+  bool extractFiles(const Progress& progress);
+
+  PackageLayout layout;
+  PackageRecords records;
 
  private:
+  /// True for no fault; else refuse(fault).
+  bool step(Fault fault);
+
   uint64_t position_ = UINT64_MAX;  // where the next read starts; unknown at first
 };
 

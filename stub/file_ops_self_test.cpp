@@ -17,12 +17,13 @@ using testing_support::BuiltPackage;
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 
-// What the stub holds after judging a package.
+// What the stub holds after reading a package.
 struct ReadBack {
-  PackageHeader header = {};
-  PackageRecords records;
-  const RecordList<SettingRecord>& settings = records.settings;
-  const RecordList<FileEntry>& entries = records.entries;
+  explicit ReadBack(const std::string& path) : package(path.c_str()) {}
+  FileOpsSelf package;
+  const PackageHeader& header = package.layout.header;
+  const RecordList<SettingRecord>& settings = package.records.settings;
+  const RecordList<FileEntry>& entries = package.records.entries;
   bool sound = false;
 };
 
@@ -31,17 +32,14 @@ class FileOpsSelfTest : public testing::Test {
   void SetUp() override { testing_support::resetReporter(); }
   void TearDown() override { testing_support::resetReporter(); }
 
-  // Writes the package and judges it through the stub's own reads.
+  // Writes the package and reads its header, settings and entries back.
   std::unique_ptr<ReadBack> readBack(const std::string& bytes) {
     testing_support::resetReporter();
-    auto got = std::make_unique<ReadBack>();
     path = folder.write("pkg.exe", bytes);
-    FileOpsSelf package(path.c_str());
-    EXPECT_NE(package.file, nullptr);
-    PackageLayout layout;
-    Fault fault = judgePackage(package, &got->records, &layout);
-    got->header = layout.header;
-    got->sound = fault == Fault::None || package.refuse(fault);
+    auto got = std::make_unique<ReadBack>(path);
+    EXPECT_NE(got->package.file, nullptr);
+    got->package.readHeader();
+    got->sound = got->package.readSettings() && got->package.readEntries();
     return got;
   }
 
@@ -94,8 +92,8 @@ TEST_F(FileOpsSelfTest, WithoutSettingsTheEntriesStartAtTheDataOffset) {
 }
 
 TEST_F(FileOpsSelfTest, LongAreasAreReadInBatchesInFileOrder) {
-  const uint32_t recordCount = 2 * (BufferSize / SettingRecordSize) + 7;
-  const uint32_t entryCount = 2 * (BufferSize / FileEntrySize) + 3;
+  const uint32_t recordCount = 2 * 5241 + 7;
+  const uint32_t entryCount = 2 * 480 + 3;
   PackageImage image;
   for (uint32_t i = 0; i < recordCount; ++i) image.set("k" + std::to_string(i), "v");
   for (uint32_t i = 0; i < entryCount; ++i) {

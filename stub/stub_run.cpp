@@ -19,23 +19,22 @@ int runStub(const char* path, platform::ConsoleScreen& screen, FreeSpaceQuery qu
   if (!package.file) return failed(screen);
 
   // A damaged or truncated package is refused before anything is written.
-  PackageRecords records;
-  PackageLayout layout;
-  Fault fault = judgePackage(package, &records, &layout);
-  if (fault != Fault::None) {
-    package.refuse(fault);
-    return failed(screen);
-  }
-  Interpreter interpreter(records.settings);
+  package.readHeader();
+  bool sound = package.readSettings();
+  Interpreter interpreter(package.records.settings);
   uint16_t attribute = interpreter.colorAttribute();
   ProgressCallback show = selectDisplay(interpreter.progressMode());
+  sound = sound && package.readEntries() && package.checkIntegrity();
+  if (!sound || reporter.error) return failed(screen);
   char16_t current[RootRoom];
   if (!platform::currentFolder(current, RootRoom)) current[0] = u'\0';
-  if (!checkFreeSpace(records.entries, layout.codePage, current, query)) return failed(screen);
+  if (!checkFreeSpace(package.records.entries, package.layout.codePage, current, query)) {
+    return failed(screen);
+  }
 
-  screen.setCodePage(layout.codePage);
+  screen.setCodePage(package.layout.codePage);
   ProgressDisplay display(screen);
-  bool written = package.extractFiles(layout, records.entries, Progress{display, show, attribute});
+  bool written = package.extractFiles(Progress{display, show, attribute});
   package.close();
   return written ? 0 : 1;
 }

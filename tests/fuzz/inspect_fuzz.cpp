@@ -43,15 +43,13 @@ void readAll(PackageReader& reader) {
   }
 }
 
-// The judgement the stub's run passes before it writes anything, through its
-// own reads of the file.
+// The steps the stub's run takes before it writes anything, in its order,
+// through its own reads of the file.
 bool stubAccepts(const char* path) {
   FileOpsSelf package(path);
   if (!package.file) abort();
-  PackageRecords records;
-  PackageLayout layout;
-  Fault fault = judgePackage(package, &records, &layout);
-  bool accepted = fault == Fault::None || package.refuse(fault);
+  package.readHeader();
+  bool accepted = package.readSettings() && package.readEntries() && package.checkIntegrity();
   reporter.error = false;
   return accepted;
 }
