@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "common/utf8.h"
+#include "base/utf8.h"
 #include "platform/code_page.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/utf8.h"
+#include "base/utf8.h"
 #include "platform/disk_space.h"
 
 namespace platform {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "builder/inspect/extract_paths.h"
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
 #include "common/entry_writer.h"
 #include "common/msg_inf_err.h"
-#include "common/utf8.h"
 #include "platform/code_page.h"
 #include "platform/output_file.h"
 

@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "base/utf8.h"
 #include "common/entry_rules.h"
-#include "common/utf8.h"
 #include "platform/code_page.h"
 #include "platform/wide_text.h"
 

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <string>
 
+#include "base/utf8.h"
 #include "builder/package/package_builder.h"
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
-#include "common/utf8.h"
 #include "platform/code_page.h"
 
 namespace {

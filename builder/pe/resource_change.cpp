@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "base/utf8.h"
 #include "builder/pe/pe_image.h"
 #include "builder/pe/version_access.h"
 #include "builder/pe/version_block.h"
 #include "common/byte_view.h"
 #include "common/msg_inf_err.h"
 #include "common/text.h"
-#include "common/utf8.h"
 #include "platform/code_page.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "base/utf8.h"
 #include "common/byte_view.h"
 #include "common/entry_paths.h"
 #include "common/msg_inf_err.h"
 #include "common/package_judgement.h"
-#include "common/utf8.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/fuzz/scratch_run.h"
