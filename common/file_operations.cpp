@@ -8,7 +8,6 @@
 #include "platform/path_parts.h"
 
 FileOperations::~FileOperations() {
-  if (findHandle != platform::NoSearch) platform::searchEnd(findHandle);
   free(buffer);
   buffer = nullptr;
   fileName.clear();

@@ -7,9 +7,7 @@
 #include <stdio.h>
 
 #include "common/text.h"
-#include "platform/embedded_stub.h"
 #include "platform/file_status.h"
-#include "platform/folder_search.h"
 
 constexpr uint32_t BufferSize = 262144;
 
@@ -47,24 +45,9 @@ class FileOperations {
   /// Releases the buffer, closes the file, clears the name.
   void close();
 
-  // Builder only.
-  /// Starts a wildcard search; the first matching file's path lands in `fileName`.
-  /// False, with "File not found ", "Directory empty " or "Error split path"
-  /// recorded, when there is none; false without a message for a plain path.
-  bool findFirst(const char* pattern);
-  /// The next matching file into `fileName`; false (nothing recorded) at the end.
-  bool findNext();
-  /// Writes the stub's executable in blocks to the open file.
-  void writeStub(platform::StubImage image = platform::embeddedStub());
-
   Text fileName;
   FILE* file = nullptr;
   uint8_t* buffer = nullptr;
   uint32_t length = 0;
-  intptr_t findHandle = platform::NoSearch;
-  platform::FolderEntry findData = {};
   platform::FileStatus fileStat = {};
 };
-
-/// True when the file name or extension of `path` holds "*" or "?".
-bool hasWildcards(const char* path);

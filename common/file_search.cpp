@@ -1,7 +1,7 @@
-// The builder's wildcard expansion over one folder.
+#include "common/file_search.h"
+
 #include <string.h>
 
-#include "common/file_operations.h"
 #include "common/msg_inf_err.h"
 #include "platform/path_parts.h"
 
@@ -27,7 +27,11 @@ bool hasWildcards(const char* path) {
   return holdsWildcard(parts.name) || holdsWildcard(parts.extension);
 }
 
-bool FileOperations::findFirst(const char* pattern) {
+FileSearch::~FileSearch() {
+  if (findHandle != platform::NoSearch) platform::searchEnd(findHandle);
+}
+
+bool FileSearch::findFirst(const char* pattern) {
   if (!hasWildcards(pattern)) {
     fileName.clear();
     return false;
@@ -57,7 +61,7 @@ bool FileOperations::findFirst(const char* pattern) {
   return true;
 }
 
-bool FileOperations::findNext() {
+bool FileSearch::findNext() {
   if (findHandle == platform::NoSearch) return false;
   do {
     if (!platform::searchNext(findHandle, &findData)) {

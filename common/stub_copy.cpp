@@ -1,19 +1,18 @@
-// Writing out the extractor stub that the builder carries.
+#include "common/stub_copy.h"
+
 #include <string.h>
 
-#include "common/file_operations.h"
-
-void FileOperations::writeStub(platform::StubImage image) {
-  if (!buffer) allocBuffer();
+void writeStub(FileOperations& out, platform::StubImage image) {
+  if (!out.buffer) out.allocBuffer();
   uint32_t left = image.size;
   const unsigned char* next = image.bytes;
   while (left > 0) {
     uint32_t block = left > BufferSize ? BufferSize : left;
-    memcpy(buffer, next, block);
-    length = block;
-    writeBlock(block);
+    memcpy(out.buffer, next, block);
+    out.length = block;
+    out.writeBlock(block);
     next += block;
     left -= block;
   }
-  length = 0;
+  out.length = 0;
 }

@@ -8,6 +8,7 @@
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
 #include "common/msg_inf_err.h"
+#include "common/stub_copy.h"
 #include "platform/file_status.h"
 
 namespace {
@@ -75,7 +76,7 @@ void PackageBuilder::writeStubCopy() {
   stub.file = fopen(packagePath.c_str(), "wb");
   stub.fileName.assign(outputName.c_str());
   if (stub.file) {
-    stub.writeStub();
+    writeStub(stub);
   } else {
     reporter.setError("File not create ", outputName.c_str());
   }

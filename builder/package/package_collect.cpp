@@ -10,6 +10,7 @@
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
 #include "builder/pe/resource_change.h"
+#include "common/file_search.h"
 #include "common/file_time.h"
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"
@@ -164,7 +165,7 @@ void PackageBuilder::collectEntries() {
 }
 
 void PackageBuilder::collectMatches(const std::string& pattern, const std::string& folder) {
-  FileOperations search;
+  FileSearch search;
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
     std::string path = search.fileName.c_str();
     if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path)) continue;
