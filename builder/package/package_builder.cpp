@@ -4,11 +4,11 @@
 #include <stdio.h>
 
 #include "builder/description/element_schema.h"
+#include "builder/files/stub_copy.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
 #include "common/msg_inf_err.h"
-#include "common/stub_copy.h"
 #include "platform/file_status.h"
 
 namespace {

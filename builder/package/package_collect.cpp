@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "builder/description/element_schema.h"
+#include "builder/files/file_search.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
 #include "builder/pe/resource_change.h"
-#include "common/file_search.h"
 #include "common/file_time.h"
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"

@@ -1,4 +1,4 @@
-#include "common/stub_copy.h"
+#include "builder/files/stub_copy.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "common/file_search.h"
+#include "builder/files/file_search.h"
 
 #include <string.h>
 
