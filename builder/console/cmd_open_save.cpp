@@ -1,10 +1,10 @@
 // "open" replays a saved description; "save" writes its text form.
-#include <string.h>
-
 #include <string>
 #include <vector>
 
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/console/command_interpreter.h"
+#include "builder/console/console_messages.h"
+#include "builder/console/saved_file.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
@@ -14,28 +14,6 @@ namespace {
 
 // Opened files that open others: a file that opens itself would replay for ever.
 constexpr int MaxOpenChain = 64;
-
-}  // namespace
-
-// Block by block, so that a file longer than one block is read whole.
-bool readSavedFile(const char* path, std::string& bytes) {
-  FileOperations file;
-  file.openRead(path);
-  while (!reporter.error) {
-    uint32_t n = file.readBlock();
-    if (reporter.error || n == 0) break;
-    const void* nul = memchr(file.buffer, '\0', n);
-    if (nul) n = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - file.buffer);
-    bytes.append(reinterpret_cast<const char*>(file.buffer), n);
-    if (nul) break;
-  }
-  file.close();
-  if (!reporter.error) return true;
-  showPending();
-  return false;
-}
-
-namespace {
 
 // Copies `bytes` into the buffer, writing a block whenever the next part would
 // not fit. False once a write has failed.
@@ -58,7 +36,7 @@ bool put(FileOperations& file, const std::string& bytes) {
 
 }  // namespace
 
-int32_t TokenizerCmd::cmdOpen() {
+int32_t CommandInterpreter::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
@@ -70,7 +48,7 @@ int32_t TokenizerCmd::cmdOpen() {
   return type;
 }
 
-int32_t TokenizerCmd::cmdSave() {
+int32_t CommandInterpreter::cmdSave() {
   type = nextToken();
   if (type != Token::String) return type = nextToken();
   FileOperations file;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/console/command_interpreter.h"
 #include "builder/description/text_form.h"
 
-int32_t TokenizerCmd::cmdView() {
+int32_t CommandInterpreter::cmdView() {
   std::vector<std::string> pieces;
   writeText(pieces);
   fputc('\n', stdout);

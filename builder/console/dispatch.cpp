@@ -1,26 +1,14 @@
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/console/command_interpreter.h"
+#include "builder/console/console_messages.h"
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
-#include "common/msg_inf_err.h"
 
-unsigned messagesShown = 0;
-
-void report(const char* text, const char* subject) {
-  reporter.setError(text, subject);
-  showPending();
-}
-
-void showPending() {
-  ++messagesShown;
-  reporter.show();
-}
-
-void TokenizerCmd::run() {
+void CommandInterpreter::run() {
   type = nextToken();
   while (type != Token::Exit && !inputEnded()) dispatch();
 }
 
-int32_t TokenizerCmd::dispatch() {
+int32_t CommandInterpreter::dispatch() {
   switch (type) {
     case Token::Open:
       return cmdOpen();
@@ -45,7 +33,7 @@ int32_t TokenizerCmd::dispatch() {
   }
 }
 
-int32_t TokenizerCmd::dispatchElement() {
+int32_t CommandInterpreter::dispatchElement() {
   switch (type) {
     case Token::Installer:
       type = blockInstaller();
@@ -70,7 +58,7 @@ int32_t TokenizerCmd::dispatchElement() {
 }
 
 // An element word that belongs inside a block, met at the top level.
-void TokenizerCmd::reportOutOfPlace() {
+void CommandInterpreter::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
   report(row->name, "the command is not valid in the current block");
@@ -78,7 +66,7 @@ void TokenizerCmd::reportOutOfPlace() {
   type = nextToken();
 }
 
-int32_t TokenizerCmd::cmdComment() {
+int32_t CommandInterpreter::cmdComment() {
   type = nextToken();
   if (type == Token::String) {
     docInstaller.addComment(text.c_str());

@@ -6,14 +6,12 @@
 
 #include <stdint.h>
 
-#include <string>
-
 #include "builder/console/tokenizer.h"
 
-class TokenizerCmd : public Tokenizer {
+class CommandInterpreter : public Tokenizer {
  public:
   using Tokenizer::Tokenizer;
-  ~TokenizerCmd() override = default;
+  ~CommandInterpreter() override = default;
 
   /// Reads the first token and dispatches until "exit" or the end of the input.
   void run();
@@ -45,15 +43,3 @@ class TokenizerCmd : public Tokenizer {
   void readValue(const BlockRules& rules);
   void reportOutOfPlace();
 };
-
-/// Records a message in `reporter` and prints it at once.
-void report(const char* text, const char* subject = nullptr);
-/// Prints the message pending in `reporter`.
-void showPending();
-/// How many messages the console has printed; a scripted build that printed
-/// any while reading its file does not build.
-extern unsigned messagesShown;
-
-/// The bytes of a saved description up to its first NUL. False, with the
-/// message shown, when it cannot be opened or read.
-bool readSavedFile(const char* path, std::string& bytes);

@@ -1,0 +1,11 @@
+// The console's messages: each is printed as soon as it is recorded, and
+// counted, so that a scripted build can tell whether its file read cleanly.
+#pragma once
+
+/// Records a message in `reporter` and prints it at once.
+void report(const char* text, const char* subject = nullptr);
+/// Prints the message pending in `reporter`.
+void showPending();
+/// How many messages the console has printed; a scripted build that printed
+/// any while reading its file does not build.
+extern unsigned messagesShown;
