@@ -1,5 +1,6 @@
 #include "builder/console/charstream.h"
 
+#include "builder/console/saved_text.h"
 #include "platform/console_input.h"
 
 char charstream::get() {

@@ -1,6 +1,6 @@
-#include <string.h>
+#include "builder/console/saved_text.h"
 
-#include "builder/console/charstream.h"
+#include <string.h>
 
 namespace {
 
