@@ -24,7 +24,7 @@ bool buildChecked(PackageBuilder& builder) {
   report("Build start ");
   bool done = builder.build();
   if (reporter.error) {
-    showPending();
+    showAndCount();
     return false;
   }
   if (done) report("Build complete ");

@@ -54,7 +54,7 @@ int32_t CommandInterpreter::cmdSave() {
   FileOperations file;
   file.createWrite(text.c_str());
   if (reporter.error) {
-    showPending();
+    showAndCount();
     return type;
   }
   file.allocBuffer();
@@ -65,7 +65,7 @@ int32_t CommandInterpreter::cmdSave() {
     if (!(written = put(file, piece))) break;
   }
   if (written) file.writeBlock(file.length);
-  if (reporter.error) showPending();
+  if (reporter.error) showAndCount();
   file.close();
   return type = nextToken();
 }

@@ -6,10 +6,10 @@ unsigned messagesShown = 0;
 
 void report(const char* text, const char* subject) {
   reporter.setError(text, subject);
-  showPending();
+  showAndCount();
 }
 
-void showPending() {
+void showAndCount() {
   ++messagesShown;
   reporter.show();
 }

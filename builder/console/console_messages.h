@@ -4,8 +4,8 @@
 
 /// Records a message in `reporter` and prints it at once.
 void report(const char* text, const char* subject = nullptr);
-/// Prints the message pending in `reporter`.
-void showPending();
+/// Prints the message pending in `reporter` and counts it in messagesShown.
+void showAndCount();
 /// How many messages the console has printed; a scripted build that printed
 /// any while reading its file does not build.
 extern unsigned messagesShown;

@@ -20,6 +20,6 @@ bool readSavedFile(const char* path, std::string& bytes) {
   }
   file.close();
   if (!reporter.error) return true;
-  showPending();
+  showAndCount();
   return false;
 }

@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t KernelCopyMin = 8u << 20;
 
 // Prints a pending message; true when there was one.
-bool showPending() {
+bool showIfPending() {
   if (!reporter.error) return false;
   reporter.show();
   return true;
@@ -146,7 +146,7 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
     appendRecord(package, &record, sizeof record);
   }
   flushRecords(package);
-  if (showPending()) return false;
+  if (showIfPending()) return false;
 
   for (const FileEntry& source : entries) {
     FileEntry e = source;
@@ -157,13 +157,13 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
     appendRecord(package, &e, sizeof e);
   }
   flushRecords(package);
-  return !showPending();
+  return !showIfPending();
 }
 
 bool PackageBuilder::writeContents(FileOperations& package) {
   package.seekTo(
       static_cast<int32_t>(header.dataOffset + header.settingsSize + header.entriesSize));
-  if (showPending()) return false;
+  if (showIfPending()) return false;
   // One source object for all entries: its buffers are obtained once, not per file.
   FileOperations source, spare;
   source.allocBuffer();
@@ -178,12 +178,12 @@ bool PackageBuilder::writeContents(FileOperations& package) {
     if (source.file) fclose(source.file);
     source.file = nullptr;
     source.fileName.clear();
-    if (showPending()) return false;
+    if (showIfPending()) return false;
   }
   flushRecords(package);
   platform::waitBeside();
   if (fflush(package.file) != 0) {
     reporter.setError("Error wtite in file:", package.fileName.c_str());
   }
-  return !showPending();
+  return !showIfPending();
 }
