@@ -15,6 +15,6 @@ bool freeBytes(const char16_t* where, uint64_t* out);
 
 /// The current folder (UTF-16), NUL-terminated within `room` units, whose volume
 /// holds the paths that name no drive; false when unknown or it does not fit.
-bool currentFolder(char16_t* out, size_t room);
+bool currentFolderWide(char16_t* out, size_t room);
 
 }  // namespace platform

@@ -21,7 +21,7 @@ bool freeBytes(const char16_t* where, uint64_t* out) {
   return freeBytes(encodeUtf8(where).c_str(), out);
 }
 
-bool currentFolder(char16_t* out, size_t room) {
+bool currentFolderWide(char16_t* out, size_t room) {
   char here[PATH_MAX];
   std::u16string wide;
   if (!getcwd(here, sizeof here) || !decodeUtf8(here, &wide) || wide.size() >= room) return false;

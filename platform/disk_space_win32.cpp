@@ -19,7 +19,7 @@ bool freeBytes(const char16_t* where, uint64_t* out) {
   return true;
 }
 
-bool currentFolder(char16_t* out, size_t room) {
+bool currentFolderWide(char16_t* out, size_t room) {
   if (room == 0 || room > 0x7FFFFFFF) return false;
   DWORD n = GetCurrentDirectoryW(static_cast<DWORD>(room), reinterpret_cast<WCHAR*>(out));
   return n != 0 && n < room;

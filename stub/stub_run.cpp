@@ -27,7 +27,7 @@ int runStub(const char* path, platform::ConsoleScreen& screen, FreeSpaceQuery qu
   sound = sound && package.readEntries() && package.checkIntegrity();
   if (!sound || reporter.error) return failed(screen);
   char16_t current[RootRoom];
-  if (!platform::currentFolder(current, RootRoom)) current[0] = u'\0';
+  if (!platform::currentFolderWide(current, RootRoom)) current[0] = u'\0';
   if (!checkFreeSpace(package.records.entries, package.layout.codePage, current, query)) {
     return failed(screen);
   }
