@@ -6,16 +6,12 @@
 #include <unistd.h>
 
 #include "platform/file_replace.h"
+#include "platform/path_parts.h"
 
 namespace platform {
 namespace {
 
 constexpr int MaxLinks = 40;  // as the kernel allows on one path
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // createBeside's file, left open for writing; -1 when it cannot be made. Its
 // mode is set through the open file, so a read-only one keeps no bytes out.

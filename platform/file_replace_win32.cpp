@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/file_replace.h"
+#include "platform/path_parts.h"
 
 namespace platform {
 namespace {
@@ -33,11 +34,6 @@ bool finalPath(HANDLE file, std::string* out) {
   if (bytes <= 0 || lossy) return false;
   out->assign(narrow);
   return true;
-}
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of("\\/:");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace

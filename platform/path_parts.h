@@ -3,6 +3,8 @@
 // POSIX: no drive part, "/" separates folders.
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 struct PathParts {
@@ -14,5 +16,9 @@ struct PathParts {
 
 /// Splits `path`. Returns false when a part does not fit its field.
 bool splitPath(const char* path, PathParts* parts);
+
+/// The drive and folder of `path` with the separator that ends them, of any
+/// length; empty when `path` is a bare name.
+std::string folderOf(const std::string& path);
 
 }  // namespace platform

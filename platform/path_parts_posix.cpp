@@ -26,4 +26,9 @@ bool splitPath(const char* path, PathParts* parts) {
          copyPart(parts->extension, sizeof parts->extension, dot, end - dot);
 }
 
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace platform

@@ -10,4 +10,9 @@ bool splitPath(const char* path, PathParts* parts) {
                       sizeof parts->extension) == 0;
 }
 
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace platform

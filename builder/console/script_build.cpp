@@ -18,13 +18,6 @@ void startEmpty() {
   Tokenizer::rememberedElement = Token::Comment;
 }
 
-// The folder part of `path`: where its relative paths start.
-std::string folderOf(const std::string& path) {
-  platform::PathParts parts;
-  if (!platform::splitPath(path.c_str(), &parts)) return std::string();
-  return std::string(parts.drive) + parts.folder;
-}
-
 // The description's folders, each unfit one reported.
 bool foldersFit() {
   std::vector<FolderProblem> problems = folderProblems();
@@ -54,7 +47,7 @@ bool buildOne(const std::string& path) {
   startEmpty();
   std::string bytes;
   if (!readSavedFile(path.c_str(), bytes)) return false;
-  std::string folder = folderOf(path);
+  std::string folder = platform::folderOf(path);  // where its relative paths start
   std::string home = platform::currentFolder();
   if (!folder.empty() && (home.empty() || !platform::enterFolder(folder))) {
     report("Folder not entered", folder.c_str());

@@ -85,17 +85,10 @@ void copyField(char (&field)[N], const std::string& text) {
   memcpy(field, text.c_str(), text.size() < N ? text.size() : N - 1);
 }
 
-// The folder `path` will be written to: its drive and folder parts.
-std::string folderOf(const std::string& path) {
-  platform::PathParts parts;
-  if (!platform::splitPath(path.c_str(), &parts)) return std::string();
-  return std::string(parts.drive) + parts.folder;
-}
-
 // The folder that holds `folder` ("" when there is none above it).
 std::string parentOf(const std::string& folder) {
   if (folder.size() < 2) return std::string();
-  return folderOf(folder.substr(0, folder.size() - 1));
+  return platform::folderOf(folder.substr(0, folder.size() - 1));
 }
 
 // Free bytes where `folder` is, or will be once the builder creates it: a
@@ -235,7 +228,7 @@ bool PackageBuilder::checkDiskSpace() {
                    uint64_t{SettingRecordSize} * settings.size() +
                    uint64_t{FileEntrySize} * entries.size();
   for (const FileEntry& e : entries) total += e.size;
-  std::string folder = folderOf(outputName);
+  std::string folder = platform::folderOf(outputName);
   uint64_t free = 0;
   if (!freeBytesFor(folder, &free)) {
     reporter.setError("It is impossible to determine the amount of free disk space on ",
