@@ -53,17 +53,10 @@ bool refusedAsTimeless(const std::string& path, int64_t modified) {
   return !storableTime(modified);
 }
 
-// The bare name a source gets in the package (its path fits, see fitsSource).
-std::string bareName(const char* path) {
-  platform::PathParts parts;
-  if (!platform::splitPath(path, &parts)) return std::string();
-  return std::string(parts.name) + parts.extension;
-}
-
 // Records "Error with file" for a name Windows refuses: the package would fail
 // on the target, or write another file than the one named.
 bool refusedAsNoWindowsName(const std::string& path) {
-  bool refused = !isWindowsName(bareName(path.c_str()));
+  bool refused = !isWindowsName(packagedName(path.c_str()));
   if (refused) reporter.setError("Error with file", path.c_str());
   return refused;
 }
@@ -73,7 +66,7 @@ bool refusedAsNoWindowsName(const std::string& path) {
 void refuseCaseTwins(const std::vector<FileEntry>& entries) {
   std::unordered_map<std::string, std::string> seen;  // folder and name key: bare name
   for (const FileEntry& e : entries) {
-    std::string bare = bareName(e.name);
+    std::string bare = packagedName(e.name);
     auto found = seen.emplace(caseKey(e.folder) + '\0' + caseKey(bare), bare).first;
     if (found->second != bare) reporter.setError("Error with file", e.name);
   }
