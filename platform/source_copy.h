@@ -16,6 +16,10 @@ FILE* openSource(const char* path, int* failure);
 
 enum class KernelCopy { Done, Refused, ReadFailed, WriteFailed };
 
+/// The kernel copies this many bytes at a time and the reader follows right
+/// behind, so that it finds the source's pages still in the processor's cache.
+constexpr uint64_t KernelCopyPart = 256 << 10;
+
 /// Receives the copied bytes in order, a part at a time, on another thread.
 using ByteReader = void (*)(void* context, const uint8_t* bytes, size_t n);
 

@@ -14,9 +14,6 @@
 namespace platform {
 namespace {
 
-// The kernel copies a part at a time and the reader follows right behind, so
-// that it finds the source's pages still in the processor's cache.
-constexpr uint64_t PartSize = 256 << 10;
 constexpr uint64_t ViewSize = 8 << 20;  // mapped at a time: memory stays flat
 thread_local sigjmp_buf* viewGuard = nullptr;
 
@@ -131,7 +128,8 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   off_t start = lseek(in, 0, SEEK_CUR);
   if (start < 0) return KernelCopy::Refused;
   // The first part tells whether the system copies these files at all.
-  ssize_t got = copy_file_range(in, nullptr, out, nullptr, size < PartSize ? size : PartSize, 0);
+  ssize_t got =
+      copy_file_range(in, nullptr, out, nullptr, size < KernelCopyPart ? size : KernelCopyPart, 0);
   if (got < 0) return refusal(errno) ? KernelCopy::Refused : failureOf(errno);
   // Nothing at all: a source that shrank, or one of a file system that copies
   // nothing this way (some report a length they do not hold); the block loop tells.
@@ -147,7 +145,7 @@ KernelCopy copyInKernel(FILE* from, FILE* to, uint64_t size, ByteReader reader, 
   bool beside = runBeside([](void* v) { view(static_cast<Viewing*>(v)); }, &viewing);
   KernelCopy result = KernelCopy::Done;
   for (uint64_t copied = static_cast<uint64_t>(got); copied < size;) {
-    uint64_t part = size - copied < PartSize ? size - copied : PartSize;
+    uint64_t part = size - copied < KernelCopyPart ? size - copied : KernelCopyPart;
     got = copy_file_range(in, nullptr, out, nullptr, part, 0);
     if (got <= 0) {
       result = got == 0 ? KernelCopy::ReadFailed : failureOf(errno);

@@ -60,7 +60,8 @@ class SourceCopyTest : public ::testing::Test {
 };
 
 TEST_F(SourceCopyTest, CopiesExactlyTheBytesAndShowsThemInOrder) {
-  for (size_t size : {size_t{1}, size_t{262144}, size_t{262145}, size_t{(9 << 20) + 7}}) {
+  const size_t part = platform::KernelCopyPart;
+  for (size_t size : {size_t{1}, part, part + 1, size_t{(9 << 20) + 7}}) {
     std::string bytes = patterned(size);
     Seen seen;
     EXPECT_EQ(copy(folder.write("source.bin", bytes), size, &seen), platform::KernelCopy::Done)
