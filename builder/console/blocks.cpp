@@ -1,12 +1,12 @@
 // The four blocks share one pattern; their words and messages differ.
 #include <string>
 
-#include "builder/console/command_interpreter.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 
-struct CommandInterpreter::BlockRules {
+struct TokenizerCmd::BlockRules {
   int32_t block;             // code of the block word
   int32_t values[3];         // the words that take a value; 0 pads
   int32_t nested;            // the word of a nested block, or 0
@@ -16,7 +16,7 @@ struct CommandInterpreter::BlockRules {
 
 namespace {
 
-using Rules = CommandInterpreter::BlockRules;
+using Rules = TokenizerCmd::BlockRules;
 
 bool takesValue(const Rules& rules, int32_t code) {
   for (int32_t value : rules.values) {
@@ -27,7 +27,7 @@ bool takesValue(const Rules& rules, int32_t code) {
 
 }  // namespace
 
-int32_t CommandInterpreter::blockInstaller() {
+int32_t TokenizerCmd::blockInstaller() {
   static const BlockRules rules = {Token::Installer,
                                    {Token::InstallerName, Token::InstallerExtract, 0},
                                    Token::Interface,
@@ -36,19 +36,19 @@ int32_t CommandInterpreter::blockInstaller() {
   return runBlock(rules);
 }
 
-int32_t CommandInterpreter::blockInterface() {
+int32_t TokenizerCmd::blockInterface() {
   static const BlockRules rules = {
       Token::Interface, {Token::Progress, Token::Color, 0}, 0, false, nullptr};
   return runBlock(rules);
 }
 
-int32_t CommandInterpreter::blockProduct() {
+int32_t TokenizerCmd::blockProduct() {
   static const BlockRules rules = {
       Token::Product, {Token::ProductName, Token::Version, Token::Company}, 0, false, nullptr};
   return runBlock(rules);
 }
 
-int32_t CommandInterpreter::blockFile() {
+int32_t TokenizerCmd::blockFile() {
   static const BlockRules rules = {Token::File,
                                    {Token::FileName, Token::FileExtract, 0},
                                    0,
@@ -57,7 +57,7 @@ int32_t CommandInterpreter::blockFile() {
   return runBlock(rules);
 }
 
-int32_t CommandInterpreter::runBlock(const BlockRules& rules) {
+int32_t TokenizerCmd::runBlock(const BlockRules& rules) {
   docInstaller.current = docInstaller.findBlock(rules.block);
   docInstaller.setPending(word, nullptr);
   docInstaller.addPending(docInstaller.current);
@@ -85,7 +85,7 @@ int32_t CommandInterpreter::runBlock(const BlockRules& rules) {
 // Adds the element of the current word with the string that follows, if any.
 // A missing required value is reported and nothing is added; an optional one
 // leaves the element empty. Either way a token that is not the value is kept.
-void CommandInterpreter::readValue(const BlockRules& rules) {
+void TokenizerCmd::readValue(const BlockRules& rules) {
   std::string tag = word;
   int32_t code = type;
   bool required = rowByCode(code)->valueRequired == 1;

@@ -2,8 +2,8 @@
 #include <stdio.h>
 
 #include "builder/console/build_outcome.h"
-#include "builder/console/command_interpreter.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/description_checks.h"
 #include "builder/package/package_builder.h"
 #include "common/msg_inf_err.h"
@@ -40,7 +40,7 @@ bool buildDescription() {
   return built;
 }
 
-int32_t CommandInterpreter::cmdBuild() {
+int32_t TokenizerCmd::cmdBuild() {
   buildDescription();
   return type = nextToken();
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "builder/console/build_outcome.h"
-#include "builder/console/command_interpreter.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -47,7 +47,7 @@ class CmdBuildTest : public testing_support::DescriptionTest {
   }
 
   charstream input;
-  CommandInterpreter console{&input};
+  TokenizerCmd console{&input};
   testing_support::ScopedFolder folder;
 };
 

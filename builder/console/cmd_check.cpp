@@ -1,10 +1,10 @@
 // "test" checks the description's values and structure without building.
 #include <stdio.h>
 
-#include "builder/console/command_interpreter.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/description_checks.h"
 
-int32_t CommandInterpreter::cmdTest() {
+int32_t TokenizerCmd::cmdTest() {
   if (checkValues()) {
     bool correct = checkRequiredElements() && checkRequiredValues();
     fputs(correct ? "\nStructure current document correct\n"

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/command_interpreter.h"
 #include "builder/console/console_messages.h"
 #include "builder/console/saved_file.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
@@ -36,7 +36,7 @@ bool put(FileOperations& file, const std::string& bytes) {
 
 }  // namespace
 
-int32_t CommandInterpreter::cmdOpen() {
+int32_t TokenizerCmd::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
@@ -48,7 +48,7 @@ int32_t CommandInterpreter::cmdOpen() {
   return type;
 }
 
-int32_t CommandInterpreter::cmdSave() {
+int32_t TokenizerCmd::cmdSave() {
   type = nextToken();
   if (type != Token::String) return type = nextToken();
   FileOperations file;

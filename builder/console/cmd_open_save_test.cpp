@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/command_interpreter.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
@@ -23,7 +23,7 @@ std::string textForm() {
 
 void type(const std::string& typed) {
   testing_support::StringCharstream input(typed);
-  CommandInterpreter console(&input);
+  TokenizerCmd console(&input);
   console.run();
 }
 

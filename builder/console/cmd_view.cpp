@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/command_interpreter.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/text_form.h"
 
-int32_t CommandInterpreter::cmdView() {
+int32_t TokenizerCmd::cmdView() {
   std::vector<std::string> pieces;
   writeText(pieces);
   fputc('\n', stdout);

@@ -1,14 +1,14 @@
-#include "builder/console/command_interpreter.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 
-void CommandInterpreter::run() {
+void TokenizerCmd::run() {
   type = nextToken();
   while (type != Token::Exit && !inputEnded()) dispatch();
 }
 
-int32_t CommandInterpreter::dispatch() {
+int32_t TokenizerCmd::dispatch() {
   switch (type) {
     case Token::Open:
       return cmdOpen();
@@ -33,7 +33,7 @@ int32_t CommandInterpreter::dispatch() {
   }
 }
 
-int32_t CommandInterpreter::dispatchElement() {
+int32_t TokenizerCmd::dispatchElement() {
   switch (type) {
     case Token::Installer:
       type = blockInstaller();
@@ -58,7 +58,7 @@ int32_t CommandInterpreter::dispatchElement() {
 }
 
 // An element word that belongs inside a block, met at the top level.
-void CommandInterpreter::reportOutOfPlace() {
+void TokenizerCmd::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
   report(row->name, "the command is not valid in the current block");
@@ -66,7 +66,7 @@ void CommandInterpreter::reportOutOfPlace() {
   type = nextToken();
 }
 
-int32_t CommandInterpreter::cmdComment() {
+int32_t TokenizerCmd::cmdComment() {
   type = nextToken();
   if (type == Token::String) {
     docInstaller.addComment(text.c_str());

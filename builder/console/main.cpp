@@ -3,9 +3,9 @@
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/charstream.h"
-#include "builder/console/command_interpreter.h"
 #include "builder/console/command_line.h"
 #include "builder/console/script_build.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/inspect/inspect_commands.h"
 #include "sfx_version.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 int runConsole() {
   charstream input;
-  CommandInterpreter console(&input);
+  TokenizerCmd console(&input);
   console.run();
   return anyBuildFailed ? 1 : 0;
 }

@@ -2,9 +2,9 @@
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/charstream.h"
-#include "builder/console/command_interpreter.h"
 #include "builder/console/console_messages.h"
 #include "builder/console/saved_file.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
@@ -32,7 +32,7 @@ bool readAndBuild(const std::string& path, const std::string& bytes) {
   charstream input;
   input.exhausted = true;  // the file's text, then the end: no typed line follows
   input.insertText(bytes.data(), bytes.size());
-  CommandInterpreter console(&input);
+  TokenizerCmd console(&input);
   unsigned before = messagesShown;
   console.run();
   if (console.stringOpenAtEnd) report("String still open at the end of", path.c_str());

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/command_interpreter.h"
+#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
 #include "builder/package/package_builder.h"
 #include "common/msg_inf_err.h"
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startFresh();
   fs::current_path(scratch);
   BoundedInput input(confined(data, size));
-  CommandInterpreter console(&input);
+  TokenizerCmd console(&input);
   console.run();
   reporter.error = false;
   reporter.message.clear();

@@ -8,10 +8,10 @@
 
 #include "builder/console/tokenizer.h"
 
-class CommandInterpreter : public Tokenizer {
+class TokenizerCmd : public Tokenizer {
  public:
   using Tokenizer::Tokenizer;
-  ~CommandInterpreter() override = default;
+  ~TokenizerCmd() override = default;
 
   /// Reads the first token and dispatches until "exit" or the end of the input.
   void run();
