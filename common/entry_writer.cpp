@@ -1,6 +1,7 @@
 #include "common/entry_writer.h"
 
 #include "common/file_operations.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/output_file.h"
 
@@ -23,11 +24,11 @@ bool copyContents(PackageSource& package, uint64_t offset, const FileEntry& entr
     uint32_t block = entry.size - done < BufferSize ? entry.size - done : BufferSize;
     const uint8_t* bytes = package.bytesAt(offset + done, block);
     if (!bytes) {
-      if (!reporter.error) reporter.setError("Error reading file", package.name());
+      if (!reporter.error) reporter.setError(msg::ErrorReadingFile, package.name());
       return false;
     }
     if (!platform::writeOutput(out, bytes, block)) {
-      reporter.setError("Error wtite in file:", shown);
+      reporter.setError(msg::ErrorWriteInFile, shown);
       return false;
     }
     done += block;
@@ -72,7 +73,7 @@ bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& en
   bool existed = false;
   intptr_t out = platform::createOutput(path, entry.attributes, &existed);
   if (out == platform::NoOutput) {
-    reporter.setError("File not create ", shown);
+    reporter.setError(msg::FileNotCreate, shown);
     return false;
   }
   observer.created();
@@ -82,17 +83,17 @@ bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& en
   bool closed = platform::closeOutput(out);
   if (!copied) return false;
   if (!stamped) {
-    reporter.setError("Error with set dtate modify ", shown);
+    reporter.setError(msg::ErrorSetTime, shown);
     return false;
   }
   if (!closed) {
-    reporter.setError("Error wtite in file:", shown);
+    reporter.setError(msg::ErrorWriteInFile, shown);
     return false;
   }
   // A new file got its bits when it was made; the system adds archive itself.
   bool exact = !existed && (entry.attributes & platform::ArchiveBit);
   if (!exact && !platform::setFileBits(path, entry.attributes)) {
-    reporter.setError("Error with set dtate modify ", shown);
+    reporter.setError(msg::ErrorSetTime, shown);
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/path_parts.h"
 
@@ -23,10 +24,8 @@ void FileOperations::allocBuffer() {
 
 void FileOperations::openRead(const char* path) {
   int failure = platform::queryStatus(path, &fileStat);
-  if (failure == ENOENT) {
-    reporter.setError("No such file or directory", path);
-  } else if (failure != 0) {
-    reporter.setError("Error with file", path);
+  if (failure != 0) {
+    reporter.setError(failureMessage(failure, msg::ErrorWithFile), path);
   } else {
     fileName.assign(path);
   }
@@ -34,7 +33,7 @@ void FileOperations::openRead(const char* path) {
   // Opening a pipe waits for a writer, and a device may never end: no contents.
   file = fileStat.isSpecial ? nullptr : fopen(path, "rb");
   if (!file) {
-    reporter.setError("File not opened ", path);
+    reporter.setError(msg::FileNotOpened, path);
     return;
   }
   if (!buffer) allocBuffer();
@@ -55,7 +54,7 @@ uint32_t FileOperations::readBlock(uint32_t n) {
   if (!buffer) allocBuffer();
   length = static_cast<uint32_t>(fread(buffer, 1, n < BufferSize ? n : BufferSize, file));
   if (ferror(file)) {
-    reporter.setError("Error reading file", fileName.c_str());
+    reporter.setError(msg::ErrorReadingFile, fileName.c_str());
     return 0;
   }
   return length;
@@ -64,14 +63,14 @@ uint32_t FileOperations::readBlock(uint32_t n) {
 bool FileOperations::makeFolder(const char* path) {
   platform::PathParts parts;
   if (!platform::splitPath(path, &parts)) {
-    reporter.setError("Error in path", path);
+    reporter.setError(msg::ErrorInPath, path);
     return false;
   }
   char folder[260];
   size_t drive = strlen(parts.drive);
   size_t rest = strlen(parts.folder);
   if (drive + rest >= sizeof folder) {
-    reporter.setError("Error in path", path);
+    reporter.setError(msg::ErrorInPath, path);
     return false;
   }
   memcpy(folder, parts.drive, drive);
@@ -79,7 +78,7 @@ bool FileOperations::makeFolder(const char* path) {
   if (folder[0] == '\0') return true;
   int failure = platform::makeOneFolder(folder);
   if (failure == 0 || failure == EEXIST) return true;
-  reporter.setError("Not create directory", path);
+  reporter.setError(msg::NotCreateDirectory, path);
   return false;
 }
 
@@ -87,7 +86,7 @@ void FileOperations::createWrite(const char* path) {
   if (!makeFolder(path)) return;
   file = fopen(path, "wb");
   if (!file) {
-    reporter.setError("File not create ", path);
+    reporter.setError(msg::FileNotCreate, path);
     return;
   }
   fileName.assign(path);
@@ -104,13 +103,13 @@ void FileOperations::writeBlock(uint32_t n) { writeFrom(buffer, n); }
 void FileOperations::writeFrom(const uint8_t* bytes, uint32_t n) {
   // Flushing each block makes a full disk show here, not at a close nobody checks.
   if (!file || !bytes || fwrite(bytes, 1, n, file) != n || fflush(file) != 0) {
-    reporter.setError("Error wtite in file:", fileName.c_str());
+    reporter.setError(msg::ErrorWriteInFile, fileName.c_str());
   }
 }
 
 void FileOperations::seekTo(int32_t offset) {
   if (!file || fseek(file, offset, SEEK_SET) != 0) {
-    reporter.setError("Error move in file", fileName.c_str());
+    reporter.setError(msg::ErrorMoveInFile, fileName.c_str());
   }
 }
 

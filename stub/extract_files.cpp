@@ -1,5 +1,6 @@
 #include "common/entry_paths.h"
 #include "common/entry_writer.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "stub/file_ops_self.h"
 
@@ -13,7 +14,7 @@ class InstallLine : public WriteObserver {
       : progress_(progress), entry_(entry), path_(path) {}
 
   void created() override {
-    Text line("install ");
+    Text line(msg::Install);
     line.append(path_);
     line.append(' ');
     progress_.display.screen().writeText(line.c_str());
@@ -49,9 +50,9 @@ bool FileOpsSelf::extractFiles(const Progress& progress) {
     if (!entryPath(entry, layout.codePage, &wide)) {
       refuse(Fault::NameUndecodable);
     } else if (!levels.make(wide.text, wide.levelEnd)) {
-      reporter.setError("Not create directory", path.c_str());
+      reporter.setError(msg::NotCreateDirectory, path.c_str());
     } else if (writeEntryFile(*this, offset, entry, wide.text, path.c_str(), line)) {
-      screen.writeText("successfully.\n");
+      screen.writeText(msg::Successfully);
       offset += entry.size;
       continue;
     }

@@ -1,5 +1,6 @@
 #include "stub/file_ops_self.h"
 
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/own_program.h"
 
@@ -26,7 +27,7 @@ FileOpsSelf::FileOpsSelf(const char* path) {
     fileName.assign(own);
     file = platform::openOwnProgram();
     if (!file) {
-      reporter.setError("File not opened ", own);
+      reporter.setError(msg::FileNotOpened, own);
       return;
     }
     allocBuffer();
@@ -44,7 +45,7 @@ const uint8_t* FileOpsSelf::bytesAt(uint64_t offset, uint32_t n) {
   if (reporter.error) return nullptr;
   if (offset != position_) {
     if (offset > FarthestSeek) {
-      reporter.setError("Error move in file", fileName.c_str());
+      reporter.setError(msg::ErrorMoveInFile, fileName.c_str());
       return nullptr;
     }
     seekTo(static_cast<int32_t>(offset));
@@ -68,7 +69,7 @@ bool FileOpsSelf::step(Fault fault) { return fault == Fault::None || refuse(faul
 
 bool FileOpsSelf::refuse(Fault fault) {
   if (!reporter.error) {
-    reporter.setError((DamagedFaults & bit(fault)) ? "Package damaged " : "Error reading file",
+    reporter.setError((DamagedFaults & bit(fault)) ? msg::PackageDamaged : msg::ErrorReadingFile,
                       fileName.c_str());
   }
   return false;

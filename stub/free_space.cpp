@@ -1,5 +1,6 @@
 #include "stub/free_space.h"
 
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/wide_text.h"
 
@@ -81,12 +82,11 @@ bool checkFreeSpace(const RecordList<FileEntry>& entries, uint32_t codePage,
   for (const DriveTotal& drive : totals) {
     uint64_t free = 0;
     if (!query(drive.where, &free)) {
-      reporter.setError("It is impossible to determine the amount of free disk space on ",
-                        drive.drive);
+      reporter.setError(msg::FreeSpaceUnknown, drive.drive);
       return false;
     }
     if (free < drive.total) {
-      reporter.setError("There is not enough space on ", drive.drive);
+      reporter.setError(msg::NoSpaceOn, drive.drive);
       return false;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <string.h>
 
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/path_parts.h"
 
@@ -39,14 +40,14 @@ bool FileSearch::findFirst(const char* pattern) {
   fileName.assign(pattern);
   findHandle = platform::searchStart(pattern, &findData);
   if (findHandle == platform::NoSearch) {
-    reporter.setError("File not found ", pattern);
+    reporter.setError(msg::FileNotFound, pattern);
     return false;
   }
   while (findData.attributes & platform::FolderAttribute) {
     if (!platform::searchNext(findHandle, &findData)) {
       platform::searchEnd(findHandle);
       findHandle = platform::NoSearch;
-      reporter.setError("Directory empty ", pattern);
+      reporter.setError(msg::DirectoryEmpty, pattern);
       return false;
     }
   }
@@ -54,7 +55,7 @@ bool FileSearch::findFirst(const char* pattern) {
   if (!besideOf(pattern, findData.name, &path)) {
     platform::searchEnd(findHandle);
     findHandle = platform::NoSearch;
-    reporter.setError("Error split path", pattern);
+    reporter.setError(msg::ErrorSplitPath, pattern);
     return false;
   }
   fileName = path;

@@ -10,6 +10,7 @@
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
 #include "common/entry_writer.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/code_page.h"
 #include "platform/output_file.h"
@@ -71,9 +72,9 @@ bool writeOne(PackageFile& file, const std::string& root, const Planned& planned
   std::string display = platform::utf8ToProgramText(target);
   Quiet quiet;
   if (path.empty()) {
-    reporter.setError("File not create ", display.c_str());
+    reporter.setError(msg::FileNotCreate, display.c_str());
   } else if (!levels->make(&path[0], levelEnd)) {
-    reporter.setError("Not create directory", display.c_str());
+    reporter.setError(msg::NotCreateDirectory, display.c_str());
   } else if (writeEntryFile(file, offset, planned.entry, path.c_str(), display.c_str(), quiet)) {
     printf("%s\n", display.c_str());
     fflush(stdout);

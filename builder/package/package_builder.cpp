@@ -8,6 +8,7 @@
 #include "builder/package/description_reads.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/file_status.h"
 
@@ -78,7 +79,7 @@ void PackageBuilder::writeStubCopy() {
   if (stub.file) {
     writeStub(stub);
   } else {
-    reporter.setError("File not create ", outputName.c_str());
+    reporter.setError(msg::FileNotCreate, outputName.c_str());
   }
   stub.close();
 }
@@ -107,14 +108,14 @@ bool PackageBuilder::openPackage(FileOperations& package) {
   }
   printf("%d\n", errno);
   fflush(stdout);
-  reporter.setError("File not create ", outputName.c_str());
+  reporter.setError(msg::FileNotCreate, outputName.c_str());
   return false;
 }
 
 bool PackageBuilder::computeHeader() {
   platform::FileStatus status = {};
   if (platform::queryStatus(packagePath.c_str(), &status) != 0) {
-    reporter.setError("Error with file", outputName.c_str());
+    reporter.setError(msg::ErrorWithFile, outputName.c_str());
     return false;
   }
   uint64_t settingsSize = uint64_t{SettingRecordSize} * settings.size();
@@ -123,7 +124,7 @@ bool PackageBuilder::computeHeader() {
   uint64_t end = contentsStart;
   for (const FileEntry& e : entries) end += e.size;
   if (contentsStart > SeekLimit || end >= PackageLimit) {
-    reporter.setError("Package too large ", outputName.c_str());
+    reporter.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
   header.dataOffset = static_cast<uint32_t>(status.size);

@@ -12,6 +12,7 @@
 #include "builder/package/windows_names.h"
 #include "builder/pe/resource_change.h"
 #include "common/file_time.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/disk_space.h"
 #include "platform/embedded_stub.h"
@@ -33,7 +34,7 @@ bool fitsSource(const std::string& path) {
 
 // Records "Path too long " for a path that does not fit; true when it did not.
 bool refusedAsTooLong(const std::string& path, bool fits) {
-  if (!fits) reporter.setError("Path too long ", path.c_str());
+  if (!fits) reporter.setError(msg::PathTooLong, path.c_str());
   return !fits;
 }
 
@@ -42,14 +43,14 @@ bool refusedAsTooLong(const std::string& path, bool fits) {
 bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
   bool noFile = attributes != 0xFFFFFFFFu &&
                 (attributes & (platform::FolderAttribute | platform::DeviceAttribute)) != 0;
-  if (noFile) reporter.setError("Error with file", path.c_str());
+  if (noFile) reporter.setError(msg::ErrorWithFile, path.c_str());
   return noFile;
 }
 
 // Records "Error with file" for a time no Windows file can carry (before 1601,
 // after 30827): the stub would call the package damaged.
 bool refusedAsTimeless(const std::string& path, int64_t modified) {
-  if (!storableTime(modified)) reporter.setError("Error with file", path.c_str());
+  if (!storableTime(modified)) reporter.setError(msg::ErrorWithFile, path.c_str());
   return !storableTime(modified);
 }
 
@@ -57,7 +58,7 @@ bool refusedAsTimeless(const std::string& path, int64_t modified) {
 // on the target, or write another file than the one named.
 bool refusedAsNoWindowsName(const std::string& path) {
   bool refused = !isWindowsName(packagedName(path.c_str()));
-  if (refused) reporter.setError("Error with file", path.c_str());
+  if (refused) reporter.setError(msg::ErrorWithFile, path.c_str());
   return refused;
 }
 
@@ -68,7 +69,7 @@ void refuseCaseTwins(const std::vector<FileEntry>& entries) {
   for (const FileEntry& e : entries) {
     std::string bare = packagedName(e.name);
     auto found = seen.emplace(caseKey(e.folder) + '\0' + caseKey(bare), bare).first;
-    if (found->second != bare) reporter.setError("Error with file", e.name);
+    if (found->second != bare) reporter.setError(msg::ErrorWithFile, e.name);
   }
 }
 
@@ -156,7 +157,7 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
     std::string path = search.fileName.c_str();
     if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path)) continue;
     if (search.findData.size >= FileSizeLimit) {
-      reporter.setError("File too large ", path.c_str());
+      reporter.setError(msg::FileTooLarge, path.c_str());
       continue;
     }
     // The search's own listing serves: no second lookup of the match.
@@ -182,14 +183,13 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
   int failure = platform::queryStatus(source.c_str(), &status);
   entry.attributes = failure == 0 ? status.attributes : 0xFFFFFFFFu;
   if (failure != 0) {
-    reporter.setError(failure == ENOENT ? "No such file or directory" : "Error with file",
-                      source.c_str());
+    reporter.setError(failureMessage(failure, msg::ErrorWithFile), source.c_str());
   } else {
     if (refusedAsNoFile(source, entry.attributes) || refusedAsTimeless(source, status.modified)) {
       return;
     }
     if (status.size >= FileSizeLimit) {
-      reporter.setError("File too large ", source.c_str());
+      reporter.setError(msg::FileTooLarge, source.c_str());
       return;
     }
     entry.size = static_cast<uint32_t>(status.size);
@@ -209,7 +209,7 @@ bool PackageBuilder::checkOwnSources() {
     platform::FileIdentity source;
     if (e.size != status.size || !platform::queryIdentity(e.name, &source)) continue;
     if (source == package) {
-      reporter.setError("Error with file", e.name);
+      reporter.setError(msg::ErrorWithFile, e.name);
       return false;
     }
   }
@@ -224,11 +224,10 @@ bool PackageBuilder::checkDiskSpace() {
   std::string folder = platform::folderOf(outputName);
   uint64_t free = 0;
   if (!freeBytesFor(folder, &free)) {
-    reporter.setError("It is impossible to determine the amount of free disk space on ",
-                      folder.empty() ? "." : folder.c_str());
+    reporter.setError(msg::FreeSpaceUnknown, folder.empty() ? "." : folder.c_str());
     return false;
   }
   if (total < free) return true;
-  reporter.setError("There is not enough space on the disk");
+  reporter.setError(msg::NoSpaceOnDisk);
   return false;
 }

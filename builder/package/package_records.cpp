@@ -8,6 +8,7 @@
 #include "base/utf8.h"
 #include "builder/package/package_builder.h"
 #include "common/byte_view.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
 #include "platform/code_page.h"
@@ -35,7 +36,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
   for (uint32_t at = 0; at < length && !reporter.error;) {
     uint32_t n = length - at < BufferSize ? length - at : BufferSize;
     if (fread(package.buffer, 1, n, package.file) != n) {
-      reporter.setError("Error reading file", package.fileName.c_str());
+      reporter.setError(msg::ErrorReadingFile, package.fileName.c_str());
       return false;
     }
     if (at == 0) found = peChecksumOffset(package.buffer, n, field);
@@ -61,7 +62,7 @@ void PackageBuilder::collectPackageRecords() {
   auto look = [&](const std::string& text, const char* subject) {
     if (!outsideAscii(text.c_str())) return;
     needed = true;
-    if (codePage == Utf8CodePage && !isUtf8(text)) reporter.setError("Error format ", subject);
+    if (codePage == Utf8CodePage && !isUtf8(text)) reporter.setError(msg::ErrorFormat, subject);
   };
   for (const FileEntry& e : entries) {
     look(packagedName(e.name), e.name);

@@ -1,5 +1,4 @@
 // Writing the data area into the package file opened for update.
-#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -8,6 +7,7 @@
 
 #include "builder/package/package_builder.h"
 #include "builder/package/record_blocks.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/helper_thread.h"
 #include "platform/path_parts.h"
@@ -37,7 +37,7 @@ bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
   }
   flushRecords(package);
   if (fwrite(source.buffer, 1, got, package.file) != got) {
-    reporter.setError("Error wtite in file:", package.fileName.c_str());
+    reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
   }
   return !reporter.error;
 }
@@ -88,10 +88,10 @@ bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package
     case platform::KernelCopy::Refused:
       return false;
     case platform::KernelCopy::ReadFailed:
-      reporter.setError("Error reading file", source.fileName.c_str());
+      reporter.setError(msg::ErrorReadingFile, source.fileName.c_str());
       break;
     case platform::KernelCopy::WriteFailed:
-      reporter.setError("Error wtite in file:", package.fileName.c_str());
+      reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
       break;
     case platform::KernelCopy::Done:
       break;
@@ -110,7 +110,7 @@ void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
   uint32_t left = moved ? 0 : copyBlocks(source, spare, size, package, job);
   if (reporter.error) return;
   if (left > 0 || source.readBlock(1) > 0) {
-    reporter.setError("Error reading file", source.fileName.c_str());
+    reporter.setError(msg::ErrorReadingFile, source.fileName.c_str());
   }
 }
 
@@ -120,7 +120,7 @@ void openSource(FileOperations& source, const char* path) {
   source.file = platform::openSource(path, &failure);
   source.fileName.assign(path);
   if (!source.file) {
-    reporter.setError(failure == ENOENT ? "No such file or directory" : "File not opened ", path);
+    reporter.setError(failureMessage(failure, msg::FileNotOpened), path);
   }
 }
 
@@ -183,7 +183,7 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   flushRecords(package);
   platform::waitBeside();
   if (fflush(package.file) != 0) {
-    reporter.setError("Error wtite in file:", package.fileName.c_str());
+    reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
   }
   return !showIfPending();
 }

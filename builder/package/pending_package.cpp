@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "common/file_operations.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/file_replace.h"
 #include "platform/file_status.h"
@@ -17,13 +18,13 @@ bool PendingPackage::create(const std::string& name) {
   if (!platform::linkTarget(name.c_str(), &target_, &madeEmpty_) ||
       (platform::queryStatus(target_.c_str(), &status) == 0 && status.isFolder) ||
       !platform::mayReplace(target_.c_str())) {
-    reporter.setError("File not create ", name.c_str());
+    reporter.setError(msg::FileNotCreate, name.c_str());
     return false;
   }
   if (!platform::createBeside(target_.c_str(), &temporary_)) {
     temporary_.clear();
     discard();
-    reporter.setError("File not create ", name.c_str());
+    reporter.setError(msg::FileNotCreate, name.c_str());
     return false;
   }
   return true;
@@ -36,7 +37,7 @@ bool PendingPackage::commit() {
     return true;
   }
   discard();
-  reporter.setError("File not create ", name_.c_str());
+  reporter.setError(msg::FileNotCreate, name_.c_str());
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "builder/pe/version_access.h"
 #include "builder/pe/version_block.h"
 #include "common/byte_view.h"
+#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "common/text.h"
 #include "platform/code_page.h"
@@ -48,7 +49,7 @@ struct BlockDeleter {
 bool parseVersion(const std::string& text, uint16_t parts[4]) {
   for (int i = 0; i < 4; ++i) parts[i] = 0;
   if (text.size() >= VersionTextLimit) {
-    reporter.setError("string too length", text.c_str());
+    reporter.setError(msg::StringTooLong, text.c_str());
     return true;
   }
   int index = 3;
@@ -60,13 +61,13 @@ bool parseVersion(const std::string& text, uint16_t parts[4]) {
     if (separator || i == 0) {
       uint16_t number = 0;
       if (index < 0 || (digitStart < text.size() && !numberAt(text, digitStart, &number))) {
-        reporter.setError("Error format ", text.c_str());
+        reporter.setError(msg::ErrorFormat, text.c_str());
         return false;
       }
       parts[index--] = number;
     }
     if (!separator && !isDigit(c)) {
-      reporter.setError("Error format ", text.c_str());
+      reporter.setError(msg::ErrorFormat, text.c_str());
       return false;
     }
   }
@@ -77,12 +78,12 @@ ResourceChange::ResourceChange(const char* path, const char* shownName) {
   count = 0;
   const char* shown = shownName ? shownName : path;
   if (strlen(path) >= PathRoom) {
-    reporter.setError("fname too length", shown);
+    reporter.setError(msg::FileNameTooLong, shown);
     return;
   }
   fileName = path;
   infoSize = version_access::infoSize(path);
-  if (infoSize == 0) reporter.setError("Error find resource in ", shown);
+  if (infoSize == 0) reporter.setError(msg::ErrorFindResource, shown);
 }
 
 ResourceChange::~ResourceChange() { clear(); }
@@ -111,13 +112,13 @@ bool ResourceChange::addString(const std::string& key, const std::string& value)
   // Console texts come in the ANSI code page: taken as such where there is one.
   if (!decodeUtf8(key, &wideKey) ||
       (!decodeUtf8(value, &wideValue) && !platform::decodeAnsi(value, &wideValue))) {
-    reporter.setError("Error format ", value.c_str());
+    reporter.setError(msg::ErrorFormat, value.c_str());
     return false;
   }
   // The rooms count UTF-16 characters; a longer text would leave the placeholders.
   bool version = key == "ProductVersion" || key == "FileVersion";
   if (wideValue.size() > (version ? VersionLimit : ValueLimit)) {
-    reporter.setError("string too length ", value.c_str());
+    reporter.setError(msg::ValueTooLong, value.c_str());
     return false;
   }
   // A later text for the same key replaces the earlier, as later children do.
@@ -171,11 +172,11 @@ bool setText(uint8_t* block, uint32_t size, const std::u16string& key,
              const std::u16string& value) {
   version_block::Place place;
   if (!findValue(block, size, (VersionPrefix + key).c_str(), true, &place)) {
-    reporter.setError("Error read resource");
+    reporter.setError(msg::ErrorReadResource);
     return false;
   }
   if (value.size() >= place.room) {  // another stub with a smaller room
-    reporter.setError("string too length", encodeUtf8(value).c_str());
+    reporter.setError(msg::StringTooLong, encodeUtf8(value).c_str());
     return false;
   }
   uint8_t* room = block + place.offset;
@@ -195,20 +196,20 @@ uint32_t blockLength(const uint8_t* block, uint32_t size) {
 bool ResourceChange::update() {
   if (count == 0) return true;  // a product without texts leaves the file as it is
   if (infoSize == 0) {
-    reporter.setError("Error read resource");
+    reporter.setError(msg::ErrorReadResource);
     return false;
   }
   std::unique_ptr<uint8_t, BlockDeleter> owned(static_cast<uint8_t*>(malloc(infoSize)));
   if (!owned) outOfMemory();
   uint8_t* block = owned.get();
   if (!version_access::readInfo(fileName.c_str(), block, infoSize)) {
-    reporter.setError("Error read resource");
+    reporter.setError(msg::ErrorReadResource);
     return false;
   }
   for (int32_t i = 0; i < count && i < MaxPairs; ++i) {
     bool version = keys[i] == u"ProductVersion";
     if (version && !setFixedVersions(block, infoSize, values[i])) {
-      reporter.setError("Error read resource");
+      reporter.setError(msg::ErrorReadResource);
       return false;
     }
     if (!setText(block, infoSize, keys[i], values[i])) return false;
@@ -220,12 +221,12 @@ bool ResourceChange::update() {
       return true;
     case version_access::Write::BeginFailed:
     case version_access::Write::PutFailed:
-      reporter.setError("Error update resource");
+      reporter.setError(msg::ErrorUpdateResource);
       return false;
     case version_access::Write::EndFailed:
       break;
   }
-  reporter.setError("Error end update resource");
+  reporter.setError(msg::ErrorEndUpdateResource);
   return false;
 }
 
