@@ -136,14 +136,18 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
   int32_t check = findSetting(settings.data(), static_cast<uint32_t>(settings.size()), CheckKey);
   sums = PackageSums(header.dataOffset,
                      check >= 0 ? settingValueOffset(static_cast<uint32_t>(check)) : UINT64_MAX);
-  package.appendBlock(&header, sizeof header);
+  uint8_t headerBytes[HeaderSize];
+  encodeHeader(header, headerBytes);
+  package.appendBlock(headerBytes, HeaderSize);
   package.seekTo(static_cast<int32_t>(HeaderOffset));
-  package.writeBlock(sizeof header);
+  package.writeBlock(HeaderSize);
   package.length = 0;
   package.seekTo(static_cast<int32_t>(header.dataOffset));
   for (const SettingRecord& record : settings) {
-    sums.add(&record, sizeof record);
-    appendRecord(package, &record, sizeof record);
+    uint8_t bytes[SettingRecordSize];
+    encodeSetting(record, bytes);
+    sums.add(bytes, SettingRecordSize);
+    appendRecord(package, bytes, SettingRecordSize);
   }
   flushRecords(package);
   if (showIfPending()) return false;
@@ -153,8 +157,10 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
     std::string bare = packagedName(e.name);
     memset(e.name, 0, sizeof e.name);
     memcpy(e.name, bare.c_str(), bare.size() < PathRoom ? bare.size() : PathRoom - 1);
-    sums.add(&e, sizeof e);
-    appendRecord(package, &e, sizeof e);
+    uint8_t bytes[FileEntrySize];
+    encodeEntry(e, bytes);
+    sums.add(bytes, FileEntrySize);
+    appendRecord(package, bytes, FileEntrySize);
   }
   flushRecords(package);
   return !showIfPending();
