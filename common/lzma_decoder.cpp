@@ -1,0 +1,255 @@
+#include "common/lzma_decoder.h"
+
+#define SFX_INLINE inline __attribute__((always_inline))
+
+namespace {
+
+constexpr uint32_t TopValue = 1u << 24;
+constexpr unsigned ModelBits = 11;
+constexpr unsigned MoveBits = 5;
+constexpr uint16_t InitialProbability = 1u << (ModelBits - 1);
+constexpr unsigned LiteralStates = 7;  // states below this one follow a literal
+
+// The range coder's registers, local to one decode call so that they stay in
+// registers. Each bit shifts in at most one byte, after it is decoded.
+struct RangeDecoder {
+  uint32_t range;
+  uint32_t code;
+  const uint8_t* in;
+
+  SFX_INLINE void normalize() {
+    if (range < TopValue) {
+      range <<= 8;
+      code = code << 8 | *in++;
+    }
+  }
+
+  SFX_INLINE unsigned bit(uint16_t& probability) {
+    uint32_t p = probability;
+    uint32_t bound = (range >> ModelBits) * p;
+    unsigned result;
+    if (code < bound) {
+      range = bound;
+      probability = static_cast<uint16_t>(p + (((1u << ModelBits) - p) >> MoveBits));
+      result = 0;
+    } else {
+      range -= bound;
+      code -= bound;
+      probability = static_cast<uint16_t>(p - (p >> MoveBits));
+      result = 1;
+    }
+    normalize();
+    return result;
+  }
+
+  // `bits` bits, most significant first, through the tree of probabilities
+  // rooted at index 1.
+  SFX_INLINE unsigned tree(uint16_t* probabilities, unsigned bits) {
+    unsigned node = 1;
+    for (unsigned i = 0; i < bits; ++i) node = node << 1 | bit(probabilities[node]);
+    return node - (1u << bits);
+  }
+
+  // `bits` bits, least significant first.
+  SFX_INLINE unsigned reverseTree(uint16_t* probabilities, unsigned bits) {
+    unsigned node = 1;
+    unsigned symbol = 0;
+    for (unsigned i = 0; i < bits; ++i) {
+      unsigned b = bit(probabilities[node]);
+      node = node << 1 | b;
+      symbol |= b << i;
+    }
+    return symbol;
+  }
+
+  // Bits of probability one half; the subtraction's sign tells each bit.
+  SFX_INLINE uint32_t direct(unsigned bits) {
+    uint32_t result = 0;
+    do {
+      range >>= 1;
+      code -= range;
+      uint32_t mask = 0u - (code >> 31);
+      code += range & mask;
+      normalize();
+      result = (result << 1) + (mask + 1);
+    } while (--bits);
+    return result;
+  }
+};
+
+// `length` bytes from `distance` + 1 back; the source may wrap at the window's
+// end, the destination does not.
+SFX_INLINE void copyMatch(LzmaDictionary& dict, uint32_t& pos, uint32_t distance, uint32_t length) {
+  uint8_t* window = dict.bytes;
+  uint32_t from = pos - distance - 1;
+  if (pos <= distance) {
+    from += dict.size;
+    uint32_t before = dict.size - from;
+    if (before > length) before = length;
+    length -= before;
+    while (before--) window[pos++] = window[from++];
+    from = 0;
+  }
+  while (length--) window[pos++] = window[from++];
+}
+
+}  // namespace
+
+bool LzmaDecoder::setProperties(uint8_t properties) {
+  if (properties > (4 * 5 + 4) * 9 + 8) return false;
+  unsigned lc = properties % 9;
+  unsigned lp = properties / 9 % 5;
+  unsigned pb = properties / 45;
+  if (lc + lp > 4) return false;
+  lc_ = static_cast<uint8_t>(lc);
+  lpMask_ = static_cast<uint8_t>((1u << lp) - 1);
+  pbMask_ = static_cast<uint8_t>((1u << pb) - 1);
+  resetState();
+  return true;
+}
+
+void LzmaDecoder::resetState() {
+  uint16_t* p = &model_.isMatch[0][0];
+  for (size_t i = 0; i < sizeof model_ / sizeof *p; ++i) p[i] = InitialProbability;
+  state_ = 0;
+  for (uint32_t& rep : rep_) rep = 0;
+  pendingLength_ = 0;
+}
+
+bool LzmaDecoder::startRange(const uint8_t (&bytes)[5]) {
+  range_ = 0xFFFFFFFFu;
+  code_ = static_cast<uint32_t>(bytes[1]) << 24 | static_cast<uint32_t>(bytes[2]) << 16 |
+          static_cast<uint32_t>(bytes[3]) << 8 | bytes[4];
+  return bytes[0] == 0;
+}
+
+namespace {
+
+SFX_INLINE unsigned decodeLength(RangeDecoder& rc, uint16_t& choice, uint16_t& choice2,
+                                 uint16_t* low, uint16_t* mid, uint16_t* high) {
+  if (!rc.bit(choice)) return rc.tree(low, 3);
+  if (!rc.bit(choice2)) return 8 + rc.tree(mid, 3);
+  return 16 + rc.tree(high, 8);
+}
+
+}  // namespace
+
+bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& in,
+                         const uint8_t* last) {
+  Model& m = model_;
+  uint8_t* window = dict.bytes;
+  uint32_t pos = dict.pos;
+  uint32_t state = state_;
+  uint32_t rep0 = rep_[0], rep1 = rep_[1], rep2 = rep_[2], rep3 = rep_[3];
+  RangeDecoder rc{range_, code_, in};
+  bool ok = true;
+
+  if (pendingLength_) {
+    uint32_t n = limit - pos < pendingLength_ ? limit - pos : pendingLength_;
+    copyMatch(dict, pos, rep0, n);
+    pendingLength_ -= n;
+  }
+
+  while (pos < limit && rc.in <= last) {
+    unsigned posState = pos & pbMask_;
+    if (!rc.bit(m.isMatch[state][posState])) {
+      unsigned previous = pos ? window[pos - 1] : dict.wrapped ? window[dict.size - 1] : 0;
+      uint16_t* probs = m.literal[((pos & lpMask_) << lc_) + (previous >> (8 - lc_))];
+      unsigned symbol = 1;
+      if (state >= LiteralStates) {
+        // The byte at rep0 steers the first bits, until one differs from it.
+        uint32_t from = pos - rep0 - 1;
+        if (pos <= rep0) from += dict.size;
+        unsigned match = window[from];
+        do {
+          unsigned matchBit = (match >> 7) & 1;
+          match <<= 1;
+          unsigned b = rc.bit(probs[((1 + matchBit) << 8) + symbol]);
+          symbol = symbol << 1 | b;
+          if (b != matchBit) break;
+        } while (symbol < 0x100);
+      }
+      while (symbol < 0x100) symbol = symbol << 1 | rc.bit(probs[symbol]);
+      window[pos++] = static_cast<uint8_t>(symbol);
+      state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
+      continue;
+    }
+
+    unsigned length;
+    if (!rc.bit(m.isRep[state])) {
+      LengthModel& lm = m.matchLength;
+      length = decodeLength(rc, lm.choice, lm.choice2, lm.low[posState], lm.mid[posState], lm.high);
+      rep3 = rep2;
+      rep2 = rep1;
+      rep1 = rep0;
+      unsigned slot = rc.tree(m.distSlot[length < 3 ? length : 3], 6);
+      if (slot < 4) {
+        rep0 = slot;
+      } else {
+        unsigned bits = (slot >> 1) - 1;
+        rep0 = (2 | (slot & 1)) << bits;
+        if (slot < 14) {
+          rep0 += rc.reverseTree(m.distSpecial + rep0 - slot, bits);
+        } else {
+          rep0 += rc.direct(bits - 4) << 4;
+          rep0 += rc.reverseTree(m.align, 4);
+        }
+      }
+      state = state < LiteralStates ? 7 : 10;
+      // Also refuses the end marker (all ones), which LZMA2 never carries.
+      if (rep0 >= (dict.wrapped ? dict.size : pos)) {
+        ok = false;
+        break;
+      }
+    } else {
+      if (pos == 0 && !dict.wrapped) {
+        ok = false;
+        break;
+      }
+      if (!rc.bit(m.isRepG0[state])) {
+        if (!rc.bit(m.isRep0Long[state][posState])) {
+          uint32_t from = pos - rep0 - 1;
+          if (pos <= rep0) from += dict.size;
+          window[pos] = window[from];
+          ++pos;
+          state = state < LiteralStates ? 9 : 11;
+          continue;
+        }
+      } else {
+        uint32_t distance;
+        if (!rc.bit(m.isRepG1[state])) {
+          distance = rep1;
+        } else {
+          if (!rc.bit(m.isRepG2[state])) {
+            distance = rep2;
+          } else {
+            distance = rep3;
+            rep3 = rep2;
+          }
+          rep2 = rep1;
+        }
+        rep1 = rep0;
+        rep0 = distance;
+      }
+      LengthModel& lm = m.repLength;
+      length = decodeLength(rc, lm.choice, lm.choice2, lm.low[posState], lm.mid[posState], lm.high);
+      state = state < LiteralStates ? 8 : 11;
+    }
+
+    uint32_t total = length + 2;
+    uint32_t n = limit - pos < total ? limit - pos : total;
+    copyMatch(dict, pos, rep0, n);
+    pendingLength_ = total - n;
+  }
+
+  dict.pos = pos;
+  state_ = state;
+  rep_[0] = rep0;
+  rep_[1] = rep1;
+  rep_[2] = rep2;
+  rep_[3] = rep3;
+  range_ = rc.range;
+  code_ = rc.code;
+  in = rc.in;
+  return ok;
+}
