@@ -24,22 +24,19 @@ struct RangeDecoder {
     }
   }
 
+  // Without branches: a literal's bits are too random to predict, and the
+  // code stays small where it is repeated.
   SFX_INLINE unsigned bit(uint16_t& probability) {
     uint32_t p = probability;
     uint32_t bound = (range >> ModelBits) * p;
-    unsigned result;
-    if (code < bound) {
-      range = bound;
-      probability = static_cast<uint16_t>(p + (((1u << ModelBits) - p) >> MoveBits));
-      result = 0;
-    } else {
-      range -= bound;
-      code -= bound;
-      probability = static_cast<uint16_t>(p - (p >> MoveBits));
-      result = 1;
-    }
+    uint32_t one = 0u - static_cast<uint32_t>(code >= bound);
+    code -= bound & one;
+    range = bound ^ ((bound ^ (range - bound)) & one);
+    uint32_t down = p - (p >> MoveBits);
+    uint32_t up = p + (((1u << ModelBits) - p) >> MoveBits);
+    probability = static_cast<uint16_t>((down & one) | (up & ~one));
     normalize();
-    return result;
+    return one & 1;
   }
 
   // `bits` bits, most significant first, through the tree of probabilities
@@ -123,17 +120,6 @@ bool LzmaDecoder::startRange(const uint8_t (&bytes)[5]) {
   return bytes[0] == 0;
 }
 
-namespace {
-
-SFX_INLINE unsigned decodeLength(RangeDecoder& rc, uint16_t& choice, uint16_t& choice2,
-                                 uint16_t* low, uint16_t* mid, uint16_t* high) {
-  if (!rc.bit(choice)) return rc.tree(low, 3);
-  if (!rc.bit(choice2)) return 8 + rc.tree(mid, 3);
-  return 16 + rc.tree(high, 8);
-}
-
-}  // namespace
-
 bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& in,
                          const uint8_t* last) {
   Model& m = model_;
@@ -144,13 +130,16 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
   RangeDecoder rc{range_, code_, in};
   bool ok = true;
 
-  if (pendingLength_) {
-    uint32_t n = limit - pos < pendingLength_ ? limit - pos : pendingLength_;
-    copyMatch(dict, pos, rep0, n);
-    pendingLength_ -= n;
-  }
-
-  while (pos < limit && rc.in <= last) {
+  uint32_t pending = pendingLength_;
+  for (;;) {
+    // The one place that copies a match: the one just decoded, or one the
+    // last limit cut short.
+    if (pending) {
+      uint32_t n = limit - pos < pending ? limit - pos : pending;
+      copyMatch(dict, pos, rep0, n);
+      pending -= n;
+    }
+    if (pos >= limit || rc.in > last) break;
     unsigned posState = pos & pbMask_;
     if (!rc.bit(m.isMatch[state][posState])) {
       unsigned previous = pos ? window[pos - 1] : dict.wrapped ? window[dict.size - 1] : 0;
@@ -175,32 +164,16 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
       continue;
     }
 
-    unsigned length;
-    if (!rc.bit(m.isRep[state])) {
-      LengthModel& lm = m.matchLength;
-      length = decodeLength(rc, lm.choice, lm.choice2, lm.low[posState], lm.mid[posState], lm.high);
+    // One length decoder and one distance decoder for every kind of match:
+    // the code that the stub carries stays small.
+    LengthModel* lengths = &m.repLength;
+    bool newDistance = !rc.bit(m.isRep[state]);
+    if (newDistance) {
+      lengths = &m.matchLength;
       rep3 = rep2;
       rep2 = rep1;
       rep1 = rep0;
-      unsigned slot = rc.tree(m.distSlot[length < 3 ? length : 3], 6);
-      if (slot < 4) {
-        rep0 = slot;
-      } else {
-        unsigned bits = (slot >> 1) - 1;
-        rep0 = (2 | (slot & 1)) << bits;
-        if (slot < 14) {
-          rep0 += rc.reverseTree(m.distSpecial + rep0 - slot, bits);
-        } else {
-          rep0 += rc.direct(bits - 4) << 4;
-          rep0 += rc.reverseTree(m.align, 4);
-        }
-      }
       state = state < LiteralStates ? 7 : 10;
-      // Also refuses the end marker (all ones), which LZMA2 never carries.
-      if (rep0 >= (dict.wrapped ? dict.size : pos)) {
-        ok = false;
-        break;
-      }
     } else {
       if (pos == 0 && !dict.wrapped) {
         ok = false;
@@ -231,18 +204,49 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
         rep1 = rep0;
         rep0 = distance;
       }
-      LengthModel& lm = m.repLength;
-      length = decodeLength(rc, lm.choice, lm.choice2, lm.low[posState], lm.mid[posState], lm.high);
       state = state < LiteralStates ? 8 : 11;
     }
 
-    uint32_t total = length + 2;
-    uint32_t n = limit - pos < total ? limit - pos : total;
-    copyMatch(dict, pos, rep0, n);
-    pendingLength_ = total - n;
+    uint16_t* probs = lengths->high;
+    unsigned bits = 8;
+    unsigned length = 16;
+    if (!rc.bit(lengths->choice)) {
+      probs = lengths->low[posState];
+      bits = 3;
+      length = 0;
+    } else if (!rc.bit(lengths->choice2)) {
+      probs = lengths->mid[posState];
+      bits = 3;
+      length = 8;
+    }
+    length += rc.tree(probs, bits);
+
+    if (newDistance) {
+      unsigned slot = rc.tree(m.distSlot[length < 3 ? length : 3], 6);
+      rep0 = slot;
+      if (slot >= 4) {
+        bits = (slot >> 1) - 1;
+        rep0 = (2 | (slot & 1)) << bits;
+        probs = m.distSpecial + rep0 - slot;
+        if (slot >= 14) {
+          rep0 += rc.direct(bits - 4) << 4;
+          probs = m.align;
+          bits = 4;
+        }
+        rep0 += rc.reverseTree(probs, bits);
+      }
+      // Also refuses the end marker (all ones), which LZMA2 never carries.
+      if (rep0 >= (dict.wrapped ? dict.size : pos)) {
+        ok = false;
+        break;
+      }
+    }
+
+    pending = length + 2;
   }
 
   dict.pos = pos;
+  pendingLength_ = pending;
   state_ = state;
   rep_[0] = rep0;
   rep_[1] = rep1;

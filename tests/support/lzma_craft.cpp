@@ -160,7 +160,7 @@ std::vector<uint8_t> LzmaChunkWriter::chunk(uint8_t reset, const Faults& faults)
   uint32_t unpacked = position_ - start_ + faults.unpacked - 1;
   std::vector<uint8_t> out{static_cast<uint8_t>(reset | unpacked >> 16)};
   putSizes(out, unpacked);
-  putSizes(out, static_cast<uint32_t>(bytes_.size() - 1));
+  putSizes(out, static_cast<uint32_t>(bytes_.size() + faults.packed - 1));
   if (reset >= 0xC0) out.push_back(properties_);
   out.insert(out.end(), bytes_.begin(), bytes_.end());
   low_ = 0;

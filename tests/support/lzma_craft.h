@@ -28,6 +28,7 @@ class LzmaChunkWriter {
     int32_t unpacked = 0;     // added to the true unpacked size in the header
     uint32_t extraBytes = 0;  // zero bytes after the range coder's own
     uint32_t codeLeft = 0;    // the range coder's final code instead of 0
+    int32_t packed = 0;       // added to the true packed size in the header
   };
   /// The chunk with control `reset` (0x80, 0xA0, 0xC0 or 0xE0) of the symbols
   /// written since the last chunk; the model carries on into the next.
