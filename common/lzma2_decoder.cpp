@@ -125,7 +125,7 @@ bool Lzma2Decoder::decodeLzma(const uint8_t* in, size_t inSize, size_t* inPos, u
   }
   size_t held = tailSize_;
   size_t take = smaller(available, most - held);
-  memcpy(tail_ + held, next, take);
+  if (take) memcpy(tail_ + held, next, take);
   tailSize_ = static_cast<uint8_t>(held + take);
   *inPos += take;
   packedLeft_ -= static_cast<uint32_t>(take);
@@ -183,6 +183,7 @@ Lzma2Status Lzma2Decoder::decode(const uint8_t* in, size_t inSize, size_t* inPos
         if (phase_ == Phase::Lzma) {
           if (!decodeLzma(in, inSize, inPos, limit)) phase_ = Phase::Error;
         } else {
+          if (*inPos == inSize) return Lzma2Status::NeedInput;
           uint32_t n = static_cast<uint32_t>(smaller<size_t>(limit - from, inSize - *inPos));
           memcpy(dict_.bytes + from, in + *inPos, n);
           dict_.pos += n;

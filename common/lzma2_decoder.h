@@ -18,6 +18,7 @@ enum class Lzma2Status : uint8_t {
 /// The dictionary size an LZMA2 property byte stands for; false above 40.
 bool lzma2DictionarySize(uint8_t property, uint32_t* size);
 
+/// About 28 KiB besides the dictionary: the probability model is a member.
 class Lzma2Decoder {
  public:
   Lzma2Decoder() = default;

@@ -24,9 +24,26 @@ struct RangeDecoder {
     }
   }
 
-  // Without branches: a literal's bits are too random to predict, and the
-  // code stays small where it is repeated.
   SFX_INLINE unsigned bit(uint16_t& probability) {
+    uint32_t p = probability;
+    uint32_t bound = (range >> ModelBits) * p;
+    unsigned result;
+    if (code < bound) {
+      range = bound;
+      probability = static_cast<uint16_t>(p + (((1u << ModelBits) - p) >> MoveBits));
+      result = 0;
+    } else {
+      range -= bound;
+      code -= bound;
+      probability = static_cast<uint16_t>(p - (p >> MoveBits));
+      result = 1;
+    }
+    normalize();
+    return result;
+  }
+
+  // Without branches: a literal's bits are too random to predict.
+  SFX_INLINE unsigned literalBit(uint16_t& probability) {
     uint32_t p = probability;
     uint32_t bound = (range >> ModelBits) * p;
     uint32_t one = 0u - static_cast<uint32_t>(code >= bound);
@@ -153,12 +170,12 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
         do {
           unsigned matchBit = (match >> 7) & 1;
           match <<= 1;
-          unsigned b = rc.bit(probs[((1 + matchBit) << 8) + symbol]);
+          unsigned b = rc.literalBit(probs[((1 + matchBit) << 8) + symbol]);
           symbol = symbol << 1 | b;
           if (b != matchBit) break;
         } while (symbol < 0x100);
       }
-      while (symbol < 0x100) symbol = symbol << 1 | rc.bit(probs[symbol]);
+      while (symbol < 0x100) symbol = symbol << 1 | rc.literalBit(probs[symbol]);
       window[pos++] = static_cast<uint8_t>(symbol);
       state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
       continue;
