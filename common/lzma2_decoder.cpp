@@ -34,7 +34,8 @@ bool Lzma2Decoder::start(uint32_t dictionarySize) {
     dict_.size = size;
   }
   dict_.reset();
-  phase_ = Phase::Control;
+  phase_ = Phase::Header;
+  headerSize_ = 0;
   needDictionaryReset_ = true;
   needProperties_ = true;
   tailSize_ = 0;
@@ -42,67 +43,49 @@ bool Lzma2Decoder::start(uint32_t dictionarySize) {
 }
 
 // One byte of a chunk's header: the control byte, the sizes (big-endian, less
-// one), the properties, the range coder's first bytes.
+// one), the properties, the range coder's first 5 bytes. The control byte
+// tells at once whether the chunk may come here.
 bool Lzma2Decoder::header(uint8_t byte) {
-  switch (phase_) {
-    case Phase::Control:
-      if (byte == 0) {
-        phase_ = Phase::Done;
-        return true;
-      }
-      if (byte >= 0xE0 || byte == 1) {
-        dict_.reset();
-        needDictionaryReset_ = false;
-        needProperties_ = true;
-      } else if (needDictionaryReset_) {
-        return false;
-      }
-      if (byte >= 0x80) {
-        if (byte >= 0xC0) {
-          needProperties_ = false;
-        } else if (needProperties_) {
-          return false;
-        } else if (byte >= 0xA0) {
-          lzma_.resetState();
-        }
-        unpackedLeft_ = static_cast<uint32_t>(byte & 0x1F) << 16;
-      } else if (byte > 2) {
-        return false;
-      } else {
-        unpackedLeft_ = 0;
-      }
-      control_ = byte;
-      phase_ = Phase::Unpacked1;
+  if (headerSize_ == 0) {
+    if (byte == 0) {
+      phase_ = Phase::Done;
       return true;
-    case Phase::Unpacked1:
-      unpackedLeft_ += static_cast<uint32_t>(byte) << 8;
-      phase_ = Phase::Unpacked2;
-      return true;
-    case Phase::Unpacked2:
-      unpackedLeft_ += byte + 1u;
-      phase_ = control_ >= 0x80 ? Phase::Packed1 : Phase::Copy;
-      return true;
-    case Phase::Packed1:
-      packedLeft_ = static_cast<uint32_t>(byte) << 8;
-      phase_ = Phase::Packed2;
-      return true;
-    case Phase::Packed2:
-      packedLeft_ += byte + 1u;
-      rangeBytes_ = 0;
-      phase_ = control_ >= 0xC0 ? Phase::Properties : Phase::RangeStart;
-      return packedLeft_ >= sizeof rangeStart_;
-    case Phase::Properties:
-      phase_ = Phase::RangeStart;
-      return lzma_.setProperties(byte);
-    case Phase::RangeStart:
-      rangeStart_[rangeBytes_++] = byte;
-      --packedLeft_;
-      if (rangeBytes_ < sizeof rangeStart_) return true;
-      phase_ = Phase::Lzma;
-      return lzma_.startRange(rangeStart_);
-    default:
+    }
+    if (byte >= 0xE0 || byte == 1) {
+      dict_.reset();
+      needDictionaryReset_ = false;
+      needProperties_ = true;
+    } else if (needDictionaryReset_) {
       return false;
+    }
+    if (byte >= 0xC0) {
+      needProperties_ = false;
+    } else if (byte >= 0x80 ? needProperties_ : byte > 2) {
+      return false;
+    } else if (byte >= 0xA0) {
+      lzma_.resetState();
+    }
   }
+  header_[headerSize_++] = byte;
+  const uint8_t* h = header_;
+  if (headerSize_ < (h[0] < 0x80 ? 3 : h[0] < 0xC0 ? 10 : 11)) return true;
+  headerSize_ = 0;
+  uint32_t high = h[0] < 0x80 ? 0 : (h[0] & 0x1Fu) << 16;
+  unpackedLeft_ = (high | h[1] << 8 | h[2]) + 1;
+  if (h[0] < 0x80) {
+    phase_ = Phase::Copy;
+    return true;
+  }
+  uint32_t packed = (h[3] << 8 | h[4]) + 1u;
+  if (packed < 5) return false;
+  packedLeft_ = packed - 5;
+  const uint8_t* range = h + 5;
+  if (h[0] >= 0xC0) {
+    if (!lzma_.setProperties(*range++)) return false;
+    lzma_.resetState();
+  }
+  phase_ = Phase::Lzma;
+  return lzma_.startRange(range);
 }
 
 bool Lzma2Decoder::chunkEnded() const {
@@ -171,7 +154,7 @@ Lzma2Status Lzma2Decoder::decode(const uint8_t* in, size_t inSize, size_t* inPos
       case Phase::Lzma:
       case Phase::Copy: {
         if (unpackedLeft_ == 0) {
-          phase_ = phase_ == Phase::Copy || chunkEnded() ? Phase::Control : Phase::Error;
+          phase_ = phase_ == Phase::Copy || chunkEnded() ? Phase::Header : Phase::Error;
           break;
         }
         if (*outPos == outSize) return Lzma2Status::OutputFull;

@@ -37,19 +37,7 @@ class Lzma2Decoder {
                      size_t* outPos);
 
  private:
-  enum class Phase : uint8_t {
-    Control,
-    Unpacked1,
-    Unpacked2,
-    Packed1,
-    Packed2,
-    Properties,
-    RangeStart,
-    Lzma,
-    Copy,
-    Done,
-    Error,
-  };
+  enum class Phase : uint8_t { Header, Lzma, Copy, Done, Error };
 
   bool header(uint8_t byte);
   bool decodeLzma(const uint8_t* in, size_t inSize, size_t* inPos, uint32_t limit);
@@ -61,11 +49,10 @@ class Lzma2Decoder {
   uint32_t unpackedLeft_ = 0;
   uint32_t packedLeft_ = 0;  // not yet taken from the caller
   Phase phase_ = Phase::Error;
-  uint8_t control_ = 0;
   bool needDictionaryReset_ = true;
   bool needProperties_ = true;
-  uint8_t rangeStart_[5] = {};
-  uint8_t rangeBytes_ = 0;
+  uint8_t header_[11] = {};  // control, sizes, properties, range coder start
+  uint8_t headerSize_ = 0;
   uint8_t tailSize_ = 0;
   uint8_t tail_[LzmaDecoder::MaxSymbolBytes] = {};  // zero past tailSize_
 };

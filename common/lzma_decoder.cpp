@@ -96,15 +96,14 @@ struct RangeDecoder {
 SFX_INLINE void copyMatch(LzmaDictionary& dict, uint32_t& pos, uint32_t distance, uint32_t length) {
   uint8_t* window = dict.bytes;
   uint32_t from = pos - distance - 1;
-  if (pos <= distance) {
-    from += dict.size;
-    uint32_t before = dict.size - from;
-    if (before > length) before = length;
-    length -= before;
-    while (before--) window[pos++] = window[from++];
-    from = 0;
+  if (pos <= distance) from += dict.size;
+  while (length) {
+    uint32_t run = from < pos || dict.size - from > length ? length : dict.size - from;
+    length -= run;
+    do window[pos++] = window[from++];
+    while (--run);
+    if (from == dict.size) from = 0;
   }
-  while (length--) window[pos++] = window[from++];
 }
 
 }  // namespace
@@ -118,7 +117,6 @@ bool LzmaDecoder::setProperties(uint8_t properties) {
   lc_ = static_cast<uint8_t>(lc);
   lpMask_ = static_cast<uint8_t>((1u << lp) - 1);
   pbMask_ = static_cast<uint8_t>((1u << pb) - 1);
-  resetState();
   return true;
 }
 
@@ -130,7 +128,7 @@ void LzmaDecoder::resetState() {
   pendingLength_ = 0;
 }
 
-bool LzmaDecoder::startRange(const uint8_t (&bytes)[5]) {
+bool LzmaDecoder::startRange(const uint8_t* bytes) {
   range_ = 0xFFFFFFFFu;
   code_ = static_cast<uint32_t>(bytes[1]) << 24 | static_cast<uint32_t>(bytes[2]) << 16 |
           static_cast<uint32_t>(bytes[3]) << 8 | bytes[4];
@@ -150,8 +148,13 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
   uint32_t pending = pendingLength_;
   for (;;) {
     // The one place that copies a match: the one just decoded, or one the
-    // last limit cut short.
+    // last limit cut short. Also refuses the end marker (all ones), which
+    // LZMA2 never carries.
     if (pending) {
+      if (rep0 >= (dict.wrapped ? dict.size : pos)) {
+        ok = false;
+        break;
+      }
       uint32_t n = limit - pos < pending ? limit - pos : pending;
       copyMatch(dict, pos, rep0, n);
       pending -= n;
@@ -159,23 +162,27 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
     if (pos >= limit || rc.in > last) break;
     unsigned posState = pos & pbMask_;
     if (!rc.bit(m.isMatch[state][posState])) {
-      unsigned previous = pos ? window[pos - 1] : dict.wrapped ? window[dict.size - 1] : 0;
+      // The window's last byte is 0 until it wraps.
+      unsigned previous = window[(pos ? pos : dict.size) - 1];
       uint16_t* probs = m.literal[((pos & lpMask_) << lc_) + (previous >> (8 - lc_))];
-      unsigned symbol = 1;
+      // After a match the byte at rep0 steers the bits: the probabilities
+      // above 0x100 serve while the bits agree with it.
+      unsigned steer = 0;
+      unsigned match = 0;
       if (state >= LiteralStates) {
-        // The byte at rep0 steers the first bits, until one differs from it.
+        steer = 0x100;
         uint32_t from = pos - rep0 - 1;
         if (pos <= rep0) from += dict.size;
-        unsigned match = window[from];
-        do {
-          unsigned matchBit = (match >> 7) & 1;
-          match <<= 1;
-          unsigned b = rc.literalBit(probs[((1 + matchBit) << 8) + symbol]);
-          symbol = symbol << 1 | b;
-          if (b != matchBit) break;
-        } while (symbol < 0x100);
+        match = window[from];
       }
-      while (symbol < 0x100) symbol = symbol << 1 | rc.literalBit(probs[symbol]);
+      unsigned symbol = 1;
+      do {
+        match <<= 1;
+        unsigned matchBit = match & steer;
+        unsigned b = rc.literalBit(probs[steer + matchBit + symbol]);
+        symbol = symbol << 1 | b;
+        steer &= matchBit ^ (b - 1);
+      } while (symbol < 0x100);
       window[pos++] = static_cast<uint8_t>(symbol);
       state = state < 4 ? 0 : state < 10 ? state - 3 : state - 6;
       continue;
@@ -192,51 +199,34 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
       rep1 = rep0;
       state = state < LiteralStates ? 7 : 10;
     } else {
-      if (pos == 0 && !dict.wrapped) {
-        ok = false;
-        break;
-      }
       if (!rc.bit(m.isRepG0[state])) {
         if (!rc.bit(m.isRep0Long[state][posState])) {
-          uint32_t from = pos - rep0 - 1;
-          if (pos <= rep0) from += dict.size;
-          window[pos] = window[from];
-          ++pos;
           state = state < LiteralStates ? 9 : 11;
+          pending = 1;
           continue;
         }
       } else {
-        uint32_t distance;
-        if (!rc.bit(m.isRepG1[state])) {
-          distance = rep1;
-        } else {
-          if (!rc.bit(m.isRepG2[state])) {
-            distance = rep2;
-          } else {
-            distance = rep3;
-            rep3 = rep2;
-          }
-          rep2 = rep1;
+        // rep1, rep2 or rep3 moves to the front.
+        unsigned which = 1;
+        uint16_t* choice = &m.isRepG1[state];
+        while (which < 3 && rc.bit(*choice)) {
+          ++which;
+          choice = &m.isRepG2[state];
         }
+        uint32_t distance = which == 1 ? rep1 : which == 2 ? rep2 : rep3;
+        if (which == 3) rep3 = rep2;
+        if (which >= 2) rep2 = rep1;
         rep1 = rep0;
         rep0 = distance;
       }
       state = state < LiteralStates ? 8 : 11;
     }
 
-    uint16_t* probs = lengths->high;
-    unsigned bits = 8;
-    unsigned length = 16;
-    if (!rc.bit(lengths->choice)) {
-      probs = lengths->low[posState];
-      bits = 3;
-      length = 0;
-    } else if (!rc.bit(lengths->choice2)) {
-      probs = lengths->mid[posState];
-      bits = 3;
-      length = 8;
-    }
-    length += rc.tree(probs, bits);
+    unsigned level = 0;
+    while (level < 2 && rc.bit(lengths->choice[level])) ++level;
+    uint16_t* probs = level < 2 ? lengths->lowMid[level][posState] : lengths->high;
+    unsigned bits = level < 2 ? 3 : 8;
+    unsigned length = level * 8 + rc.tree(probs, bits);
 
     if (newDistance) {
       unsigned slot = rc.tree(m.distSlot[length < 3 ? length : 3], 6);
@@ -244,18 +234,14 @@ bool LzmaDecoder::decode(LzmaDictionary& dict, uint32_t limit, const uint8_t*& i
       if (slot >= 4) {
         bits = (slot >> 1) - 1;
         rep0 = (2 | (slot & 1)) << bits;
-        probs = m.distSpecial + rep0 - slot;
-        if (slot >= 14) {
+        if (slot < 14) {
+          probs = m.distSpecial + (rep0 - slot);
+        } else {
           rep0 += rc.direct(bits - 4) << 4;
           probs = m.align;
           bits = 4;
         }
         rep0 += rc.reverseTree(probs, bits);
-      }
-      // Also refuses the end marker (all ones), which LZMA2 never carries.
-      if (rep0 >= (dict.wrapped ? dict.size : pos)) {
-        ok = false;
-        break;
       }
     }
 

@@ -16,6 +16,7 @@ struct LzmaDictionary {
   void reset() {
     pos = 0;
     wrapped = false;
+    bytes[size - 1] = 0;  // the byte before the first, for the literal context
   }
 };
 
@@ -26,11 +27,12 @@ class LzmaDecoder {
   static constexpr size_t MaxSymbolBytes = 48;
 
   /// Takes the lc/lp/pb byte; false when it is above 224 or lc + lp > 4.
+  /// The state wants a reset after new properties.
   bool setProperties(uint8_t properties);
   /// Back to the initial probabilities, state and distances.
   void resetState();
   /// Starts a range coder from its 5 leading bytes; false unless the first is 0.
-  bool startRange(const uint8_t (&bytes)[5]);
+  bool startRange(const uint8_t* bytes);
   /// True when the range coder ended where its encoder flushed it.
   bool rangeFinished() const { return code_ == 0; }
   /// True while a match runs on past the last decode's limit.
@@ -43,11 +45,9 @@ class LzmaDecoder {
 
  private:
   struct LengthModel {
-    uint16_t choice;
-    uint16_t choice2;
-    uint16_t low[16][8];
-    uint16_t mid[16][8];
-    uint16_t high[256];
+    uint16_t choice[2];         // beyond 2-9, beyond 10-17
+    uint16_t lowMid[2][16][8];  // 2-9 and 10-17, by position
+    uint16_t high[256];         // 18-273
   };
   struct Model {
     uint16_t isMatch[12][16];
