@@ -15,18 +15,24 @@ PiecewiseResult decodeInPieces(const uint8_t* data, size_t size, uint32_t dictio
     result.broken = "no dictionary";
     return result;
   }
-  size_t taken = 0;
+  // Each input piece stays until the decoder has taken all of it.
+  std::unique_ptr<uint8_t[]> in;
+  size_t taken = 0, inSize = 0, inPos = 0;
   for (;;) {
-    size_t inSize = std::min(pieces.in, size - taken);
+    if (inPos == inSize && (taken < size || !in)) {
+      inSize = std::min(pieces.in, size - taken);
+      in.reset(new uint8_t[inSize]);
+      memcpy(in.get(), data + taken, inSize);
+      taken += inSize;
+      inPos = 0;
+    }
     size_t outSize = std::min(pieces.out, pieces.outLimit - result.bytes.size());
-    std::unique_ptr<uint8_t[]> in(new uint8_t[inSize]);
     std::unique_ptr<uint8_t[]> out(new uint8_t[outSize]);
-    memcpy(in.get(), data + taken, inSize);
-    size_t inPos = 0, outPos = 0;
+    size_t outPos = 0;
+    size_t inBefore = inPos;
     result.status = decoder.decode(in.get(), inSize, &inPos, out.get(), outSize, &outPos);
-    taken += inPos;
     result.bytes.insert(result.bytes.end(), out.get(), out.get() + outPos);
-    if (inPos > inSize || outPos > outSize) result.broken = "ran past a buffer";
+    if (inPos < inBefore || inPos > inSize || outPos > outSize) result.broken = "ran past a buffer";
     if (result.status == Lzma2Status::NeedInput && inPos != inSize)
       result.broken = "wants input while it has some";
     if (result.status == Lzma2Status::OutputFull && outPos != outSize)
