@@ -117,8 +117,10 @@ TEST(Lzma2AgainstLiblzma, ByteByByteGivesWhatAllAtOnceGives) {
 TEST(Lzma2AgainstLiblzma, StreamsCutAnywhereWantMoreOrRefuse) {
   Bytes data = join({sampleText(3000), sampleRandom(300), sampleText(1000, 5)});
   Bytes stream = liblzmaEncode(data, Dictionary, false);
+  Pieces whole;
+  whole.outLimit = data.size() + 1;
   for (size_t cut = 0; cut < stream.size(); ++cut) {
-    PiecewiseResult r = decodeInPieces(stream.data(), cut, Dictionary, {});
+    PiecewiseResult r = decodeInPieces(stream.data(), cut, Dictionary, whole);
     EXPECT_EQ(r.broken, "") << "cut at " << cut;
     EXPECT_NE(r.status, Lzma2Status::Done) << "cut at " << cut;
     ASSERT_LE(r.bytes.size(), data.size()) << "cut at " << cut;
