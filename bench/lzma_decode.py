@@ -1,0 +1,27 @@
+"""Single-thread decode speed of our LZMA2 decoder against liblzma's on the
+same 64 MiB of text-like and of binary-like data in 8 MiB blocks
+(tests/tools/lzma_speed.cpp, native). Goal: ours at least 0.9 times liblzma's."""
+import os
+import subprocess
+import sys
+
+TOP = os.environ.get("SFX_TOP", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SPEED = os.path.join(TOP, "build", "linux", "tests", "tools", "lzma_speed")
+GOAL = 0.9
+
+
+def main():
+    table = subprocess.run([SPEED], check=True, stdout=subprocess.PIPE, text=True).stdout
+    print("lzma_decode: ours against liblzma, one thread, MiB/s of output")
+    for line in table.splitlines():
+        fields = line.split()
+        try:
+            ratio = float(fields[-1])
+        except ValueError:
+            print(f"{line}  goal")
+            continue
+        print(f"{line}  {'met' if ratio >= GOAL else 'MISSED'} (>= {GOAL})")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
