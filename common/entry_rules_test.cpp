@@ -28,8 +28,9 @@ TEST(EntryRules, BareNames) {
 
 TEST(EntryRules, TimesWindowsCanStore) {
   EXPECT_TRUE(storableTime(0));
-  EXPECT_TRUE(storableTime(EarliestFileTime));
+  EXPECT_TRUE(storableTime(EarliestFileTime + 1));
   EXPECT_TRUE(storableTime(LatestFileTime));
+  EXPECT_FALSE(storableTime(EarliestFileTime));  // file time 0: "leave unchanged"
   EXPECT_FALSE(storableTime(EarliestFileTime - 1));
   EXPECT_FALSE(storableTime(LatestFileTime + 1));
   EXPECT_FALSE(storableTime(INT64_MAX));

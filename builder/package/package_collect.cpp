@@ -47,8 +47,8 @@ bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
   return noFile;
 }
 
-// Records "Error with file" for a time no Windows file can carry (before 1601,
-// after 30827): the stub would call the package damaged.
+// Records "Error with file" for a time no Windows file can carry (up to the
+// first second of 1601, after 30827): the stub would call the package damaged.
 bool refusedAsTimeless(const std::string& path, int64_t modified) {
   if (!storableTime(modified)) reporter.setError(msg::ErrorWithFile, path.c_str());
   return !storableTime(modified);
