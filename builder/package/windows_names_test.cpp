@@ -6,7 +6,7 @@ namespace {
 
 TEST(WindowsNames, RefusesWhatWindowsCannotCreate) {
   const struct {
-    const char* name;
+    std::string name;
     bool allowed;
   } cases[] = {
       {"a.txt", true},
@@ -35,15 +35,41 @@ TEST(WindowsNames, RefusesWhatWindowsCannotCreate) {
       {"aux .txt", false},
       {"COM1", false},
       {"lpt9.log", false},
+      {"a:b", false},
       {"", false},
+      {std::string(255, 'n'), true},
+      {std::string(256, 'n'), false},
   };
   for (const auto& c : cases) EXPECT_EQ(isWindowsName(c.name), c.allowed) << c.name;
 }
 
-TEST(WindowsNames, CaseKeyJoinsNamesThatDifferOnlyInCase) {
-  EXPECT_EQ(caseKey("ReadMe.TXT"), caseKey("readme.txt"));
-  EXPECT_NE(caseKey("a.txt"), caseKey("b.txt"));
-  EXPECT_EQ(caseKey("Caf\xC3\xA9"), "caf\xC3\xA9");
+TEST(WindowsNames, PathsAreJudgedLevelByLevel) {
+  EXPECT_TRUE(isWindowsPath("C:\\Acme\\readme.txt"));
+  EXPECT_TRUE(isWindowsPath("\\\\?\\C:\\Acme\\"));
+  EXPECT_FALSE(isWindowsPath("C:\\bad|dir\\a.txt"));
+  EXPECT_FALSE(isWindowsPath("C:\\con\\a.txt"));
+  EXPECT_FALSE(isWindowsPath("..\\a.txt"));
+}
+
+// One key for two paths Windows takes for one file.
+TEST(WindowsNames, TargetKeyJoinsPathsWindowsTakesForOne) {
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"C:\\App\\ReadMe.TXT", "c:/app/readme.txt", true},
+      {"\xC3\x84.txt", "\xC3\xA4.txt", true},  // Ä and ä
+      {"\xD0\x96\\x", "\xD0\xB6\\X", true},    // Cyrillic Ж and ж
+      {"stra\xC3\x9F"
+       "e",
+       "STRASSE", false},  // ß has no one-unit upper case
+      {"a.txt", "b.txt", false},
+      {"d1\\readme.txt", "d2\\readme.txt", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(targetKey(windowsText(c.a)) == targetKey(windowsText(c.b)), c.same)
+        << c.a << " " << c.b;
+  }
 }
 
 }  // namespace
