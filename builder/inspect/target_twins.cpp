@@ -21,7 +21,6 @@ std::vector<TargetTwin> targetTwins(PackageReader& reader) {
 }
 
 std::string twinWarning(const TargetTwin& twin) {
-  return "warning: entries " + std::to_string(twin.earlier) + " and " +
-         std::to_string(twin.later) + " go to one file, " + shownText(twin.target) +
-         "; the later one stands";
+  return "warning: entries " + std::to_string(twin.earlier) + " and " + std::to_string(twin.later) +
+         " go to one file, " + shownText(twin.target) + "; the later one stands";
 }

@@ -11,7 +11,7 @@
 #include "builder/inspect/package_reader.h"
 
 struct TargetTwin {
-  uint32_t earlier;    // entry numbers, from 1
+  uint32_t earlier;  // entry numbers, from 1
   uint32_t later;
   std::string target;  // the later entry's folder and name, UTF-8
 };
