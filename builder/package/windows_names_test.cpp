@@ -54,22 +54,19 @@ TEST(WindowsNames, PathsAreJudgedLevelByLevel) {
 // One key for two paths Windows takes for one file.
 TEST(WindowsNames, TargetKeyJoinsPathsWindowsTakesForOne) {
   const struct {
-    std::string a, b;
+    std::u16string a, b;
     bool same;
   } cases[] = {
-      {"C:\\App\\ReadMe.TXT", "c:/app/readme.txt", true},
-      {"\xC3\x84.txt", "\xC3\xA4.txt", true},  // Ä and ä
-      {"\xD0\x96\\x", "\xD0\xB6\\X", true},    // Cyrillic Ж and ж
-      {"stra\xC3\x9F"
-       "e",
-       "STRASSE", false},  // ß has no one-unit upper case
-      {"a.txt", "b.txt", false},
-      {"d1\\readme.txt", "d2\\readme.txt", false},
+      {u"C:\\App\\ReadMe.TXT", u"c:/app/readme.txt", true},
+      {u"\u00c4.txt", u"\u00e4.txt", true},  // Ä and ä
+      {u"\u0416\\x", u"\u0436\\X", true},    // Cyrillic Ж and ж
+      {u"stra\u00dfe", u"STRASSE", false},   // ß has no one-unit upper case
+      {u"a.txt", u"b.txt", false},
+      {u"d1\\readme.txt", u"d2\\readme.txt", false},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(targetKey(windowsText(c.a)) == targetKey(windowsText(c.b)), c.same)
-        << c.a << " " << c.b;
-  }
+  for (const auto& c : cases) EXPECT_EQ(targetKey(c.a) == targetKey(c.b), c.same);
+  // The builders' narrow names, in the names' code page.
+  EXPECT_EQ(targetKey(windowsText("Data\\A.txt")), u"DATA\\A.TXT");
 }
 
 }  // namespace
