@@ -1,5 +1,7 @@
-// The modification times a Windows file system can store: from 1601-01-01
-// 00:00:00 to 30827-12-31 23:59:59 UTC, the range of its file-time calendar.
+// The modification times a Windows file system can store: after 1601-01-01
+// 00:00:00 up to 30827-12-31 23:59:59 UTC, the range of its file-time calendar.
+// The first instant itself is file time 0, which the system reads as "leave
+// the time unchanged": the file would get the current time.
 #pragma once
 
 #include <stdint.h>
@@ -9,5 +11,5 @@ constexpr int64_t LatestFileTime = 910670515199LL;    // 30827-12-31 23:59:59
 
 /// True when `seconds` since 1970-01-01 UTC lie in that range.
 inline bool storableTime(int64_t seconds) {
-  return seconds >= EarliestFileTime && seconds <= LatestFileTime;
+  return seconds > EarliestFileTime && seconds <= LatestFileTime;
 }

@@ -9,6 +9,7 @@ namespace msg {
 // Files and folders.
 constexpr char NoSuchFile[] = "No such file or directory";
 constexpr char ErrorWithFile[] = "Error with file";
+constexpr char SameTargetAs[] = "same target as";  // the line after a second source
 constexpr char FileNotOpened[] = "File not opened ";
 constexpr char FileNotCreate[] = "File not create ";
 constexpr char ErrorReadingFile[] = "Error reading file";

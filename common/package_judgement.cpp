@@ -62,6 +62,7 @@ Fault entryFault(const FileEntry& entry, uint32_t codePage) {
   EntryPath path;
   if (!entryPath(entry, codePage, &path)) return Fault::NameUndecodable;
   if (!bareEntryName(path.text + path.nameStart)) return Fault::NameNotPlain;
+  if (pathFault(path.text) != PathFault::None) return Fault::FolderNotPlain;
   if (!storableTime(entry.modified)) return Fault::TimeUnstorable;
   return Fault::None;
 }

@@ -22,6 +22,7 @@ enum class Fault : uint8_t {
   FolderUnterminated,
   NameUndecodable,  // its folder or name is not valid in the package's code page
   NameNotPlain,     // its name could leave its folder or names no plain file
+  FolderNotPlain,   // its folder, or the path it makes with the name, is one Windows refuses
   TimeUnstorable,   // its time is one no Windows file can have
   ContentsPastEnd,  // the files' bytes end past the end of the file
   CheckUnreadable,  // the "package/check" record holds no check text

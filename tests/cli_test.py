@@ -249,8 +249,9 @@ class InspectTest(unittest.TestCase):
         for builder in BUILDERS:
             with self.subTest(builder.name):
                 for package, message in [(damaged, "damaged (the check does not match"),
-                                         (outside, 'the folder "a\\..\\..\\" of evil.txt leads '
-                                                   "outside the target; nothing written")]:
+                                         # ".." is no level Windows takes: damaged
+                                         (outside, "damaged (entry 2 has a folder Windows "
+                                                   "refuses); nothing written")]:
                     target = fresh(os.path.join(self.root, "target"))
                     code, out, err = builder.run("--extract", builder.to_native(package),
                                                  builder.to_native(target))

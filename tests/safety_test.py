@@ -222,7 +222,8 @@ class SafetyTest(unittest.TestCase):
 
     def test_times_windows_cannot_store(self):
         # Only tmpfs keeps such times; the stub would call the package damaged.
-        for seconds in (-11644473601, 910670515200):  # a second before 1601, after 30827
+        # A second before 1601, its first second (file time 0), one after 30827.
+        for seconds in (-11644473601, -11644473600, 910670515200):
             with self.subTest(seconds=seconds):
                 cwd = scratch.fresh(os.path.join("/dev/shm", "sfx-safety-time"))
                 try:

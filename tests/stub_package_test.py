@@ -146,6 +146,7 @@ class StubPackageTest(unittest.TestCase):
             "trailing dot": ("a.txt.", {}, "Error reading file"),
             "trailing blank": ("a.txt ", {}, "Error reading file"),
             "time before 1601": ("a.txt", {"modified": EARLIEST - 1}, "Package damaged "),
+            "file time 0": ("a.txt", {"modified": EARLIEST}, "Package damaged "),
             "time past 30827": ("a.txt", {"modified": LATEST + 1}, "Package damaged "),
             "time that overflows": ("a.txt", {"modified": 2 ** 63 - 1}, "Package damaged "),
         }
@@ -158,7 +159,7 @@ class StubPackageTest(unittest.TestCase):
         with self.subTest("directory and reparse bits"):
             files = [PackedFile("dir.txt", self.folder, b"d", attributes=0x30),
                      PackedFile("reparse.txt", self.folder, b"r", attributes=0x421),
-                     PackedFile("oldest.txt", self.folder, b"o", modified=EARLIEST),
+                     PackedFile("oldest.txt", self.folder, b"o", modified=EARLIEST + 1),
                      PackedFile("latest.txt", self.folder, b"l", modified=LATEST)]
             write_package(STUB, self.package, files)
             code, out = self.run_stub()

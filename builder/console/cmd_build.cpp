@@ -14,7 +14,8 @@ namespace {
 
 // True when the package was written completely.
 bool buildChecked(PackageBuilder& builder) {
-  if (!checkValues()) return false;
+  // A folder Windows refuses would fail the package once half installed.
+  if (!checkValues() || !foldersFit(windowsFolderFault)) return false;
   if (!checkRequiredElements() || !checkRequiredValues()) {
     fputs("\nStructure current document not correct\n", stdout);
     fflush(stdout);
@@ -32,6 +33,14 @@ bool buildChecked(PackageBuilder& builder) {
 }
 
 }  // namespace
+
+bool foldersFit(FolderJudge judge) {
+  std::vector<FolderProblem> problems = folderProblems(judge);
+  for (const FolderProblem& problem : problems) {
+    report(problem.fault, ("\"" + problem.folder + "\"").c_str());
+  }
+  return problems.empty();
+}
 
 bool buildDescription() {
   PackageBuilder builder;

@@ -18,15 +18,6 @@ void startEmpty() {
   Tokenizer::rememberedElement = Token::Comment;
 }
 
-// The description's folders, each unfit one reported.
-bool foldersFit() {
-  std::vector<FolderProblem> problems = folderProblems();
-  for (const FolderProblem& problem : problems) {
-    report(problem.fault, ("\"" + problem.folder + "\"").c_str());
-  }
-  return problems.empty();
-}
-
 // Replays the file's text as typed, then builds when it read cleanly.
 bool readAndBuild(const std::string& path, const std::string& bytes) {
   charstream input;
@@ -40,7 +31,7 @@ bool readAndBuild(const std::string& path, const std::string& bytes) {
     report("Not built: the file did not read cleanly", path.c_str());
     return false;
   }
-  return foldersFit() && buildDescription();
+  return foldersFit(folderFault) && buildDescription();
 }
 
 bool buildOne(const std::string& path) {

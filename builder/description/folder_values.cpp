@@ -1,44 +1,51 @@
 #include "builder/description/folder_values.h"
 
-#include <ctype.h>
-
 #include "builder/description/doc_installer.h"
 #include "common/entry_rules.h"
+#include "common/package_format.h"
+#include "platform/code_page.h"
 
 namespace {
 
-// Characters no Windows path may hold; ":" is allowed only after a drive letter.
-bool refusedInPath(const std::string& folder, size_t at) {
-  if (refusedInAnyPath(folder[at])) return true;
-  return folder[at] == ':' && !(at == 1 && isalpha(static_cast<unsigned char>(folder[0])));
-}
-
-void collect(const NodeList& nodes, std::vector<FolderProblem>* out) {
+void collect(const NodeList& nodes, FolderJudge judge, std::vector<FolderProblem>* out) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const ElementNode& node = nodes[i];
     bool isFolder = node.row && (node.row->code == Token::InstallerExtract ||
                                  node.row->code == Token::FileExtract);
     if (isFolder) {
-      if (const char* fault = folderFault(node.value)) out->push_back({fault, node.value});
+      if (const char* fault = judge(node.value)) out->push_back({fault, node.value});
     }
-    collect(node.children, out);
+    collect(node.children, judge, out);
   }
 }
 
 }  // namespace
 
-const char* folderFault(const std::string& folder) {
-  if (folder.empty()) return nullptr;
-  for (size_t i = 0; i < folder.size(); ++i) {
-    if (refusedInPath(folder, i)) return "Folder holds a character Windows refuses in a path";
+const char* windowsFolderFault(const std::string& folder) {
+  // A folder too long for an entry is refused as such when the files are collected.
+  if (folder.size() >= PathRoom) return nullptr;
+  switch (narrowPathFault(folder.c_str(), platform::namesCodePage())) {
+    case PathFault::None:
+      return nullptr;
+    case PathFault::Character:
+      return "Folder holds a character Windows refuses in a path";
+    case PathFault::Level:
+      break;
   }
+  return "Folder holds a part Windows refuses (empty, . or .., a device name, a trailing dot "
+         "or blank, or over 255 characters)";
+}
+
+const char* folderFault(const std::string& folder) {
+  if (const char* fault = windowsFolderFault(folder)) return fault;
+  if (folder.empty()) return nullptr;
   char last = folder.back();
   if (last != '\\' && last != '/') return "Folder does not end with a back slash";
   return nullptr;
 }
 
-std::vector<FolderProblem> folderProblems() {
+std::vector<FolderProblem> folderProblems(FolderJudge judge) {
   std::vector<FolderProblem> problems;
-  collect(docInstaller.root, &problems);
+  collect(docInstaller.root, judge, &problems);
   return problems;
 }

@@ -1,19 +1,25 @@
-// Folder values as Windows takes them. The stub joins a folder and a file name
-// with nothing between, so a folder must be empty or end in a separator, and
-// it must hold only characters Windows accepts in a path.
+// Folder values as Windows takes them. Every build refuses a folder Windows
+// would refuse, by the entry rules the stub judges by; `sfxbuild FILE` also
+// asks that it be empty or end in a separator, since the stub joins a folder
+// and a file name with nothing between.
 #pragma once
 
 #include <string>
 #include <vector>
 
-/// Null when `folder` is fit; otherwise the message that names its fault.
+/// Null when Windows takes `folder`; otherwise the message that names its fault.
+const char* windowsFolderFault(const std::string& folder);
+
+/// windowsFolderFault, then the separator at the end.
 const char* folderFault(const std::string& folder);
+
+using FolderJudge = const char* (*)(const std::string& folder);
 
 struct FolderProblem {
   const char* fault;
   std::string folder;
 };
 
-/// The unfit folder values of the run's description ("extract" of the
-/// installer and of every file), in the order of the description.
-std::vector<FolderProblem> folderProblems();
+/// The folder values of the run's description ("extract" of the installer
+/// and of every file) that `judge` finds unfit, in the order of the description.
+std::vector<FolderProblem> folderProblems(FolderJudge judge);

@@ -10,10 +10,13 @@ using testing_support::addElement;
 
 const char NoSeparator[] = "Folder does not end with a back slash";
 const char Refused[] = "Folder holds a character Windows refuses in a path";
+const char PartRefused[] =
+    "Folder holds a part Windows refuses (empty, . or .., a device name, a trailing dot or "
+    "blank, or over 255 characters)";
 
 TEST(FolderValues, JudgesEachFolderAsWindowsTakesIt) {
   struct Case {
-    const char* folder;
+    std::string folder;
     const char* fault;
   };
   const Case cases[] = {
@@ -34,6 +37,15 @@ TEST(FolderValues, JudgesEachFolderAsWindowsTakesIt) {
       {"a|b\\", Refused},
       {"tab\there\\", Refused},
       {"1:\\", Refused},
+      {"\\\\?\\C:\\Acme\\", nullptr},
+      {"C:\\bad|dir\\", Refused},
+      {"C:\\con\\", PartRefused},
+      {"C:\\Acme\\..\\", PartRefused},
+      {".\\", PartRefused},
+      {"C:\\dir.\\", PartRefused},
+      {"C:\\dir \\", PartRefused},
+      {std::string(256, 'd') + "\\", PartRefused},
+      {"C:\\con", PartRefused},  // what Windows refuses comes before the separator
   };
   for (const Case& c : cases) {
     const char* fault = folderFault(c.folder);
@@ -52,12 +64,16 @@ TEST_F(FolderProblemsTest, NamesEveryUnfitFolderOfTheDescription) {
   ElementNode* bad = addElement(nullptr, "file");
   addElement(bad, "name", "b.txt");
   addElement(bad, "extract", "a*b\\");
-  std::vector<FolderProblem> problems = folderProblems();
+  std::vector<FolderProblem> problems = folderProblems(folderFault);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_STREQ(problems[0].fault, NoSeparator);
   EXPECT_EQ(problems[0].folder, "C:\\Acme Tool");
   EXPECT_STREQ(problems[1].fault, Refused);
   EXPECT_EQ(problems[1].folder, "a*b\\");
+  // Every build asks what Windows refuses; the separator only sfxbuild FILE.
+  problems = folderProblems(windowsFolderFault);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].folder, "a*b\\");
 }
 
 }  // namespace

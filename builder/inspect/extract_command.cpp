@@ -9,6 +9,7 @@
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
+#include "builder/inspect/shown_text.h"
 #include "common/entry_writer.h"
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
@@ -20,7 +21,7 @@ namespace {
 // A UTF-8 path as the program prints it. The text lives until the next call.
 const char* shown(const std::string& utf8) {
   static std::string text;
-  text = platform::utf8ToProgramText(utf8);
+  text = shownText(utf8);
   return text.c_str();
 }
 
@@ -47,7 +48,7 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
       return false;
     }
     if (!extractionParts(folder, name, &planned.parts)) {
-      std::string where = platform::utf8ToProgramText(folder);
+      std::string where = shownText(folder);
       fprintf(stderr, "%s: the folder \"%s\" of %s leads outside the target; nothing written\n",
               path, where.c_str(), shown(name));
       return false;
@@ -69,7 +70,7 @@ bool writeOne(PackageFile& file, const std::string& root, const Planned& planned
   for (const std::string& part : planned.parts) target += "/" + part;
   std::u16string path = wide(target);
   size_t levelEnd = path.rfind(u'/') + 1;
-  std::string display = platform::utf8ToProgramText(target);
+  std::string display = shownText(target);
   Quiet quiet;
   if (path.empty()) {
     reporter.setError(msg::FileNotCreate, display.c_str());

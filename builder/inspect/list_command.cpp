@@ -7,8 +7,9 @@
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
+#include "builder/inspect/shown_text.h"
+#include "builder/inspect/target_twins.h"
 #include "builder/inspect/utc_time.h"
-#include "platform/code_page.h"
 
 namespace {
 
@@ -21,8 +22,10 @@ void attributeLetters(uint32_t attributes, char (&out)[5]) {
 }
 
 void printSetting(const SettingRecord& record) {
-  printf("%.*s = %.*s\n", static_cast<int>(strnlen(record.key, SettingKeyRoom)), record.key,
-         static_cast<int>(strnlen(record.value, SettingValueRoom)), record.value);
+  std::string key = escapedControls(std::string(record.key, strnlen(record.key, SettingKeyRoom)));
+  std::string value =
+      escapedControls(std::string(record.value, strnlen(record.value, SettingValueRoom)));
+  printf("%s = %s\n", key.c_str(), value.c_str());
 }
 
 void printEntry(const PackageReader& reader, const FileEntry& entry) {
@@ -32,10 +35,11 @@ void printEntry(const PackageReader& reader, const FileEntry& entry) {
   attributeLetters(entry.attributes, attributes);
   std::string folder, name, path;
   if (reader.entryTexts(entry, &folder, &name)) {
-    path = platform::utf8ToProgramText(folder + name);
+    path = shownText(folder + name);
   } else {
     path.assign(entry.folder, strnlen(entry.folder, PathRoom));
     path.append(entry.name, strnlen(entry.name, PathRoom));
+    path = escapedControls(path);
   }
   printf("%12s  %s  %s  %s\n", std::to_string(entry.size).c_str(), time, attributes, path.c_str());
 }
@@ -72,6 +76,9 @@ int listPackage(const char* path) {
     printEntry(reader, entry);
     bytes += entry.size;
   }
+  if (sound(judgement.verdict)) {
+    for (const TargetTwin& twin : targetTwins(reader)) printf("%s\n", twinWarning(twin).c_str());
+  }
   printf("%s %s, %s bytes, check %s\n", std::to_string(files).c_str(),
          files == 1 ? "file" : "files", std::to_string(bytes).c_str(),
          verdictText(judgement).c_str());
@@ -89,6 +96,11 @@ int verifyPackages(const std::vector<std::string>& paths) {
       Judgement judgement = reader.judge();
       problem = judgement.verdict == Verdict::NoCheck ? "no check" : verdictText(judgement);
       if (!sound(judgement.verdict) || judgement.verdict == Verdict::NoCheck) status = 1;
+      if (sound(judgement.verdict)) {
+        for (const TargetTwin& twin : targetTwins(reader)) {
+          fprintf(stderr, "%s: %s\n", path.c_str(), twinWarning(twin).c_str());
+        }
+      }
     } else {
       status = 1;
     }

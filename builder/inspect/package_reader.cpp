@@ -50,6 +50,8 @@ Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
               entryReason(entry, "has a name that is not valid in its code page")};
     case Fault::NameNotPlain:
       return {Verdict::Damaged, entryReason(entry, "has a name that is no plain file name")};
+    case Fault::FolderNotPlain:
+      return {Verdict::Damaged, entryReason(entry, "has a folder Windows refuses")};
     case Fault::TimeUnstorable:
       return {Verdict::Damaged, entryReason(entry, "has a time Windows cannot store")};
     case Fault::ContentsPastEnd:

@@ -132,6 +132,7 @@ TEST_F(PackageBuilderTest, CollectionRefusalsNameTheirSubject) {
   std::filesystem::resize_file(fits, (uint64_t{1} << 32) - 1);
   std::string present = folder.write("present.txt", "x");
   std::string longFolder(PathRoom, 'd');
+  std::string fullFolder = std::string(200, 'd') + "\\" + std::string(PathRoom - 203, 'e') + "\\";
 
   struct Case {
     std::string source;
@@ -149,7 +150,9 @@ TEST_F(PackageBuilderTest, CollectionRefusalsNameTheirSubject) {
        "Path too long  " + folder.path(std::string(300, 'w') + "*.txt"), 0},
       {fitting, "", "No such file or directory " + fitting, 1},
       {present, longFolder, "Path too long  " + longFolder, 0},
-      {present, std::string(PathRoom - 1, 'd'), "", 1},
+      {present, fullFolder, "", 1},
+      // Joined with the name, a level of more than 255 characters.
+      {present, std::string(PathRoom - 1, 'd'), "Error with file " + present, 0},
       {huge, "", "File too large  " + huge, 0},
       {folder.path("only.dir"), "", "Error with file " + folder.path("only.dir"), 0},
       {fits, "", "", 1},

@@ -47,29 +47,32 @@ bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
   return noFile;
 }
 
-// Records "Error with file" for a time no Windows file can carry (before 1601,
-// after 30827): the stub would call the package damaged.
+// Records "Error with file" for a time no Windows file can carry (up to the
+// first second of 1601, after 30827): the stub would call the package damaged.
 bool refusedAsTimeless(const std::string& path, int64_t modified) {
   if (!storableTime(modified)) reporter.setError(msg::ErrorWithFile, path.c_str());
   return !storableTime(modified);
 }
 
-// Records "Error with file" for a name Windows refuses: the package would fail
-// on the target, or write another file than the one named.
-bool refusedAsNoWindowsName(const std::string& path) {
-  bool refused = !isWindowsName(packagedName(path.c_str()));
+// Records "Error with file" for a name Windows refuses, or one that makes a
+// path it refuses with the folder: the stub would call the package damaged.
+bool refusedAsNoWindowsName(const std::string& path, const std::string& folder) {
+  std::string bare = packagedName(path.c_str());
+  bool refused = !isWindowsName(bare) || !isWindowsPath(folder + bare);
   if (refused) reporter.setError(msg::ErrorWithFile, path.c_str());
   return refused;
 }
 
-// Records "Error with file" for the second of two names that differ only in
-// case and go to one folder: on the target the second would overwrite the first.
-void refuseCaseTwins(const std::vector<FileEntry>& entries) {
-  std::unordered_map<std::string, std::string> seen;  // folder and name key: bare name
+// Records "Error with file" for the second of two sources with one target as
+// Windows compares paths, naming the first on the next line: on the target
+// the second would overwrite the first. One source named twice loses nothing.
+void refuseTwins(const std::vector<FileEntry>& entries) {
+  std::unordered_map<std::u16string, const char*> seen;  // target key: first source
   for (const FileEntry& e : entries) {
-    std::string bare = packagedName(e.name);
-    auto found = seen.emplace(caseKey(e.folder) + '\0' + caseKey(bare), bare).first;
-    if (found->second != bare) reporter.setError(msg::ErrorWithFile, e.name);
+    auto found = seen.emplace(targetKey(windowsText(e.folder + packagedName(e.name))), e.name);
+    if (found.second || strcmp(found.first->second, e.name) == 0) continue;
+    std::string both = std::string(e.name) + "\n" + msg::SameTargetAs + " " + found.first->second;
+    reporter.setError(msg::ErrorWithFile, both.c_str());
   }
 }
 
@@ -140,12 +143,12 @@ void PackageBuilder::collectEntries() {
       }
       if (hasWildcards(source.c_str())) {
         collectMatches(source, folder);
-      } else if (!refusedAsNoWindowsName(source)) {
+      } else if (!refusedAsNoWindowsName(source, folder)) {
         collectFile(source, folder);
       }
     } while (doc->seekNextFile());
   }
-  refuseCaseTwins(entries);
+  refuseTwins(entries);
   memset(entry.name, 0, sizeof entry.name);
   memset(entry.folder, 0, sizeof entry.folder);
   entry.size = 0;
@@ -155,7 +158,9 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
   FileSearch search;
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
     std::string path = search.fileName.c_str();
-    if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path)) continue;
+    if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path, folder)) {
+      continue;
+    }
     if (search.findData.size >= FileSizeLimit) {
       reporter.setError(msg::FileTooLarge, path.c_str());
       continue;

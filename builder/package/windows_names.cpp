@@ -1,22 +1,30 @@
 #include "builder/package/windows_names.h"
 
 #include "common/entry_rules.h"
+#include "platform/code_page.h"
+#include "platform/upper_case.h"
+#include "platform/wide_text.h"
 
-namespace {
-
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
-bool isWindowsName(const std::string& name) {
-  for (char c : name) {
-    if (refusedInAnyPath(c)) return false;
+std::u16string windowsText(const std::string& text) {
+  std::u16string wide(text.size() + 1, u'\0');
+  if (!platform::widen(text.c_str(), platform::namesCodePage(), &wide[0], wide.size())) {
+    platform::widen(text.c_str(), 0, &wide[0], wide.size());
   }
-  return bareEntryName(name.c_str());
+  wide.resize(wide.find(u'\0'));
+  return wide;
 }
 
-std::string caseKey(const std::string& name) {
-  std::string key = name;
-  for (char& c : key) c = lower(c);
-  return key;
+bool isWindowsName(const std::string& name) {
+  return bareNarrowName(name.c_str(), platform::namesCodePage());
+}
+
+bool isWindowsPath(const std::string& path) {
+  return narrowPathFault(path.c_str(), platform::namesCodePage()) == PathFault::None;
+}
+
+std::u16string targetKey(std::u16string path) {
+  for (char16_t& unit : path) {
+    if (unit == u'/') unit = u'\\';
+  }
+  return platform::upperCase(path);
 }

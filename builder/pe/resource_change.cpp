@@ -18,9 +18,8 @@
 namespace {
 
 constexpr size_t PathRoom = 260;
-constexpr size_t ValueLimit = 50;        // UTF-16 characters: the stub's rooms hold 50
-constexpr size_t VersionLimit = 15;      // the same, for the two version strings
-constexpr size_t VersionTextLimit = 15;  // characters parseVersion takes, exclusive
+constexpr size_t ValueLimit = 50;    // UTF-16 characters: the stub's rooms hold 50
+constexpr size_t VersionLimit = 15;  // the same, for the two version strings
 constexpr uint32_t PartLimit = 65535;
 constexpr int32_t MaxPairs = 3;
 using version_access::NeutralLanguage;
@@ -28,6 +27,7 @@ using version_access::VersionName;
 using version_access::VersionType;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSeparator(char c) { return c == '.' || c == ',' || c == ' '; }
 
 // The number whose digits start at `at`; false when it is above 65535.
 bool numberAt(const std::string& text, size_t at, uint16_t* out) {
@@ -48,29 +48,27 @@ struct BlockDeleter {
 
 bool parseVersion(const std::string& text, uint16_t parts[4]) {
   for (int i = 0; i < 4; ++i) parts[i] = 0;
-  if (text.size() >= VersionTextLimit) {
+  if (text.size() > VersionLimit) {
     reporter.setError(msg::StringTooLong, text.c_str());
     return true;
   }
-  int index = 3;
-  size_t digitStart = text.size();  // none yet
-  for (size_t i = text.size(); i-- > 0;) {
-    char c = text[i];
-    bool separator = c == '.' || c == ',' || c == ' ';
-    if (isDigit(c)) digitStart = i;
-    if (separator || i == 0) {
-      uint16_t number = 0;
-      if (index < 0 || (digitStart < text.size() && !numberAt(text, digitStart, &number))) {
-        reporter.setError(msg::ErrorFormat, text.c_str());
-        return false;
-      }
-      parts[index--] = number;
-    }
-    if (!separator && !isDigit(c)) {
+  if (text.empty()) return true;
+  // Left to right, each number a run of digits ended by a separator or the end.
+  uint16_t numbers[4];
+  int count = 0;
+  for (size_t start = 0;; ++start) {
+    size_t end = start;
+    while (end < text.size() && isDigit(text[end])) ++end;
+    bool separated = end == text.size() || isSeparator(text[end]);
+    if (end == start || !separated || count == 4 || !numberAt(text, start, &numbers[count])) {
       reporter.setError(msg::ErrorFormat, text.c_str());
       return false;
     }
+    ++count;
+    if (end == text.size()) break;
+    start = end;
   }
+  for (int i = 0; i < count; ++i) parts[4 - count + i] = numbers[i];
   return true;
 }
 
@@ -99,9 +97,9 @@ bool ResourceChange::setString(const std::string& word, const std::string& value
   if (word == "name") return addString("ProductName", value);
   if (word == "version") {
     uint16_t parts[4];
-    // A text too long for parseVersion is refused with its message.
+    // A text too long for its room is refused with its message.
     bool parsed = parseVersion(value, parts);
-    return parsed && value.size() < VersionTextLimit && addString("ProductVersion", value);
+    return parsed && value.size() <= VersionLimit && addString("ProductVersion", value);
   }
   if (word == "company") return addString("CompanyName", value);
   return false;

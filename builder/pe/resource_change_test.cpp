@@ -30,13 +30,11 @@ TEST(ParseVersion, FillsFromTheRight) {
       {"1.2.3.4", {{1, 2, 3, 4}}},
       {"1.2", {{0, 0, 1, 2}}},
       {"7", {{0, 0, 0, 7}}},
-      {"1..2", {{0, 1, 2, 2}}},
       {"1,2 3", {{0, 1, 2, 3}}},
-      {"1.", {{0, 0, 1, 0}}},
-      {".5", {{0, 0, 0, 5}}},
       {"", {{0, 0, 0, 0}}},
       {"65535.0.65535", {{0, 65535, 0, 65535}}},
       {"0065535", {{0, 0, 0, 65535}}},
+      {"65535.65535.1.1", {{65535, 65535, 1, 1}}},  // the room's 15 characters
   };
   for (const auto& c : cases) {
     resetReporter();
@@ -61,7 +59,11 @@ TEST(ParseVersion, RefusesWithItsMessages) {
       {"70000.1.1.1", false, "Error format  70000.1.1.1"},
       {"1.65536", false, "Error format  1.65536"},
       {"99999999999", false, "Error format  99999999999"},
-      {"111.222.333.444", true, "string too length 111.222.333.444"},
+      {"1..2", false, "Error format  1..2"},  // an empty number
+      {"1.", false, "Error format  1."},
+      {".5", false, "Error format  .5"},
+      {"1.2.", false, "Error format  1.2."},
+      {"1111.222.333.444", true, "string too length 1111.222.333.444"},
   };
   for (const auto& c : cases) {
     resetReporter();
@@ -157,8 +159,8 @@ TEST(ResourceChange, SetStringRefusesBadVersions) {
       {"1.2.3.4.5", "Error format  1.2.3.4.5"},
       {"1.x", "Error format  1.x"},
       {"1111.2222.3333.4", "string too length 1111.2222.3333.4"},
-      {"111.222.333.444", "string too length 111.222.333.444"},
       {"1.2.3.70000", "Error format  1.2.3.70000"},
+      {"1..2", "Error format  1..2"},
   };
   for (const auto& c : cases) {
     resetReporter();
@@ -169,6 +171,15 @@ TEST(ResourceChange, SetStringRefusesBadVersions) {
     EXPECT_EQ(change.count, 0);
   }
   resetReporter();
+}
+
+TEST(ResourceChange, SetStringTakesAVersionThatFillsItsRoom) {
+  resetReporter();
+  ResourceChange change("");
+  resetReporter();
+  EXPECT_TRUE(change.setString("version", "65535.65535.1.1"));
+  EXPECT_FALSE(reporter.error) << reporter.message.c_str();
+  EXPECT_EQ(change.count, 1);
 }
 
 TEST(ResourceChange, TextsThatAreNotUtf8) {
