@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "common/package_format.h"
-#include "stub/record_list.h"
+#include "common/record_list.h"
 
 /// Free bytes available to the caller at `where` (UTF-16: a root such as "C:\"
 /// or "\\server\share\", or "" for the current folder); false when unknown.
