@@ -6,7 +6,7 @@
 #include "platform/console_screen.h"
 
 /// Extracts the package at `path` (the running program's own file when null),
-/// drawing progress on `screen` and asking `query` for the volumes of its folders. Returns the
-/// exit code: 0 when every file was written (none too), 1 after a failure,
-/// whose message it has shown.
+/// drawing progress on `screen` and asking `query` for the volumes of its
+/// folders. Returns the exit code: 0 when every file was written (none too),
+/// 1 after a failure, whose message it has shown.
 int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query);
