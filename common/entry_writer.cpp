@@ -37,6 +37,31 @@ bool copyContents(PackageSource& package, uint64_t offset, const FileEntry& entr
   return true;
 }
 
+// Everything after the file is made; false, recorded, at the first failure.
+bool fillOutput(PackageSource& package, uint64_t offset, const FileEntry& entry, intptr_t out,
+                bool existed, const char16_t* path, const char* shown, WriteObserver& observer) {
+  bool copied = copyContents(package, offset, entry, out, shown, observer);
+  // Through the handle that wrote it: a reader holding the file open is no obstacle.
+  bool stamped = copied && platform::stampOutput(out, entry.modified);
+  bool closed = platform::closeOutput(out);
+  if (!copied) return false;
+  if (!stamped) {
+    reporter.setError(msg::ErrorSetTime, shown);
+    return false;
+  }
+  if (!closed) {
+    reporter.setError(msg::ErrorWriteInFile, shown);
+    return false;
+  }
+  // A new file got its bits when it was made; the system adds archive itself.
+  bool exact = !existed && (entry.attributes & platform::ArchiveBit);
+  if (!exact && !platform::setFileBits(path, entry.attributes)) {
+    reporter.setError(msg::ErrorSetTime, shown);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool FolderLevels::make(char16_t* path, size_t levelEnd) {
@@ -77,24 +102,8 @@ bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& en
     return false;
   }
   observer.created();
-  bool copied = copyContents(package, offset, entry, out, shown, observer);
-  // Through the handle that wrote it: a reader holding the file open is no obstacle.
-  bool stamped = copied && platform::stampOutput(out, entry.modified);
-  bool closed = platform::closeOutput(out);
-  if (!copied) return false;
-  if (!stamped) {
-    reporter.setError(msg::ErrorSetTime, shown);
-    return false;
-  }
-  if (!closed) {
-    reporter.setError(msg::ErrorWriteInFile, shown);
-    return false;
-  }
-  // A new file got its bits when it was made; the system adds archive itself.
-  bool exact = !existed && (entry.attributes & platform::ArchiveBit);
-  if (!exact && !platform::setFileBits(path, entry.attributes)) {
-    reporter.setError(msg::ErrorSetTime, shown);
-    return false;
-  }
-  return true;
+  if (fillOutput(package, offset, entry, out, existed, path, shown, observer)) return true;
+  // Whatever was written would pass for the whole file.
+  platform::removeOutput(path);
+  return false;
 }

@@ -42,6 +42,7 @@ class WriteObserver {
 /// its time set through the handle that wrote it, its attribute bits once it
 /// is closed. False at the first failure, recorded with `shown` as subject:
 /// "File not create ", "Error wtite in file:", "Error with set dtate modify ",
-/// or "Error reading file" with the package's name.
+/// or "Error reading file" with the package's name; a file it made is then
+/// removed (one it replaced was emptied when it was made).
 bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& entry,
                     const char16_t* path, const char* shown, WriteObserver& observer);

@@ -1,4 +1,4 @@
-// Free disk space available to the calling user.
+// Free disk space available to the calling user, and which volume holds it.
 #pragma once
 
 #include <stddef.h>
@@ -10,11 +10,16 @@ namespace platform {
 /// letter and colon, or "" for the current directory. False when unknown.
 bool freeBytes(const char* where, uint64_t* out);
 
-/// The same for a UTF-16 `where`, such as a root "C:\" or "\\server\share\".
-bool freeBytes(const char16_t* where, uint64_t* out);
+constexpr size_t VolumeIdRoom = 528;
 
-/// The current folder (UTF-16), NUL-terminated within `room` units, whose volume
-/// holds the paths that name no drive; false when unknown or it does not fit.
-bool currentFolderWide(char16_t* out, size_t room);
+struct Volume {
+  char16_t identity[VolumeIdRoom];  // the same text for every folder on one volume
+  uint64_t free;                    // bytes available to the caller there
+};
+
+/// The volume that holds `folder` (UTF-16; "" the current folder), or will
+/// hold it once its missing levels are made: the one of its deepest existing
+/// level, however the folder spells it. False when none can be asked.
+bool volumeOf(const char16_t* folder, Volume* out);
 
 }  // namespace platform

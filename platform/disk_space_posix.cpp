@@ -1,7 +1,6 @@
-#include <limits.h>
-#include <string.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -17,15 +16,23 @@ bool freeBytes(const char* where, uint64_t* out) {
   return true;
 }
 
-bool freeBytes(const char16_t* where, uint64_t* out) {
-  return freeBytes(encodeUtf8(where).c_str(), out);
-}
-
-bool currentFolderWide(char16_t* out, size_t room) {
-  char here[PATH_MAX];
-  std::u16string wide;
-  if (!getcwd(here, sizeof here) || !decodeUtf8(here, &wide) || wide.size() >= room) return false;
-  memcpy(out, wide.c_str(), (wide.size() + 1) * sizeof(char16_t));
+bool volumeOf(const char16_t* folder, Volume* out) {
+  std::string level = encodeUtf8(folder);
+  struct statvfs fs;
+  struct stat st;
+  // Up level by level: the folders a run makes land on their nearest existing parent.
+  while (statvfs(level.empty() ? "." : level.c_str(), &fs) != 0) {
+    while (!level.empty() && level.back() == '/') level.pop_back();
+    if (level.empty()) return false;
+    size_t cut = level.rfind('/');
+    level.erase(cut == std::string::npos ? 0 : cut + 1);
+  }
+  if (stat(level.empty() ? "." : level.c_str(), &st) != 0) return false;
+  char id[32];
+  snprintf(id, sizeof id, "dev %llx", static_cast<unsigned long long>(st.st_dev));
+  for (size_t i = 0; (out->identity[i] = static_cast<char16_t>(id[i])) != 0; ++i) {
+  }
+  out->free = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
   return true;
 }
 

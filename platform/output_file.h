@@ -31,6 +31,9 @@ bool stampOutput(intptr_t file, int64_t modified);
 /// Closes the file; false when the system reports a failure (data may be lost).
 bool closeOutput(intptr_t file);
 
+/// Deletes the closed file at `path`, whatever its bits; false when it stays.
+bool removeOutput(const char16_t* path);
+
 /// Sets the FileBits of `attributes` on the closed file at `path`.
 bool setFileBits(const char16_t* path, uint32_t attributes);
 /// The attribute bits the system reports; NoAttributes when it cannot tell.

@@ -54,6 +54,13 @@ bool stampOutput(intptr_t file, int64_t modified) {
 
 bool closeOutput(intptr_t file) { return close(static_cast<int>(file)) == 0; }
 
+// A device or a link written through is no partial file of ours.
+bool removeOutput(const char16_t* path) {
+  std::string name = narrow(path);
+  struct stat st;
+  return lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(name.c_str()) == 0;
+}
+
 bool setFileBits(const char16_t* path, uint32_t attributes) {
   std::string name = narrow(path);
   struct stat st;

@@ -56,6 +56,12 @@ bool stampOutput(intptr_t file, int64_t modified) {
 
 bool closeOutput(intptr_t file) { return CloseHandle(handleOf(file)) != FALSE; }
 
+bool removeOutput(const char16_t* path) {
+  // A read-only file refuses to be deleted.
+  SetFileAttributesW(wide(path), FILE_ATTRIBUTE_NORMAL);
+  return DeleteFileW(wide(path)) != FALSE;
+}
+
 bool setFileBits(const char16_t* path, uint32_t attributes) {
   return SetFileAttributesW(wide(path), creatable(attributes)) != FALSE;
 }

@@ -26,8 +26,7 @@ extern "C" void stubEntry() {
   restrictDllSearch();
   runConstructors();
   setlocale(LC_ALL, ".ACP");
-  int code =
-      runStub(nullptr, platform::systemConsole(), static_cast<FreeSpaceQuery>(platform::freeBytes));
+  int code = runStub(nullptr, platform::systemConsole(), platform::volumeOf);
   runDestructors();
   exit(code);
 }

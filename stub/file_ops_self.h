@@ -6,8 +6,8 @@
 
 #include "common/file_operations.h"
 #include "common/package_judgement.h"
+#include "common/record_list.h"
 #include "stub/progress_display.h"
-#include "stub/record_list.h"
 
 /// The display chosen at start-up and the colour it draws in.
 struct Progress {

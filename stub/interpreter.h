@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 #include "common/package_format.h"
-#include "stub/record_list.h"
+#include "common/record_list.h"
 
 class Interpreter {
  public:

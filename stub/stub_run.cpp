@@ -1,7 +1,7 @@
 #include "stub/stub_run.h"
 
+#include "common/entry_paths.h"
 #include "common/msg_inf_err.h"
-#include "platform/disk_space.h"
 #include "stub/file_ops_self.h"
 #include "stub/interpreter.h"
 
@@ -12,9 +12,23 @@ int failed(platform::ConsoleScreen& screen) {
   return 1;
 }
 
+// Each file's bytes on the volume of the folder it goes to, the folder named
+// as the package has it. An entry whose path does not convert is left to the
+// extraction, which stops there.
+bool roomForEntries(const PackageRecords& records, uint32_t codePage, VolumeQuery query) {
+  FreeSpaceCheck check(query);
+  for (const FileEntry& entry : records.entries) {
+    EntryPath wide;
+    if (!entryPath(entry, codePage, &wide)) continue;
+    wide.text[wide.nameStart] = u'\0';
+    if (!check.add(wide.text, entry.folder[0] ? entry.folder : ".", entry.size)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-int runStub(const char* path, platform::ConsoleScreen& screen, FreeSpaceQuery query) {
+int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query) {
   FileOpsSelf package(path);
   if (!package.file) return failed(screen);
 
@@ -26,13 +40,10 @@ int runStub(const char* path, platform::ConsoleScreen& screen, FreeSpaceQuery qu
   ProgressCallback show = selectDisplay(interpreter.progressMode());
   sound = sound && package.readEntries() && package.checkIntegrity();
   if (!sound || reporter.error) return failed(screen);
-  char16_t current[RootRoom];
-  if (!platform::currentFolderWide(current, RootRoom)) current[0] = u'\0';
-  if (!checkFreeSpace(package.records.entries, package.layout.codePage, current, query)) {
-    return failed(screen);
-  }
-
+  // The messages from here on may name the package's folders.
   screen.setCodePage(package.layout.codePage);
+  if (!roomForEntries(package.records, package.layout.codePage, query)) return failed(screen);
+
   ProgressDisplay display(screen);
   bool written = package.extractFiles(Progress{display, show, attribute});
   package.close();

@@ -22,11 +22,12 @@ using testing_support::PackedFile;
 using testing_support::RecordingScreen;
 using testing_support::ScopedFolder;
 
-bool plenty(const char16_t*, uint64_t* out) {
-  *out = UINT64_MAX;
+bool plenty(const char16_t*, platform::Volume* out) {
+  out->identity[0] = u'\0';
+  out->free = UINT64_MAX;
   return true;
 }
-bool unknown(const char16_t*, uint64_t*) { return false; }
+bool unknown(const char16_t*, platform::Volume*) { return false; }
 
 std::u16string wide(const std::string& path, uint32_t codePage = 0) {
   char16_t out[1024];
@@ -48,7 +49,7 @@ class StubRunTest : public testing::Test {
   std::string in(const std::string& name) const {
     return target.path(name.empty() ? "" : name + testing_support::separator());
   }
-  int run(const std::string& bytes, FreeSpaceQuery query = plenty) {
+  int run(const std::string& bytes, VolumeQuery query = plenty) {
     std::string path = package.write("pkg.exe", bytes);
     packagePath = path;
     return runStub(path.c_str(), screen, query);
@@ -151,8 +152,8 @@ TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
   struct Case {
     const char* what;
     std::string bytes;
-    FreeSpaceQuery query;
-    std::string (*expected)(const std::string& package, const std::string& drive);
+    VolumeQuery query;
+    std::string (*expected)(const std::string& package, const std::string& folder);
   };
   const Case cases[] = {
       {"truncated", whole.substr(0, whole.size() - 1), plenty,
@@ -160,17 +161,15 @@ TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
       {"entries cut", whole.substr(0, built.entry(1) + 10), plenty,
        [](const std::string& p, const std::string&) { return "Error reading file " + p; }},
       {"no free space known", whole, unknown,
-       [](const std::string&, const std::string& d) {
-         return "It is impossible to determine the amount of free disk space on  " + d;
+       [](const std::string&, const std::string& folder) {
+         return "It is impossible to determine the amount of free disk space on  " + folder;
        }},
   };
   for (const Case& c : cases) {
     testing_support::resetReporter();
     screen.stream.clear();
     EXPECT_EQ(run(c.bytes, c.query), 1) << c.what;
-    std::string folder = in("");
-    std::string drive = folder.size() > 1 && folder[1] == ':' ? folder.substr(0, 2) : std::string();
-    EXPECT_EQ(message(), c.expected(packagePath, drive)) << c.what;
+    EXPECT_EQ(message(), c.expected(packagePath, in(""))) << c.what;
     EXPECT_EQ(screen.stream, message() + "\n") << c.what;
     platform::FileStatus status;
     EXPECT_NE(platform::queryStatus(in("").append("a.txt").c_str(), &status), 0) << c.what;

@@ -9,7 +9,8 @@ import subprocess
 import sys
 import unittest
 
-from support.preamble import SCRATCH, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
+from support.preamble import (SCRATCH, WINE_PREFIX, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32,
+                              STUB)
 from support.package_writer import PackedFile, wine_path, write_package
 from support import scratch
 from support.scratch import noise, tiny_disk, unmount_below, write
@@ -311,24 +312,107 @@ class StubFaultsTest(unittest.TestCase):
                 f.write(damaged)
             self.assertRefusedUntouched(*self.run_stub())
 
-    def test_disk_full_while_extracting(self):
-        mount = os.path.join(self.root, "full")
+    def small_disk(self, size):
+        """A tmpfs of `size` at root/small, a folder of drive Z:, that is also
+        the prefix's drive S:; skips the test where it cannot be mounted."""
+        mount = os.path.join(self.root, "small")
         os.makedirs(mount)
-        if not tiny_disk(mount, "1m"):
+        if not tiny_disk(mount, size):
             self.skipTest("cannot mount a small disk here")
-        # The free-space check asks drive Z:, the big disk: the tmpfs fills up.
+        drive = os.path.join(WINE_PREFIX, "dosdevices", "s:")
+        if os.path.lexists(drive):
+            os.unlink(drive)
+        os.symlink(mount, drive)
+        self.addCleanup(os.unlink, drive)
+        return mount
+
+    def test_free_space_is_asked_of_the_volume_each_folder_lands_on(self):
+        mount = self.small_disk("64k")
+        inside = wine_path(mount) + "\\new\\deeper\\"  # missing levels inside the mount
+        big = wine_path(self.root) + "\\big\\"
+        no_room = "There is not enough space on  "
+        unknown = "It is impossible to determine the amount of free disk space on  "
+        cases = (  # what, the folder of each 40000-byte file, the message (None: it fits)
+            ("a disk mounted inside drive Z:", (inside, inside), no_room + inside),
+            ("a drive and its \\\\?\\ spelling", ("S:\\a\\", "\\\\?\\S:\\b\\"),
+             no_room + "\\\\?\\S:\\b\\"),
+            ("two drives, each with room", ("S:\\a\\", big, big), None),
+            ("the mount and the drive around it", (inside, big), None),
+            ("a drive that is missing", (big, "Q:\\nowhere\\"), unknown + "Q:\\nowhere\\"),
+            ("a share that cannot be reached", ("\\\\nohost.invalid\\share\\x\\",),
+             unknown + "\\\\nohost.invalid\\share\\x\\"),
+        )
+        for what, folders, message in cases:
+            with self.subTest(what):
+                files = [PackedFile(f"{i}.bin", folder, noise(40000, i))
+                         for i, folder in enumerate(folders)]
+                write_package(STUB, self.package, files)
+                code, out = self.run_stub()
+                if message:
+                    self.assertEqual((code, out), (1, message + "\n"))
+                    self.assertEqual(os.listdir(mount), [])
+                    self.assertFalse(os.path.exists(os.path.join(self.root, "big")))
+                else:
+                    self.assertEqual((code, out), (0, "".join(
+                        f"install {f.folder}{f.name} successfully.\n" for f in files)))
+                for name in os.listdir(mount):
+                    shutil.rmtree(os.path.join(mount, name))
+                shutil.rmtree(os.path.join(self.root, "big"), ignore_errors=True)
+
+    def test_disk_full_while_extracting(self):
+        mount = self.small_disk("64k")
+        # The check counts bytes and the tmpfs hands out 4 KiB pages: the small
+        # file's page leaves the big one a page short.
         folder = wine_path(mount) + "\\"
         files = [PackedFile("small.txt", folder, b"fits"),
-                 PackedFile("big.bin", folder, noise(2 << 20, 4)),
+                 PackedFile("big.bin", folder, noise(15 * 4096 + 1, 4)),
                  PackedFile("never.txt", folder, b"after")]
         write_package(STUB, self.package, files)
         code, out = self.run_stub()
-        self.assertEqual(code, 1, out)
-        self.assertIn(f"install {folder}small.txt successfully.\n", out)
-        self.assertIn(f"Error wtite in file: {folder}big.bin\n", out)
-        self.assertNotIn("big.bin successfully.", out)
-        self.assertNotIn("never.txt", out)
-        self.assertFalse(os.path.exists(os.path.join(mount, "never.txt")))
+        self.assertEqual((code, out), (1, f"install {folder}small.txt successfully.\n"
+                                          f"install {folder}big.bin "
+                                          f"Error wtite in file: {folder}big.bin\n"))
+        self.assertEqual(os.listdir(mount), ["small.txt"])
+
+
+class ExtractFaultsTest(unittest.TestCase):
+    """--extract on a disk too small and on a write that fails anyway."""
+
+    def setUp(self):
+        self.root = fresh("extract", self.id().rsplit(".", 1)[-1])
+        self.package = os.path.join(self.root, "setup.exe")
+        write_package(STUB, self.package, [PackedFile("a.txt", "C:\\app\\", b"alpha"),
+                                           PackedFile("big.bin", "C:\\app\\", noise(300000, 5)),
+                                           PackedFile("never.txt", "C:\\app\\", b"after")])
+
+    def extract(self, target, limit=None):
+        done = subprocess.run([SFXBUILD_LINUX, "--extract", self.package, target],
+                              capture_output=True, timeout=120, preexec_fn=limit)
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def test_too_small_a_disk_is_refused_before_writing(self):
+        mount = os.path.join(self.root, "small")
+        os.makedirs(mount)
+        if not tiny_disk(mount, "256k"):
+            self.skipTest("cannot mount a small disk here")
+        target = os.path.join(mount, "out")
+        self.assertEqual(self.extract(target),
+                         (1, "", f"There is not enough space on  {target}/C/app/\n"))
+        self.assertEqual(os.listdir(mount), [])
+
+    def test_failed_write_leaves_no_partial_file(self):
+        import resource
+        import signal
+
+        def limit():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100000, 100000))
+
+        target = os.path.join(self.root, "out")
+        app = os.path.join(target, "C", "app")
+        self.assertEqual(self.extract(target, limit),
+                         (1, f"{app}/a.txt\n", f"Error wtite in file: {app}/big.bin\n"))
+        self.assertEqual(os.listdir(app), ["a.txt"])
 
 
 @unittest.skipUnless(shutil.which("osslsigncode") and shutil.which("openssl"),

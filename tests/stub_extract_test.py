@@ -122,7 +122,7 @@ class StubExtractTest(unittest.TestCase):
         code, stdout = self.run_stub("--ignored")
         self.assertEqual(code, 1)
         self.assertEqual(stdout, "It is impossible to determine the amount of free disk space"
-                                 " on  Q:\n")
+                                 " on  Q:\\nowhere\\\n")
         self.assertFalse(os.path.exists(self.local(out)))
 
     def test_signature_after_the_contents_is_fine(self):

@@ -11,9 +11,11 @@
 #include "builder/inspect/package_reader.h"
 #include "builder/inspect/shown_text.h"
 #include "common/entry_writer.h"
+#include "common/free_space.h"
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/code_page.h"
+#include "platform/disk_space.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -58,6 +60,30 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
   return true;
 }
 
+// `root` and the first `parts` of the planned place, joined by slashes.
+std::string placeOf(const std::string& root, const Planned& planned, size_t parts) {
+  std::string place = root;
+  for (size_t i = 0; i < parts; ++i) place += "/" + planned.parts[i];
+  return place;
+}
+
+// Before anything is written, as the stub does: every volume holds its files.
+bool roomFor(const std::string& root, const std::vector<Planned>& planned) {
+  FreeSpaceCheck check(platform::volumeOf);
+  for (const Planned& one : planned) {
+    std::string folder = placeOf(root, one, one.parts.size() - 1) + "/";
+    std::u16string path = wide(folder);
+    if (path.empty()) continue;  // not UTF-8: its write fails with its own message
+    std::string display = platform::utf8ToProgramText(folder);
+    if (!check.add(path.c_str(), display.c_str(), one.entry.size)) {
+      fprintf(stderr, "%s\n", reporter.message.c_str());
+      reporter.error = false;
+      return false;
+    }
+  }
+  return true;
+}
+
 // --extract prints each file's path once it is written, nothing on the way.
 struct Quiet : WriteObserver {
   void created() override {}
@@ -66,8 +92,7 @@ struct Quiet : WriteObserver {
 
 bool writeOne(PackageFile& file, const std::string& root, const Planned& planned, uint64_t offset,
               FolderLevels* levels) {
-  std::string target = root;
-  for (const std::string& part : planned.parts) target += "/" + part;
+  std::string target = placeOf(root, planned, planned.parts.size());
   std::u16string path = wide(target);
   size_t levelEnd = path.rfind(u'/') + 1;
   std::string display = shownText(target);
@@ -106,6 +131,7 @@ int extractPackage(const char* path, const char* folder) {
     fprintf(stderr, "%s: not a folder; nothing written\n", folder);
     return 1;
   }
+  if (!roomFor(root, planned)) return 1;
   FolderLevels levels;
   uint64_t offset = reader.contentsOffset();
   for (const Planned& one : planned) {

@@ -20,8 +20,9 @@ inline int extractQuietly(const char* path) {
     void writeText(const char*) override {}
     void setCodePage(uint32_t) override {}
   } screen;
-  return runStub(path, screen, [](const char16_t*, uint64_t* free) {
-    *free = UINT64_MAX;
+  return runStub(path, screen, [](const char16_t*, platform::Volume* volume) {
+    volume->identity[0] = u'\0';
+    volume->free = UINT64_MAX;
     return true;
   });
 }

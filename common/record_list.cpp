@@ -1,4 +1,4 @@
-#include "stub/record_list.h"
+#include "common/record_list.h"
 
 void growRecords(void** records, uint32_t* capacity, uint64_t wanted, size_t size) {
   uint64_t grown = *capacity ? uint64_t{*capacity} * 2 : 16;
