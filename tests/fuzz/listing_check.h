@@ -70,8 +70,8 @@ inline bool showsSizeAndTime(const std::string& line, const FileEntry& entry) {
   unsigned long long size = 0;
   long long year = 0;
   int month = 0, day = 0, hour = 0, minute = 0, second = 0, read = 0;
-  if (sscanf(line.c_str(), "%llu %lld-%d-%d %d:%d:%d%n", &size, &year, &month, &day, &hour,
-             &minute, &second, &read) != 7 ||
+  if (sscanf(line.c_str(), "%llu %lld-%d-%d %d:%d:%d%n", &size, &year, &month, &day, &hour, &minute,
+             &second, &read) != 7 ||
       line.compare(read, 2, "  ") != 0 || size != entry.size) {
     return false;
   }
@@ -79,8 +79,10 @@ inline bool showsSizeAndTime(const std::string& line, const FileEntry& entry) {
       minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0) {
     return false;
   }
+  int64_t inDay = entry.modified % 86400;  // never days * 86400: it overflows at the ends
+  if (inDay < 0) inDay += 86400;
   return daysFromCivil(year, month, day) == floorDiv(entry.modified, 86400) &&
-         hour * 3600 + minute * 60 + second == entry.modified - floorDiv(entry.modified, 86400) * 86400;
+         hour * 3600 + minute * 60 + second == inDay;
 }
 
 // The newlines a raw text adds to the listing; none once texts are escaped.

@@ -78,7 +78,8 @@ uint64_t sizeFrom(InputBytes& in, uint8_t kind, int* large) {
 
 // Makes the folders of `path` that are missing.
 void makeFolders(const std::string& path) {
-  for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/'); slash != std::string::npos;
+       slash = path.find('/', slash + 1)) {
     mkdir(path.substr(0, slash).c_str(), 0700);
   }
 }
@@ -87,8 +88,9 @@ void makeSource(const Source& source, const std::string& contents) {
   std::string path = source.folder + source.name;
   FILE* file = fopen(path.c_str(), "wb");
   if (!file) return;  // a name this file system refuses: the builder will not find it
-  bool made = contents.empty() ? ftruncate(fileno(file), static_cast<off_t>(source.size)) == 0
-                               : fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  bool made = contents.empty()
+                  ? ftruncate(fileno(file), static_cast<off_t>(source.size)) == 0
+                  : fwrite(contents.data(), 1, contents.size(), file) == contents.size();
   if (fclose(file) != 0 || !made) abort();
 }
 
@@ -168,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InputBytes in(data, size);
   // The package goes up to three folders down, none of which exists yet.
   std::string package;
-  for (int depth = in.byte() % 4; depth > 0; --depth) package += "out" + std::to_string(depth) + "/";
+  for (int depth = in.byte() % 4; depth > 0; --depth)
+    package += "out" + std::to_string(depth) + "/";
   package += "setup.exe";
   fuzz_support::enterEmptyRun(base);
   std::vector<Source> sources = sourcesFrom(in);
