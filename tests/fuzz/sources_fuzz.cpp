@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ void makeSource(const Source& source, const std::string& contents) {
 std::vector<Source> sourcesFrom(InputBytes& in) {
   static const char* const extracts[] = {"", "data\\", "a\\b\\", nullptr};
   std::vector<Source> sources;
+  std::map<std::string, uint64_t> sizeMade;
   int large = 0;
   while (!in.empty() && sources.size() < MaxSources) {
     uint8_t kind = in.byte();
@@ -111,11 +113,18 @@ std::vector<Source> sourcesFrom(InputBytes& in) {
     std::string contents = source.size < 256 ? in.piece(source.size) : std::string();
     source.size = source.size < 256 ? contents.size() : source.size;
     // A source whose folder is missing is described all the same.
-    if (!(kind & 0x08)) {
+    std::string path = source.folder + source.name;
+    if (!(kind & 0x08) && sizeMade.count(path) == 0) {
       makeFolders(source.folder);
       makeSource(source, contents);
+      sizeMade[path] = source.size;
     }
     sources.push_back(source);
+  }
+  // A path named twice is one file, as it was made.
+  for (Source& source : sources) {
+    auto made = sizeMade.find(source.folder + source.name);
+    if (made != sizeMade.end()) source.size = made->second;
   }
   return sources;
 }
