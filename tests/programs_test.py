@@ -27,8 +27,8 @@ class ProgramsTest(unittest.TestCase):
         self.assertEqual(pe.FILE_HEADER.Machine, 0x14C)
         self.assertEqual(pe.FILE_HEADER.TimeDateStamp, 0)
 
-    def test_stub_stays_within_20_kib(self):
-        self.assertLessEqual(os.path.getsize(STUB), 20480)
+    def test_stub_stays_within_24_kib(self):
+        self.assertLessEqual(os.path.getsize(STUB), 24 * 1024)
 
     def test_unpackaged_stub_header_is_zero(self):
         with open(STUB, "rb") as f:

@@ -6,7 +6,6 @@
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,12 +13,12 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "builder/console/tokenizer_cmd.h"
 #include "builder/description/doc_installer.h"
 #include "builder/package/package_builder.h"
 #include "common/msg_inf_err.h"
+#include "tests/fuzz/artifacts_here.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/support/string_charstream.h"
 
@@ -107,20 +106,6 @@ void requireRoundTrip() {
   }
 }
 
-// Crash files belong where the run started, not in the scratch folder that the
-// console works in while an input runs.
-void keepArtifactsHere(int* argc, char*** argv) {
-  static std::vector<char*> args(*argv, *argv + *argc);
-  static std::string prefix = "-artifact_prefix=" + started.string() + "/";
-  for (const char* arg : args) {
-    if (strncmp(arg, "-artifact_prefix=", 17) == 0) return;
-  }
-  args.push_back(&prefix[0]);
-  *argc = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  *argv = args.data();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -131,7 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
   });
-  keepArtifactsHere(argc, argv);
+  fuzz_support::keepArtifactsIn(started.string(), argc, argv);
   if (!freopen("/dev/null", "w", stdout)) abort();
   return 0;
 }

@@ -1,7 +1,8 @@
 // Judges arbitrary package bytes with the package reader behind --list and
 // --verify, from memory, and holds its verdict against the stub's own reading
 // of the same bytes in a file: the reader calls a package ok (or without
-// check) exactly when the stub's judgement, through its buffered reads, passes. Where the entries
+// check) exactly when the stub's judgement, through its buffered reads, passes.
+// --list on that file prints a line for each record it holds. Where the entries
 // stay inside the scratch folder the stub's whole run must agree too: once
 // writing it may still fail on what the file system says (a file where a
 // folder should be, a missing parent folder), no matter of the bytes alone.
@@ -16,6 +17,7 @@
 #include "common/msg_inf_err.h"
 #include "stub/file_ops_self.h"
 #include "tests/fuzz/entries_inside.h"
+#include "tests/fuzz/listing_check.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/fuzz/scratch_run.h"
 
@@ -78,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The stub always reads its own executable: no other file is its to judge.
   if (judgement.verdict == Verdict::NotPackage) return 0;
   fuzz_support::enterRun(base, data, size);
+  fuzz_support::requireListing(reader, fuzz_support::listingOf("../package.exe", "../list.txt"));
   reporter.message.clear();
   if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");
   if (fuzz_support::writesOnlyInside(data, size)) {

@@ -33,10 +33,15 @@ inline bool startScratch(char* base) {
   return true;
 }
 
-/// Writes the input to base/package.exe and enters a fresh base/run.
-inline void enterRun(const char* base, const uint8_t* data, size_t size) {
+/// Enters a fresh, empty base/run.
+inline void enterEmptyRun(const char* base) {
   std::string run = std::string(base) + "/run";
   if (mkdir(run.c_str(), 0700) != 0 || chdir(run.c_str()) != 0) abort();
+}
+
+/// Writes the input to base/package.exe and enters a fresh base/run.
+inline void enterRun(const char* base, const uint8_t* data, size_t size) {
+  enterEmptyRun(base);
   FILE* package = fopen("../package.exe", "wb");
   if (!package || fwrite(data, 1, size, package) != size || fclose(package) != 0) abort();
 }
