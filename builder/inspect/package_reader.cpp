@@ -1,12 +1,11 @@
 #include "builder/inspect/package_reader.h"
 
-#include <string.h>
-
 #include <utility>
 
 #include "base/utf8.h"
+#include "base/windows_1252.h"
 #include "common/entry_rules.h"
-#include "platform/code_page.h"
+#include "common/package_check.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -25,6 +24,22 @@ bool decodeText(uint32_t codePage, const char* field, std::string* out) {
   return true;
 }
 
+// A field up to its NUL or its end, each byte a character of Windows-1252.
+std::string windows1252Text(const char (&field)[PathRoom]) {
+  std::u16string wide;
+  for (size_t i = 0; i < PathRoom && field[i]; ++i) {
+    wide += fromWindows1252(static_cast<unsigned char>(field[i]));
+  }
+  return encodeUtf8(wide);
+}
+
+bool outsideAscii(const char (&field)[PathRoom]) {
+  for (size_t i = 0; i < PathRoom && field[i]; ++i) {
+    if (static_cast<unsigned char>(field[i]) >= 0x80) return true;
+  }
+  return false;
+}
+
 // The verdict and reason of the judgement's outcome.
 Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
   uint32_t entry = layout.faultEntry;
@@ -41,6 +56,9 @@ Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
       return {Verdict::Truncated, "the entries cannot be read"};
     case Fault::CodePageUnreadable:
       return {Verdict::Damaged, "the code page record cannot be read"};
+    case Fault::CodePageNotUtf8:
+      return {Verdict::Damaged, "the code page record names code page " +
+                                    std::to_string(layout.codePage) + ", not UTF-8 (65001)"};
     case Fault::NameUnterminated:
       return {Verdict::Damaged, entryReason(entry, "has a name without its end")};
     case Fault::FolderUnterminated:
@@ -111,16 +129,19 @@ bool PackageReader::entry(uint32_t index, FileEntry* out) {
 bool PackageReader::entryTexts(const FileEntry& entry, std::string* folder,
                                std::string* name) const {
   if (!layout_.codePageRecord) {
-    *folder =
-        platform::programTextToUtf8(std::string(entry.folder, strnlen(entry.folder, PathRoom)));
-    *name = platform::programTextToUtf8(std::string(entry.name, strnlen(entry.name, PathRoom)));
+    *folder = windows1252Text(entry.folder);
+    *name = windows1252Text(entry.name);
     return true;
   }
   if (!fieldTerminated(entry.folder, PathRoom) || !fieldTerminated(entry.name, PathRoom)) {
     return false;
   }
-  return layout_.codePage != 0 && decodeText(layout_.codePage, entry.folder, folder) &&
+  return layout_.codePage == Utf8CodePage && decodeText(layout_.codePage, entry.folder, folder) &&
          decodeText(layout_.codePage, entry.name, name);
+}
+
+bool PackageReader::readAsWindows1252(const FileEntry& entry) const {
+  return !layout_.codePageRecord && (outsideAscii(entry.folder) || outsideAscii(entry.name));
 }
 
 Judgement PackageReader::judge() const {

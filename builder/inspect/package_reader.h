@@ -45,10 +45,12 @@ class PackageReader {
   bool entry(uint32_t index, FileEntry* out);
 
   /// The entry's folder and name in UTF-8, decoded from the package's code
-  /// page. A package without one holds names in the code page of the machine
-  /// that built it, taken to be ours (on POSIX: the bytes as they are). False
-  /// when they do not decode.
+  /// page, UTF-8. A package without one holds names in the code page of the
+  /// machine that built it, which it does not tell: they are read as
+  /// Windows-1252. False when they do not decode.
   bool entryTexts(const FileEntry& entry, std::string* folder, std::string* name) const;
+  /// True when entryTexts reads the entry's bytes outside ASCII as Windows-1252.
+  bool readAsWindows1252(const FileEntry& entry) const;
 
   /// The verdict with its reason.
   Judgement judge() const;
