@@ -15,7 +15,8 @@
 enum class Verdict {
   Ok,          // the check record is there and matches
   NoCheck,     // sound as far as the stub can tell, but without a check record
-  Damaged,     // the stub refuses it: bad entry, bad record, the check differs
+  Damaged,     // the stub refuses it: bad entry, bad record, the check differs;
+               // or its executable region does not match the PE checksum
   Truncated,   // the file ends before what its header or entries promise
   NotPackage,  // not a Windows executable at all
 };
@@ -58,6 +59,7 @@ class PackageReader {
  private:
   PackageSource& source_;
   bool executable_ = false;
+  bool checksumHolds_ = true;  // the PE checksum, judged once the rest is sound
   Fault fault_ = Fault::None;
   PackageLayout layout_;
 };
