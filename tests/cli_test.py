@@ -313,7 +313,7 @@ class InspectTest(unittest.TestCase):
             self.assertEqual((code, out), (0, DONE))
             package = os.path.join(folder, "names.exe")
             with open(package, "rb") as f:
-                self.assertIn(b"package/codepage\0" + b"65001\0", f.read())
+                self.assertIn(b"package/codepage" + b"\0" * 14 + b"65001\0", f.read())
             for reader in BUILDERS:
                 with self.subTest(maker=maker.name, reader=reader.name):
                     native = reader.to_native(package)
