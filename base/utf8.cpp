@@ -2,33 +2,19 @@
 
 #include <stdint.h>
 
+#include "base/utf8_step.h"
+
 bool decodeUtf8(const std::string& text, std::u16string* out) {
   out->clear();
   for (size_t i = 0; i < text.size();) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80                    ? 0
-                : lead >= 0xC2 && lead <= 0xDF ? 1
-                : (lead & 0xF0) == 0xE0        ? 2
-                : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                               : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
-    uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = code << 6 | (next & 0x3F);
-    }
-    static const uint32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      out->push_back(static_cast<char16_t>(0xD800 | code >> 10));
-      out->push_back(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
-    } else {
-      out->push_back(static_cast<char16_t>(code));
-    }
-    i += static_cast<size_t>(extra) + 1;
+    uint32_t code = 0;
+    size_t taken = utf8Step(text.data() + i, text.size() - i, &code);
+    if (taken == 0) return false;
+    char16_t units[2];
+    size_t n = 0;
+    putUtf16(code, units, 2, &n);
+    out->append(units, n);
+    i += taken;
   }
   return true;
 }

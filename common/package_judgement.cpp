@@ -102,6 +102,7 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   uint32_t count = entryCount(header);
   if (count > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
   if (!layout->codePageRead) return Fault::CodePageUnreadable;
+  if (layout->codePageRecord && layout->codePage != Utf8CodePage) return Fault::CodePageNotUtf8;
   layout->contentsEnd = contentsOffset(header);
   Judging judging = {layout, sink};
   Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,

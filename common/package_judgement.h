@@ -18,6 +18,7 @@ enum class Fault : uint8_t {
   EntriesPastEnd,
   EntriesUnreadable,
   CodePageUnreadable,  // a "package/codepage" record holds no code page number
+  CodePageNotUtf8,     // ... or one other than UTF-8 (65001), the only one read
   NameUnterminated,    // an entry's name field lacks its NUL
   FolderUnterminated,
   NameUndecodable,  // its folder or name is not valid in the package's code page
@@ -35,9 +36,9 @@ struct PackageLayout {
   PackageHeader header = {};  // zeros when the file cannot hold one
   bool codePageRecord = false;
   bool codePageRead = true;  // false when the record holds no code page number
-  uint32_t codePage = 0;     // of the names; 0 without a record: the target's ANSI code page
-  int32_t checkIndex = -1;   // the first "package/check" record; -1 without one
-  bool checkRead = false;    // its value is a check text, the hash in `check`
+  uint32_t codePage = 0;  // of the names: 65001 by a record, 0 without: the target's ANSI code page
+  int32_t checkIndex = -1;  // the first "package/check" record; -1 without one
+  bool checkRead = false;   // its value is a check text, the hash in `check`
   uint32_t check = 0;
   uint64_t contentsEnd = 0;  // just past the last file's bytes
   uint32_t faultEntry = 0;   // the entry a fault of an entry is about

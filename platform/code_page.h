@@ -8,11 +8,6 @@
 
 namespace platform {
 
-/// The code page of file names from the system and folders from the
-/// description. Windows: the ANSI code page. POSIX: UTF-8 (65001), in which
-/// names are bytes.
-uint32_t namesCodePage();
-
 /// Decodes `text` from the ANSI code page into UTF-16; false where there is
 /// no such code page (POSIX) or the text does not convert.
 bool decodeAnsi(const std::string& text, std::u16string* out);

@@ -2,8 +2,6 @@
 
 namespace platform {
 
-uint32_t namesCodePage() { return 65001; }
-
 // Paths and texts are bytes here: there is no ANSI code page to fall back on.
 bool decodeAnsi(const std::string&, std::u16string*) { return false; }
 

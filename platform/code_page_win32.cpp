@@ -20,8 +20,6 @@ bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string*
 
 }  // namespace
 
-uint32_t namesCodePage() { return GetACP(); }
-
 bool decodeAnsi(const std::string& text, std::u16string* out) {
   return decodeCodePage(CP_ACP, text, out);
 }

@@ -6,10 +6,14 @@
 
 namespace platform {
 
-/// Converts the NUL-terminated `text` from `codePage` into `out`, NUL-terminated
-/// within `room` units. Code page 0 reads it as the narrow calls would (the
-/// ANSI code page, no byte refused). False for a byte that is invalid in the
-/// code page, a code page the system lacks, or a result that does not fit.
+/// The one code page a package may name for its texts.
+constexpr uint32_t Utf8Texts = 65001;
+
+/// Converts the NUL-terminated `text` into `out`, NUL-terminated within `room`
+/// units. `codePage` 65001 is strict UTF-8, decoded alike everywhere; 0 reads
+/// the text as the narrow calls would, refusing no byte: the ANSI code page on
+/// Windows, Windows-1252 elsewhere. False for any other code page, text that
+/// is not strict UTF-8, or a result that does not fit.
 bool widen(const char* text, uint32_t codePage, char16_t* out, size_t room);
 
 }  // namespace platform

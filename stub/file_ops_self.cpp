@@ -2,19 +2,18 @@
 
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
+#include "platform/file_seek.h"
 #include "platform/own_program.h"
 
 namespace {
-
-constexpr uint64_t FarthestSeek = 0x7FFFFFFF;
 
 constexpr uint32_t bit(Fault fault) { return 1u << static_cast<uint32_t>(fault); }
 
 // What the stub cannot read, or could not write as it stands, it reports as
 // unreadable; a package whose bytes read but mean nothing sound is damaged.
-constexpr uint32_t DamagedFaults = bit(Fault::CodePageUnreadable) | bit(Fault::NameUndecodable) |
-                                   bit(Fault::TimeUnstorable) | bit(Fault::CheckUnreadable) |
-                                   bit(Fault::CheckMismatch);
+constexpr uint32_t DamagedFaults = bit(Fault::CodePageUnreadable) | bit(Fault::CodePageNotUtf8) |
+                                   bit(Fault::NameUndecodable) | bit(Fault::TimeUnstorable) |
+                                   bit(Fault::CheckUnreadable) | bit(Fault::CheckMismatch);
 
 }  // namespace
 
@@ -44,12 +43,10 @@ FileOpsSelf::~FileOpsSelf() {
 const uint8_t* FileOpsSelf::bytesAt(uint64_t offset, uint32_t n) {
   if (reporter.error) return nullptr;
   if (offset != position_) {
-    if (offset > FarthestSeek) {
+    if (!file || !platform::seekFile(file, offset)) {
       reporter.setError(msg::ErrorMoveInFile, fileName.c_str());
       return nullptr;
     }
-    seekTo(static_cast<int32_t>(offset));
-    if (reporter.error) return nullptr;
   }
   uint32_t got = readBlock(n);
   length = 0;

@@ -35,8 +35,8 @@ class FileOpsSelf : public FileOperations, public PackageSource {
 
   uint64_t size() const override { return fileStat.size; }
   /// Reads through the block buffer, seeking only when `offset` is not where
-  /// the last read ended. An offset past what a seek reaches records "Error
-  /// move in file".
+  /// the last read ended, by 64-bit offsets. An offset the system cannot seek
+  /// to records "Error move in file".
   const uint8_t* bytesAt(uint64_t offset, uint32_t n) override;
   const char* name() const override { return fileName.c_str(); }
 

@@ -310,16 +310,20 @@ TEST_F(StubRunTest, NamesAreReadInThePackagesCodePage) {
   EXPECT_EQ(message(), "Package damaged  " + packagePath);
 }
 
-TEST_F(StubRunTest, ADoubleByteNameKeepsItsBackslashByte) {
-  // Shift JIS for a table ends in the byte of a backslash: one character, no separator.
-  PackageImage image;
-  image.set(CodePageKey, "932");
-  image.files = {{"\x95\x5C.txt", in(""), "table"}};
-  EXPECT_EQ(run(image.bytes()), 0) << message();
-  std::filesystem::path path(wide(in("") + image.files[0].name, 932));
-  EXPECT_EQ(path.filename().u16string(), u"\u8868.txt");
-  std::ifstream file(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "table");
+TEST_F(StubRunTest, AnyOtherCodePageIsDamage) {
+  // Shift JIS for a table ends in the byte of a backslash; Johab reads it as a
+  // currency sign: read in either, the name means something else elsewhere.
+  const char* const pages[] = {"932", "1361", "1252", "20127"};
+  for (const char* page : pages) {
+    testing_support::resetReporter();
+    PackageImage image;
+    image.set(CodePageKey, page);
+    image.files = {{"a.txt", in(""), "a"}, {"\x95\x5C.txt", in(""), "table"}};
+    EXPECT_EQ(run(image.bytes()), 1) << page;
+    EXPECT_EQ(message(), "Package damaged  " + packagePath) << page;
+    platform::FileStatus status;
+    EXPECT_NE(platform::queryStatus(in("").append("a.txt").c_str(), &status), 0) << page;
+  }
 }
 
 TEST_F(StubRunTest, EmptyAndMissingPackages) {

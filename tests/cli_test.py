@@ -300,13 +300,11 @@ class InspectTest(unittest.TestCase):
                     self.assert_extracted(target, files, sources)
 
     def test_names_outside_ascii_come_out_exactly(self):
-        """Until the builders write "package/codepage" themselves, the record is
-        added here as they will write it: 65001 on Linux, the ANSI code page on
-        Windows."""
+        """Both builders write the names in UTF-8 with a record of 65001."""
         makers = [(LINUX, ["caf\u00e9.txt", "na\u00efve r\u00e9sum\u00e9.txt", "\u65e5\u672c.txt"],
-                   "utf-8", 65001),
-                  (WIN32, ["caf\u00e9.txt", "na\u00efve r\u00e9sum\u00e9.txt"], "cp1252", 1252)]
-        for maker, names, encoding, code_page in makers:
+                   "utf-8"),
+                  (WIN32, ["caf\u00e9.txt", "na\u00efve r\u00e9sum\u00e9.txt"], "cp1252")]
+        for maker, names, encoding in makers:
             folder = os.path.join(self.root, maker.name)
             sources = {n: write(os.path.join(folder, "src", n), n.encode("utf-8")) for n in names}
             write(os.path.join(folder, "names.txt"),
@@ -316,9 +314,7 @@ class InspectTest(unittest.TestCase):
             self.assertEqual((code, out), (0, DONE))
             package = os.path.join(folder, "names.exe")
             with open(package, "rb") as f:
-                raw = f.read()
-            if b"package/codepage\0" not in raw:
-                seal(package, code_page=code_page, check=b"package/check\0" not in raw)
+                self.assertIn(b"package/codepage" + b"\0" * 14 + b"65001\0", f.read())
             for reader in BUILDERS:
                 with self.subTest(maker=maker.name, reader=reader.name):
                     native = reader.to_native(package)

@@ -1,5 +1,5 @@
 """Names outside ASCII from the file system to the target: both builders pack
-them with their code page, the stub under Wine writes exactly those names (with
+them in UTF-8, the stub under Wine writes exactly those names (with
 their bytes and times), and `--list` and `--extract` show and write them too."""
 import os
 import subprocess

@@ -1,14 +1,15 @@
-"""Packages that check themselves and carry names in any code page, extracted by
+"""Packages that check themselves and carry names in UTF-8 or none, extracted by
 the real stub under Wine: damage found before anything is written, names on
 disk exactly as built, crafted entries, and runs over earlier files."""
 import os
 import shutil
 import stat
+import struct
 import subprocess
 import sys
 import unittest
 
-from support.preamble import SCRATCH, WINE_RUN, WINE_PREFIX, STUB
+from support.preamble import SCRATCH, WINE_RUN, WINE_PREFIX, STUB, SFXBUILD_LINUX
 from support.package_writer import PackedFile, wine_path, write_package
 from support.scratch import noise, tiny_disk, unmount_below
 
@@ -97,44 +98,90 @@ class StubPackageTest(unittest.TestCase):
 
     def test_names_come_out_exactly_as_built(self):
         times = [1600000000, 1500000000, 1400000000]
-        cases = {
-            "UTF-8": (65001, "utf-8", "Données", ["café.txt", "naïve résumé.txt", "日本.txt"]),
-            "Windows-1252": (1252, "cp1252", "Données", ["café.txt", "naïve résumé.txt"]),
-            # The second byte of "ソ" is 5C, a backslash in ASCII.
-            "Shift JIS": (932, "cp932", "ソフト", ["ソフト.txt", "表.txt"]),
-        }
-        for what, (code_page, codec, folder, names) in cases.items():
+        folder, names = "Données", ["café.txt", "naïve résumé.txt", "日本.txt"]
+        where = self.folder + folder + "\\"
+        files = [PackedFile(name.encode(), where.encode(), name.encode(), modified=time)
+                 for name, time in zip(names, times)]
+        write_package(STUB, self.package, files, code_page=65001, check=True)
+        code, out = self.run_stub("utf-8")
+        self.assertEqual(code, 0, out)
+        self.assertEqual(out, "".join(f"install {where}{name} successfully.\n" for name in names))
+        self.assertEqual(os.listdir(self.out), [folder])
+        written = os.path.join(self.out, folder)
+        self.assertEqual(sorted(os.listdir(written)), sorted(names))
+        for name, time in zip(names, times):
+            with open(os.path.join(written, name), "rb") as f:
+                self.assertEqual(f.read(), name.encode())
+            self.assertEqual(int(os.stat(os.path.join(written, name)).st_mtime), time)
+
+    def test_the_reader_and_the_stub_agree_on_code_pages(self):
+        """Each row through --verify and the stub: ok means every file
+        installs, damaged means nothing is written."""
+        ok, damaged = "ok", "damaged"
+        cases = [
+            ("UTF-8", 65001, [b"caf\xc3\xa9.txt", b"\xe6\x97\xa5.txt"], ok),
+            ("no record, Windows-1252 bytes", None, [b"caf\xe9.txt", b"\x80.txt"], ok),
+            ("no record, a byte 1252 leaves undefined", None, [b"a.txt", b"\x81.txt"], ok),
+            ("1252 with 0x81", 1252, [b"a.txt", b"\x81.txt"], damaged),
+            ("1252 with sound bytes", 1252, [b"a.txt", b"caf\xe9.txt"], damaged),
+            ("932 with 0x80", 932, [b"a.txt", b"\x80.txt"], damaged),
+            ("28591", 28591, [b"a.txt", b"caf\xe9.txt"], damaged),
+            ("20127", 20127, [b"a.txt", b"b.txt"], damaged),
+            ("1361, a backslash byte", 1361, [b"a.txt", b"sub\\evil.txt"], damaged),
+            ("UTF-8 that is not", 65001, [b"a.txt", b"caf\xe9.txt"], damaged),
+            ("UTF-8, a surrogate", 65001, [b"a.txt", b"\xed\xa0\x80.txt"], damaged),
+            ("a code page that is no number", "utf8", [b"a.txt"], damaged),
+        ]
+        for what, code_page, names, verdict in cases:
             with self.subTest(what):
                 shutil.rmtree(self.out, ignore_errors=True)
-                os.makedirs(self.out)
-                where = self.folder + folder + "\\"
-                files = [PackedFile(name.encode(codec), where.encode(codec), name.encode(),
-                                    modified=time) for name, time in zip(names, times)]
+                files = [PackedFile(name, self.folder, b"x%d" % i) for i, name in enumerate(names)]
                 write_package(STUB, self.package, files, code_page=code_page, check=True)
-                code, out = self.run_stub(codec)
-                self.assertEqual(code, 0, out)
-                self.assertEqual(out, "".join(f"install {where}{name} successfully.\n"
-                                              for name in names))
-                self.assertEqual(os.listdir(self.out), [folder])
-                written = os.path.join(self.out, folder)
-                self.assertEqual(sorted(os.listdir(written)), sorted(names))
-                for name, time in zip(names, times):
-                    with open(os.path.join(written, name), "rb") as f:
-                        self.assertEqual(f.read(), name.encode())
-                    self.assertEqual(int(os.stat(os.path.join(written, name)).st_mtime), time)
+                verified = subprocess.run([SFXBUILD_LINUX, "--verify", self.package],
+                                          capture_output=True, timeout=60)
+                said = verified.stdout.decode().split(": ", 1)[1].split(" ", 1)[0].strip()
+                self.assertEqual(said, verdict, verified.stdout)
+                code, out = self.run_stub()
+                if verdict == ok:
+                    self.assertEqual(code, 0, out)
+                    self.assertEqual(len(os.listdir(self.out)), len(names), out)
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertFalse(os.path.exists(self.out), out)
 
-    def test_names_that_do_not_convert_are_damage(self):
-        cases = {
-            "Latin-1 bytes said to be UTF-8": (65001, b"caf\xe9.txt"),
-            "a cut UTF-8 sequence": (65001, b"caf\xc3"),
-            "a code page the system lacks": (65002, b"a.txt"),
-            "a code page that is no number": ("utf8", b"a.txt"),
-        }
-        for what, (code_page, name) in cases.items():
-            with self.subTest(what):
-                write_package(STUB, self.package, [PackedFile(name, self.folder, b"x")],
-                              code_page=code_page)
-                self.assertRefused("Package damaged ", what)
+    def test_a_damaged_executable_region_is_damage_to_the_reader(self):
+        write_package(STUB, self.package, [PackedFile("a.txt", self.folder, b"x")], check=True)
+        verified = subprocess.run([SFXBUILD_LINUX, "--verify", self.package], capture_output=True,
+                                  timeout=60)
+        self.assertEqual(verified.returncode, 0, verified.stdout)
+        with open(self.package, "r+b") as f:
+            raw = f.read(4096)
+            (pe,) = struct.unpack_from("<I", raw, 0x3C)
+            (entry_rva,) = struct.unpack_from("<I", raw, pe + 24 + 16)
+            sections = pe + 24 + struct.unpack_from("<H", raw, pe + 20)[0]
+            for s in range(struct.unpack_from("<H", raw, pe + 6)[0]):
+                size, rva, _, at = struct.unpack_from("<IIII", raw, sections + 40 * s + 8)
+                if rva <= entry_rva < rva + size:
+                    f.seek(at + entry_rva - rva)
+                    f.write(b"\xcc\xcc\xcc\xcc")
+        for option in ("--verify", "--list"):
+            done = subprocess.run([SFXBUILD_LINUX, option, self.package], capture_output=True,
+                                  timeout=60)
+            self.assertEqual(done.returncode, 1, option)
+            self.assertIn(b"damaged (the executable's PE checksum does not match)", done.stdout)
+
+    def test_a_data_area_past_two_gibibytes_extracts(self):
+        files = [PackedFile("a.txt", self.folder, b"far away")]
+        write_package(STUB, self.package, files, check=True, gap=3 << 30)
+        with open(self.package, "rb") as f:
+            f.seek(28)
+            self.assertGreaterEqual(int.from_bytes(f.read(4), "little"), 3 << 30)
+        verified = subprocess.run([SFXBUILD_LINUX, "--verify", self.package], capture_output=True,
+                                  timeout=300)
+        self.assertEqual(verified.stdout.decode(), f"{self.package}: ok\n")
+        self.assertEqual(self.run_stub(), (0, f"install {self.folder}a.txt successfully.\n"))
+        with open(os.path.join(self.out, "a.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"far away")
 
     def test_crafted_entries(self):
         refused = {

@@ -2,6 +2,7 @@
 
 #include "builder/description/doc_installer.h"
 #include "common/entry_rules.h"
+#include "common/package_check.h"
 #include "common/package_format.h"
 #include "platform/code_page.h"
 
@@ -24,7 +25,8 @@ void collect(const NodeList& nodes, FolderJudge judge, std::vector<FolderProblem
 const char* windowsFolderFault(const std::string& folder) {
   // A folder too long for an entry is refused as such when the files are collected.
   if (folder.size() >= PathRoom) return nullptr;
-  switch (narrowPathFault(folder.c_str(), platform::namesCodePage())) {
+  // Judged as the package will carry it: in UTF-8.
+  switch (narrowPathFault(platform::programTextToUtf8(folder).c_str(), Utf8CodePage)) {
     case PathFault::None:
       return nullptr;
     case PathFault::Character:

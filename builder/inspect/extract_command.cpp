@@ -42,12 +42,17 @@ struct Planned {
 // Every entry's place under the folder, before anything is written. False,
 // with the refusal printed, when one does not decode or would lead outside.
 bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
+  bool guessed = false;
   for (uint32_t i = 0; i < reader.entryCount(); ++i) {
     Planned planned;
     std::string folder, name;
     if (!reader.entry(i, &planned.entry) || !reader.entryTexts(planned.entry, &folder, &name)) {
       fprintf(stderr, "%s: entry %u cannot be written here; nothing written\n", path, i + 1);
       return false;
+    }
+    if (!guessed && reader.readAsWindows1252(planned.entry)) {
+      guessed = true;
+      fprintf(stderr, "%s: no code page record; names read as Windows-1252\n", path);
     }
     if (!extractionParts(folder, name, &planned.parts)) {
       std::string where = shownText(folder);

@@ -1,12 +1,13 @@
 #include "builder/inspect/package_reader.h"
 
-#include <string.h>
-
 #include <utility>
 
 #include "base/utf8.h"
+#include "base/windows_1252.h"
+#include "builder/pe/pe_checksum.h"
 #include "common/entry_rules.h"
-#include "platform/code_page.h"
+#include "common/file_operations.h"
+#include "common/package_check.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -25,6 +26,54 @@ bool decodeText(uint32_t codePage, const char* field, std::string* out) {
   return true;
 }
 
+// A field up to its NUL or its end, each byte a character of Windows-1252.
+std::string windows1252Text(const char (&field)[PathRoom]) {
+  std::u16string wide;
+  for (size_t i = 0; i < PathRoom && field[i]; ++i) {
+    wide += fromWindows1252(static_cast<unsigned char>(field[i]));
+  }
+  return encodeUtf8(wide);
+}
+
+bool outsideAscii(const char (&field)[PathRoom]) {
+  for (size_t i = 0; i < PathRoom && field[i]; ++i) {
+    if (static_cast<unsigned char>(field[i]) >= 0x80) return true;
+  }
+  return false;
+}
+
+// Whether the PE checksum field holds the checksum of the whole file. The
+// stub does not check itself: this is how damage to the executable region,
+// which no check record covers, shows. A field of 0 claims no checksum.
+bool checksumHolds(PackageSource& source) {
+  constexpr uint32_t HeadRoom = 4096;
+  uint64_t size = source.size();
+  uint32_t head = size < HeadRoom ? static_cast<uint32_t>(size) : HeadRoom;
+  const uint8_t* bytes = source.bytesAt(0, head);
+  uint32_t field = 0;
+  if (!bytes || !peChecksumOffset(bytes, head, &field)) return true;
+  uint32_t stored =
+      static_cast<uint32_t>(bytes[field] | bytes[field + 1] << 8 | bytes[field + 2] << 16 |
+                            static_cast<uint32_t>(bytes[field + 3]) << 24);
+  if (stored == 0) return true;
+  PeChecksum sum;
+  for (uint64_t at = 0; at < size;) {
+    uint32_t n = size - at < BufferSize ? static_cast<uint32_t>(size - at) : BufferSize;
+    const uint8_t* block = source.bytesAt(at, n);
+    if (!block) return false;
+    // The field itself counts as zeros.
+    if (at <= field && field + 4 <= at + n) {
+      uint32_t from = static_cast<uint32_t>(field - at);
+      sum.add(at, block, from);
+      sum.add(at + from + 4, block + from + 4, n - from - 4);
+    } else {
+      sum.add(at, block, n);
+    }
+    at += n;
+  }
+  return sum.value(size) == stored;
+}
+
 // The verdict and reason of the judgement's outcome.
 Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
   uint32_t entry = layout.faultEntry;
@@ -41,6 +90,9 @@ Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
       return {Verdict::Truncated, "the entries cannot be read"};
     case Fault::CodePageUnreadable:
       return {Verdict::Damaged, "the code page record cannot be read"};
+    case Fault::CodePageNotUtf8:
+      return {Verdict::Damaged, "the code page record names code page " +
+                                    std::to_string(layout.codePage) + ", not UTF-8 (65001)"};
     case Fault::NameUnterminated:
       return {Verdict::Damaged, entryReason(entry, "has a name without its end")};
     case Fault::FolderUnterminated:
@@ -90,6 +142,7 @@ PackageReader::PackageReader(PackageSource& source) : source_(source) {
   const uint8_t* start = source_.size() < MinimumExecutable ? nullptr : source_.bytesAt(0, 2);
   executable_ = start && start[0] == 'M' && start[1] == 'Z';
   if (executable_) fault_ = judgePackage(source_, nullptr, &layout_);
+  checksumHolds_ = !executable_ || fault_ != Fault::None || checksumHolds(source_);
 }
 
 bool PackageReader::setting(uint32_t index, SettingRecord* out) {
@@ -113,19 +166,23 @@ bool PackageReader::entry(uint32_t index, FileEntry* out) {
 bool PackageReader::entryTexts(const FileEntry& entry, std::string* folder,
                                std::string* name) const {
   if (!layout_.codePageRecord) {
-    *folder =
-        platform::programTextToUtf8(std::string(entry.folder, strnlen(entry.folder, PathRoom)));
-    *name = platform::programTextToUtf8(std::string(entry.name, strnlen(entry.name, PathRoom)));
+    *folder = windows1252Text(entry.folder);
+    *name = windows1252Text(entry.name);
     return true;
   }
   if (!fieldTerminated(entry.folder, PathRoom) || !fieldTerminated(entry.name, PathRoom)) {
     return false;
   }
-  return layout_.codePage != 0 && decodeText(layout_.codePage, entry.folder, folder) &&
+  return layout_.codePage == Utf8CodePage && decodeText(layout_.codePage, entry.folder, folder) &&
          decodeText(layout_.codePage, entry.name, name);
+}
+
+bool PackageReader::readAsWindows1252(const FileEntry& entry) const {
+  return !layout_.codePageRecord && (outsideAscii(entry.folder) || outsideAscii(entry.name));
 }
 
 Judgement PackageReader::judge() const {
   if (!executable_) return {Verdict::NotPackage, "not a Windows executable"};
+  if (!checksumHolds_) return {Verdict::Damaged, "the executable's PE checksum does not match"};
   return shown(fault_, layout_, source_.size());
 }

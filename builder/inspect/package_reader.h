@@ -15,7 +15,8 @@
 enum class Verdict {
   Ok,          // the check record is there and matches
   NoCheck,     // sound as far as the stub can tell, but without a check record
-  Damaged,     // the stub refuses it: bad entry, bad record, the check differs
+  Damaged,     // the stub refuses it: bad entry, bad record, the check differs;
+               // or its executable region does not match the PE checksum
   Truncated,   // the file ends before what its header or entries promise
   NotPackage,  // not a Windows executable at all
 };
@@ -45,10 +46,12 @@ class PackageReader {
   bool entry(uint32_t index, FileEntry* out);
 
   /// The entry's folder and name in UTF-8, decoded from the package's code
-  /// page. A package without one holds names in the code page of the machine
-  /// that built it, taken to be ours (on POSIX: the bytes as they are). False
-  /// when they do not decode.
+  /// page, UTF-8. A package without one holds names in the code page of the
+  /// machine that built it, which it does not tell: they are read as
+  /// Windows-1252. False when they do not decode.
   bool entryTexts(const FileEntry& entry, std::string* folder, std::string* name) const;
+  /// True when entryTexts reads the entry's bytes outside ASCII as Windows-1252.
+  bool readAsWindows1252(const FileEntry& entry) const;
 
   /// The verdict with its reason.
   Judgement judge() const;
@@ -56,6 +59,7 @@ class PackageReader {
  private:
   PackageSource& source_;
   bool executable_ = false;
+  bool checksumHolds_ = true;  // the PE checksum, judged once the rest is sound
   Fault fault_ = Fault::None;
   PackageLayout layout_;
 };

@@ -174,81 +174,70 @@ TEST(PackageReader, HeaderSizesBeyondFourGibibytesDoNotWrap) {
 
 struct NameCase {
   const char* codePage;  // null: no record
+  const char* folder;
   const char* name;
   Verdict verdict;
+  const char* decoded;  // folder and name in UTF-8 when sound
 };
 
+// Only UTF-8 is read by its record, with the decoder the stub uses; without a
+// record the bytes are read as Windows-1252, as an English Windows would.
 TEST(PackageReader, DecodesNamesFromTheirCodePage) {
   const NameCase cases[] = {
-      {"65001", "caf\xc3\xa9.txt", Verdict::Ok},
-      {"65001", "caf\xe9.txt", Verdict::Damaged},   // not UTF-8
-      {"65001", "\xc0\xaf.txt", Verdict::Damaged},  // overlong
-      {"1252", "caf\xe9.txt", Verdict::Ok},
-      {"x", "a.txt", Verdict::Damaged},       // a value it cannot read
-      {nullptr, "caf\xe9.txt", Verdict::Ok},  // bytes as they are
+      {"65001",
+       "Donn\xc3\xa9"
+       "es\\",
+       "caf\xc3\xa9.txt", Verdict::Ok,
+       "Donn\xc3\xa9"
+       "es\\caf\xc3\xa9.txt"},
+      {"65001", "", "\xe6\x97\xa5\xe6\x9c\xac.txt", Verdict::Ok, "\xe6\x97\xa5\xe6\x9c\xac.txt"},
+      {"65001", "", "caf\xe9.txt", Verdict::Damaged, nullptr},       // not UTF-8
+      {"65001", "", "\xc0\xaf.txt", Verdict::Damaged, nullptr},      // overlong
+      {"65001", "", "\xed\xa0\x80.txt", Verdict::Damaged, nullptr},  // a surrogate
+      {"1252", "", "caf\xe9.txt", Verdict::Damaged, nullptr},        // no code page but UTF-8
+      {"1252", "", "a.txt", Verdict::Damaged, nullptr},
+      {"932", "", "\x95\x5c.txt", Verdict::Damaged, nullptr},
+      {"1361", "sub\\", "evil.txt", Verdict::Damaged, nullptr},
+      {"x", "", "a.txt", Verdict::Damaged, nullptr},  // a value it cannot read
+      {nullptr,
+       "Donn\xe9"
+       "es\\",
+       "caf\xe9\x80.txt", Verdict::Ok,
+       "Donn\xc3\xa9"
+       "es\\caf\xc3\xa9\xe2\x82\xac.txt"},
+      {nullptr, "", "\x81.txt", Verdict::Ok, "\xc2\x81.txt"},  // undefined: a control character
+      {nullptr, "",
+       "a\x5c"
+       "b.txt",
+       Verdict::Damaged, nullptr},  // a backslash in the name
   };
   for (const NameCase& c : cases) {
     PackageImage image = sample();
     if (c.codePage) image.set(CodePageKey, c.codePage);
-    image.files.push_back(PackedFile{c.name,
-                                     "Donn\xc3\xa9"
-                                     "es\\",
-                                     "x"});
-    if (c.codePage && strcmp(c.codePage, "1252") == 0)
-      image.files.back().folder =
-          "Donn\xe9"
-          "es\\";
+    image.files.push_back(PackedFile{c.name, c.folder, "x"});
     std::string bytes = sealed(image);
     MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     PackageReader reader(source);
-    EXPECT_EQ(reader.judge().verdict, c.verdict) << c.name;
-    if (c.verdict != Verdict::Ok || !c.codePage) continue;
+    const char* page = c.codePage ? c.codePage : "none";
+    EXPECT_EQ(reader.judge().verdict, c.verdict) << page << " " << c.name;
+    if (!c.decoded) continue;
     FileEntry entry;
     ASSERT_TRUE(reader.entry(3, &entry));
     std::string folder, name;
     ASSERT_TRUE(reader.entryTexts(entry, &folder, &name));
-    // Both decode to "Données\" and "café.txt", in UTF-8 wherever the program runs.
-    EXPECT_EQ(folder,
-              "Donn\xc3\xa9"
-              "es\\")
-        << c.codePage;
-    EXPECT_EQ(name, "caf\xc3\xa9.txt") << c.codePage;
+    EXPECT_EQ(folder + name, c.decoded) << page;
+    EXPECT_EQ(reader.readAsWindows1252(entry), c.codePage == nullptr) << page;
   }
 }
 
-struct SeparatorByteCase {
-  const char* codePage;
-  const char* name;
-  Verdict verdict;
-  const char* decoded;  // the name in UTF-8 when it is sound
-};
-
-// A byte that reads as a backslash in ASCII is half of a character in a double-byte
-// code page: the name is judged as the stub reads it, decoded.
-TEST(PackageReader, JudgesNamesAsDecoded) {
-  const SeparatorByteCase cases[] = {
-      {"932", "\x95\x5c.txt", Verdict::Ok, "\xe8\xa1\xa8.txt"},  // Shift JIS for a table
-      {"1252",
-       "a\x5c"
-       "b.txt",
-       Verdict::Damaged, nullptr},
-      {"932", "\x95\x5c.", Verdict::Damaged, nullptr},  // a trailing dot still ends it
-  };
-  for (const SeparatorByteCase& c : cases) {
-    PackageImage image = sample();
-    image.set(CodePageKey, c.codePage);
-    image.files.push_back(PackedFile{c.name, "", "x"});
-    std::string bytes = sealed(image);
-    MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    PackageReader reader(source);
-    EXPECT_EQ(reader.judge().verdict, c.verdict) << c.codePage << " " << c.name;
-    if (!c.decoded) continue;
-    FileEntry entry;
-    std::string folder, name;
-    ASSERT_TRUE(reader.entry(3, &entry));
-    ASSERT_TRUE(reader.entryTexts(entry, &folder, &name));
-    EXPECT_EQ(name, c.decoded);
-  }
+TEST(PackageReader, NamesAnOtherCodePageInItsReason) {
+  PackageImage image = sample();
+  image.set(CodePageKey, "1252");
+  std::string bytes = sealed(image);
+  MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  Judgement judgement = PackageReader(source).judge();
+  EXPECT_EQ(judgement.verdict, Verdict::Damaged);
+  EXPECT_EQ(judgement.reason, "the code page record names code page 1252, not UTF-8 (65001)");
 }
 
 }  // namespace

@@ -465,8 +465,8 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
 }
 
 TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
-  const uint32_t codePage = platform::namesCodePage();
-  const bool strictUtf8 = codePage == Utf8CodePage;
+  // Where names are bytes they must be UTF-8 already; Windows converts them.
+  const bool strictUtf8 = platform::programTextToUtf8("\xE9") == "\xE9";
   struct Case {
     std::string name, folder;
     bool written;
@@ -511,7 +511,7 @@ TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
               std::string(SettingValueRoom, '\0'));
     if (c.written) {
       EXPECT_STREQ(builder.settings[2].key, CodePageKey);
-      EXPECT_STREQ(builder.settings[2].value, std::to_string(codePage).c_str());
+      EXPECT_STREQ(builder.settings[2].value, "65001");
     }
   }
 }

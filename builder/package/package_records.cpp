@@ -55,14 +55,15 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 
 void PackageBuilder::collectPackageRecords() {
   settings.push_back(record(CheckKey));
-  uint32_t codePage = platform::namesCodePage();
   bool needed = false;
-  // Names from the system and folders from the description are UTF-8 here
-  // only by convention: a package must not carry bytes the stub cannot read.
+  // Names go in UTF-8, the one code page the stub reads by its record; what
+  // does not convert (on POSIX, names UTF-8 only by convention) or no longer
+  // fits its field is refused: a package must not carry bytes the stub cannot read.
   auto look = [&](const std::string& text, const char* subject) {
     if (!outsideAscii(text.c_str())) return;
     needed = true;
-    if (codePage == Utf8CodePage && !isUtf8(text)) reporter.setError(msg::ErrorFormat, subject);
+    std::string utf8 = platform::programTextToUtf8(text);
+    if (!isUtf8(utf8) || utf8.size() >= PathRoom) reporter.setError(msg::ErrorFormat, subject);
   };
   for (const FileEntry& e : entries) {
     look(packagedName(e.name), e.name);
@@ -70,7 +71,7 @@ void PackageBuilder::collectPackageRecords() {
   }
   if (!needed) return;
   SettingRecord page = record(CodePageKey);
-  formatCodePage(codePage, page.value);
+  formatCodePage(Utf8CodePage, page.value);
   settings.push_back(page);
 }
 

@@ -25,11 +25,44 @@ def _text(value):
     return value.encode("latin-1") if isinstance(value, str) else value
 
 
-def write_package(stub, path, files, settings=(), check=False, code_page=None):
-    """Copies `stub` to `path` and appends the data area. `settings` are
-    (key, value) pairs; a file's data is bytes or the path of a file to copy.
+def _words(data, offset):
+    """The 16-bit words of `data` found at even or odd `offset`, summed."""
+    if offset % 2:
+        data = b"\0" + data
+    if len(data) % 2:
+        data += b"\0"
+    return sum(struct.unpack("<%dH" % (len(data) // 2), data))
+
+
+def seal_pe_checksum(path, gap_start=0, gap_end=0):
+    """Writes the PE checksum of the whole file, its field counted as zeros;
+    the bytes from gap_start to gap_end are a hole of zeros and not read."""
+    with open(path, "r+b") as f:
+        (pe,) = struct.unpack_from("<I", f.read(0x40), 0x3C)
+        field = pe + 4 + 20 + 64
+        f.seek(field)
+        f.write(b"\0\0\0\0")
+        total = 0
+        for start, end in ((0, gap_start), (gap_end, os.path.getsize(path))):
+            f.seek(start)
+            at = start
+            while at < end:
+                block = f.read(min(1 << 20, end - at))
+                total += _words(block, at)
+                at += len(block)
+        while total > 0xFFFF:
+            total = (total & 0xFFFF) + (total >> 16)
+        f.seek(field)
+        f.write(struct.pack("<I", total + os.path.getsize(path)))
+
+
+def write_package(stub, path, files, settings=(), check=False, code_page=None, gap=0):
+    """Copies `stub` to `path` and appends the data area, after a hole of `gap`
+    zero bytes (sparse where the file system allows). `settings` are (key,
+    value) pairs; a file's data is bytes or the path of a file to copy.
     `code_page` adds "package/codepage"; `check` adds "package/check" last, the
-    XXH32 of the data area with its own value counted as zeros."""
+    XXH32 of the data area with its own value counted as zeros. The PE
+    checksum is set for the whole file, as the builders set it."""
     shutil.copyfile(stub, path)
     settings = list(settings)
     if code_page is not None:
@@ -41,7 +74,8 @@ def write_package(stub, path, files, settings=(), check=False, code_page=None):
         ENTRY.pack(_text(f.name), _text(f.folder), f.size(), 0, f.modified, f.attributes, 0)
         for f in files)
     with open(path, "r+b") as out:
-        data_offset = out.seek(0, os.SEEK_END)
+        stub_end = out.seek(0, os.SEEK_END)
+        data_offset = stub_end + gap
         out.seek(HEADER_OFFSET)
         out.write(struct.pack("<III", data_offset, len(settings_area), len(entries_area)))
         out.seek(data_offset)
@@ -59,6 +93,7 @@ def write_package(stub, path, files, settings=(), check=False, code_page=None):
         with open(path, "r+b") as out:
             out.seek(value_at)
             out.write(b"xxh32:%08x" % xxh32_of_file(path, data_offset, end))
+    seal_pe_checksum(path, stub_end, data_offset)
     return path
 
 

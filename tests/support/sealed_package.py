@@ -2,6 +2,7 @@
 "package/check", after the settings it has, as the builder writes them."""
 import struct
 
+from package_writer import seal_pe_checksum
 from xxh32 import xxh32
 
 HEADER_OFFSET = 28
@@ -28,7 +29,8 @@ def seal(path, code_page=None, check=True):
     if check:
         value = b"xxh32:%08x" % xxh32(bytes(area))
         area[check_at:check_at + 20] = value.ljust(20, b"\0")
-    out = bytes(head + area)
     with open(path, "wb") as f:
-        f.write(out)
-    return out
+        f.write(bytes(head + area))
+    seal_pe_checksum(path)
+    with open(path, "rb") as f:
+        return f.read()
