@@ -2,10 +2,14 @@
 // works in while an input runs (and removes after it).
 #pragma once
 
+#include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "tests/fuzz/scratch_run.h"
 
 namespace fuzz_support {
 
@@ -20,6 +24,16 @@ inline void keepArtifactsIn(const std::string& folder, int* argc, char*** argv) 
   *argc = static_cast<int>(args.size());
   args.push_back(nullptr);
   *argv = args.data();
+}
+
+/// A target's whole start: its crash files kept where the run started, then
+/// startScratch(base). 0 when ready, as LLVMFuzzerInitialize returns it.
+inline int startKeepingArtifacts(char* base, int* argc, char*** argv) {
+  char* started = getcwd(nullptr, 0);
+  if (!started) return 1;
+  keepArtifactsIn(started, argc, argv);
+  free(started);
+  return startScratch(base) ? 0 : 1;
 }
 
 }  // namespace fuzz_support

@@ -168,11 +168,7 @@ char base[] = "sources_fuzz_XXXXXX";
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  char* started = getcwd(nullptr, 0);
-  if (!started) return 1;
-  fuzz_support::keepArtifactsIn(started, argc, argv);
-  free(started);
-  return fuzz_support::startScratch(base) ? 0 : 1;
+  return fuzz_support::startKeepingArtifacts(base, argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
