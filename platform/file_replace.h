@@ -1,39 +1,82 @@
-// A file written under a temporary name beside its final one and moved over
-// it once complete, so that the file at the final name is always whole.
+// A file written in the folder of its final name and given that name only
+// once complete. From creation to the move it is reached through one open
+// descriptor (handle), never again through a name, so that nobody can swap it
+// for another file meanwhile (the move checks that the final name then names
+// this very file), and until the move it leaves nothing behind when the
+// program ends, however it ends, where the system allows:
+// - Linux: an unnamed file (O_TMPFILE) linked into place when complete; on a
+//   file system without unnamed files, a hidden name that SIGINT, SIGTERM and
+//   SIGHUP remove (only SIGKILL can leave it there).
+// - Windows: a hidden name, shared for reading only, marked for deletion
+//   (FileDispositionInfo) until the move, which renames the handle; Ctrl+C and
+//   closing the console remove it too.
+// Nothing is made, emptied or removed at the final name before the move.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
+#include <stdio.h>
 
+#include <memory>
 #include <string>
 
 namespace platform {
 
-/// The file that `path` names at the end of its symbolic links, `path` itself
-/// when it is none. Windows finds a link's target only through the file: when
-/// nothing is there yet it makes the file empty (`*madeEmpty` true), which the
-/// caller removes when it gives up. False when the links cannot be followed.
-bool linkTarget(const char* path, std::string* out, bool* madeEmpty);
+class PendingFile {
+ public:
+  enum class Made {
+    Done,
+    NotAFile,  // something is at the name that is not a regular file (or a link to one)
+    ReadOnly,  // a file is there that this user may not write
+    Failed,    // the links cannot be followed, or the file cannot be made
+  };
 
-/// Creates a new empty file with a name of its own in the folder of `path`,
-/// its name in `name`, with the mode of the file at `path` when there is one
-/// (POSIX); false when it cannot.
-bool createBeside(const char* path, std::string* name);
+  PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  /// Discards the file unless `commit` gave it its name.
+  ~PendingFile();
 
-/// False when a file is at `path` that this user may not write (read-only):
-/// such a file is not replaced, as writing it in place would fail.
-bool mayReplace(const char* path);
+  /// Follows `path` through its symbolic links to the final name, refuses what
+  /// is there when it is not a regular file one may write, and creates the new
+  /// file, empty, in that name's folder. Nothing at the final name changes.
+  /// POSIX: the new file gets the permission bits of the file it will replace,
+  /// without set-user-ID, set-group-ID and sticky, or those of a new file.
+  /// `unnamed` false makes it a named one also where the system could do
+  /// without (the tests' way to that path).
+  Made create(const char* path, bool unnamed = true);
 
-/// Moves the file `from` over `to`, replacing what is there; false when it
-/// cannot (`from` stays then).
-bool moveOver(const char* from, const char* to);
+  /// A new stream over the file for reading and writing, binary, at the file's
+  /// offset; the caller closes it, the file stays open here. Null when it cannot.
+  FILE* stream();
 
-/// Makes `size` bytes the whole content of the existing file at `path`: they go
-/// into a file that `createBeside` makes (with the mode of `path`, a read-only
-/// one too), which is then moved over `path` as `moveOver` does. False when no
-/// file is at `path` or a step fails; the file is as it was then, and nothing
-/// is left beside it. POSIX only: on Windows the system's resource functions
-/// rewrite programs, and nothing else needs it.
-bool replaceContent(const char* path, const uint8_t* bytes, size_t size);
+  /// A path through which code that takes only a path (the version resource
+  /// rewrite) works on this file: on Linux its descriptor's "/proc/self/fd/N"
+  /// (the hidden name only where /proc is missing); on Windows, where no path
+  /// names an open handle, a private copy, made empty in the user's own
+  /// temporary folder, whose bytes `takeWork` then makes this file's content.
+  const std::string& workPath() const;
+  /// Windows: the copy's bytes become the whole content of the file, the copy
+  /// is removed. POSIX: nothing to do. False when that failed.
+  bool takeWork();
+
+  /// Gives the file its final name, replacing what is there, and closes it.
+  /// False when it could not, or when the name no longer names this file
+  /// afterwards (someone swapped it); the file is discarded then.
+  bool commit();
+  /// Removes the file, unless it was committed; closes it.
+  void discard();
+
+  struct State;  // the system's own, in file_replace_posix.cpp or _win32.cpp
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+/// Makes `size` bytes the whole content of the open `file`, in place: the room
+/// is taken first, so that a full disk refuses before a byte changes; a write
+/// that fails later leaves the file partly rewritten. False when a step failed.
+/// POSIX only: on Windows the system's resource functions rewrite programs.
+bool replaceContent(FILE* file, const uint8_t* bytes, size_t size);
 
 }  // namespace platform

@@ -1,91 +1,449 @@
-#include <errno.h>
+// The file gets a hidden name beside the final one and is held by one handle
+// that shares neither writing nor deleting. It is marked for deletion at once
+// (FileDispositionInfo, which, unlike FILE_FLAG_DELETE_ON_CLOSE, can be taken
+// back), so that however the program ends the system removes it; before the
+// move the mark is cleared and the move renames that handle
+// (FileRenameInfo). Ctrl+C and closing the console remove it as well. Paths
+// are wide and in the "\\?\" form here, so that no length is too long.
 #include <fcntl.h>
 #include <io.h>
+#include <stddef.h>
 #include <stdio.h>
-#include <sys/stat.h>
+#include <string.h>
 #include <windows.h>
+#include <winioctl.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/file_replace.h"
-#include "platform/path_parts.h"
 
 namespace platform {
+
+struct PendingFile::State {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  std::wstring target;  // the final name
+  std::wstring named;   // the file's own name, while it has it
+  std::wstring copy;    // workPath's private copy
+  std::string work;     // the copy's path in the ANSI code page
+  bool marked = false;  // the system removes the file when the handle is closed
+};
+
 namespace {
 
-bool toWide(const char* path, WCHAR (&out)[MAX_PATH]) {
-  return MultiByteToWideChar(CP_ACP, 0, path, -1, out, MAX_PATH) > 0;
+constexpr int MaxLinks = 32;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD CopyLimit = 256u << 20;  // the stub copy is far smaller
+
+// Serialises the console's handler, which runs on a thread of its own, and the
+// steps that change the file it would remove.
+struct Guard {
+  Guard() { InitializeCriticalSection(&section); }
+  CRITICAL_SECTION section;
+};
+CRITICAL_SECTION& guard() {
+  static Guard one;
+  return one.section;
+}
+struct Hold {
+  Hold() { EnterCriticalSection(&guard()); }
+  ~Hold() { LeaveCriticalSection(&guard()); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+};
+PendingFile::State* active = nullptr;  // the file the handler removes
+
+std::wstring widen(const char* text) {
+  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (n <= 1) return std::wstring();
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  if (MultiByteToWideChar(CP_ACP, 0, text, -1, &out[0], n) != n) return std::wstring();
+  out.resize(static_cast<size_t>(n - 1));
+  return out;
 }
 
-// The final path of an open file, without the "\\?\" the system puts before it;
-// false when it does not fit a narrow path of the ANSI code page.
-bool finalPath(HANDLE file, std::string* out) {
-  WCHAR wide[MAX_PATH + 8];
-  DWORD length = GetFinalPathNameByHandleW(file, wide, MAX_PATH + 8, FILE_NAME_NORMALIZED);
-  if (length == 0 || length >= MAX_PATH + 8) return false;
-  std::wstring path(wide, length);
-  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
-    path = L"\\\\" + path.substr(8);
-  } else if (path.compare(0, 4, L"\\\\?\\") == 0) {
-    path = path.substr(4);
-  }
-  char narrow[MAX_PATH];
+// `text` in the ANSI code page; false when a character would not come back.
+bool narrow(const std::wstring& text, std::string* out) {
+  bool utf8 = GetACP() == CP_UTF8;  // which knows no best fit and no default character
   BOOL lossy = FALSE;
-  int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, narrow, MAX_PATH,
-                                  nullptr, &lossy);
-  if (bytes <= 0 || lossy) return false;
-  out->assign(narrow);
+  DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  BOOL* lost = utf8 ? nullptr : &lossy;
+  int n = WideCharToMultiByte(CP_ACP, flags, text.c_str(), -1, nullptr, 0, nullptr, lost);
+  if (n <= 1 || lossy) return false;
+  std::string bytes(static_cast<size_t>(n), '\0');
+  if (WideCharToMultiByte(CP_ACP, flags, text.c_str(), -1, &bytes[0], n, nullptr, lost) != n ||
+      lossy)
+    return false;
+  bytes.resize(static_cast<size_t>(n - 1));
+  *out = bytes;
   return true;
+}
+
+bool startsWith(const std::wstring& text, const wchar_t* prefix) {
+  return text.compare(0, wcslen(prefix), prefix) == 0;
+}
+
+// The full path of `path` in the form that takes any length: "C:\..." becomes
+// "\\?\C:\...", "\\server\share\..." "\\?\UNC\server\share\..."; "\\?\" and
+// device paths ("\\.\NUL") stay as they are. Empty when there is none.
+std::wstring fullPath(const std::wstring& path) {
+  if (startsWith(path, L"\\\\?\\") || startsWith(path, L"\\\\.\\")) return path;
+  DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return std::wstring();
+  std::wstring full(n, L'\0');
+  DWORD got = GetFullPathNameW(path.c_str(), n, &full[0], nullptr);
+  if (got == 0 || got >= n) return std::wstring();
+  full.resize(got);
+  if (startsWith(full, L"\\\\?\\") || startsWith(full, L"\\\\.\\")) return full;
+  if (startsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// A "\\?\" path in its plain form, which the system normalises.
+std::wstring plainPath(const std::wstring& path) {
+  if (startsWith(path, L"\\\\?\\UNC\\")) return L"\\\\" + path.substr(8);
+  if (startsWith(path, L"\\\\?\\")) return path.substr(4);
+  return path;
+}
+
+std::wstring folderPart(const std::wstring& path) {
+  size_t slash = path.find_last_of(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+// The final path of the open `file`, "\\?\" form; empty when the system cannot tell.
+std::wstring finalPath(HANDLE file) {
+  std::wstring path(MAX_PATH + 8, L'\0');
+  DWORD got = GetFinalPathNameByHandleW(file, &path[0], static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED);
+  if (got >= path.size()) {
+    path.assign(got + 1, L'\0');
+    got = GetFinalPathNameByHandleW(file, &path[0], static_cast<DWORD>(path.size()),
+                                    FILE_NAME_NORMALIZED);
+  }
+  if (got == 0 || got >= path.size() || !startsWith(path, L"\\\\?\\")) return std::wstring();
+  path.resize(got);
+  return path;
+}
+
+// REPARSE_DATA_BUFFER in its symbolic-link form, which the user headers lack.
+struct LinkData {
+  DWORD tag;
+  WORD dataLength;
+  WORD reserved;
+  WORD substituteOffset;
+  WORD substituteLength;
+  WORD printOffset;
+  WORD printLength;
+  ULONG flags;
+  WCHAR path[1];
+};
+constexpr ULONG RelativeLink = 1;  // SYMLINK_FLAG_RELATIVE
+constexpr DWORD SymbolicLinkTag = 0xA000000C;
+
+// Where the symbolic link open as `link`, at `at`, points, in full; false when
+// it is no symbolic link or cannot be read.
+bool linkText(HANDLE link, const std::wstring& at, std::wstring* out) {
+  std::vector<BYTE> buffer(16 * 1024);  // MAXIMUM_REPARSE_DATA_BUFFER_SIZE
+  DWORD got = 0;
+  if (!DeviceIoControl(link, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.data(),
+                       static_cast<DWORD>(buffer.size()), &got, nullptr))
+    return false;
+  LinkData data;
+  constexpr size_t Fixed = offsetof(LinkData, path);
+  if (got < Fixed) return false;
+  memcpy(&data, buffer.data(), Fixed);
+  size_t start = Fixed + data.substituteOffset;
+  if (data.tag != SymbolicLinkTag || start + data.substituteLength > got) return false;
+  std::wstring text(data.substituteLength / sizeof(WCHAR), L'\0');
+  memcpy(&text[0], buffer.data() + start, text.size() * sizeof(WCHAR));
+  if (data.flags & RelativeLink) {
+    *out = fullPath(plainPath(folderPart(at)) + text);
+  } else if (startsWith(text, L"\\??\\")) {
+    *out = L"\\\\?\\" + text.substr(4);
+  } else {
+    return false;
+  }
+  return !out->empty();
+}
+
+// The final name of `start` through its symbolic links, and whether what is
+// there may be replaced. Nothing is made, not even through a link.
+PendingFile::Made resolve(const std::wstring& start, std::wstring* target) {
+  using Made = PendingFile::Made;
+  std::wstring at = fullPath(start);
+  for (int i = 0; i < MaxLinks && !at.empty(); ++i) {
+    HANDLE file = CreateFileW(at.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      // Only a file on a disk is one: a device or a pipe (NUL, CON, a FIFO
+      // under Wine) is not, and neither is a folder.
+      BY_HANDLE_FILE_INFORMATION info;
+      DWORD type = GetFileType(file);
+      bool known = GetFileInformationByHandle(file, &info) != FALSE;
+      std::wstring final = finalPath(file);
+      CloseHandle(file);
+      if (type != FILE_TYPE_DISK || !known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return Made::NotAFile;
+      // Such a file is not replaced, as writing it in place would fail.
+      if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) return Made::ReadOnly;
+      *target = final.empty() ? at : final;
+      return Made::Done;
+    }
+    DWORD failure = GetLastError();
+    if (failure == ERROR_PATH_NOT_FOUND) break;  // no folder: nothing there
+    if (failure != ERROR_FILE_NOT_FOUND) {
+      // It cannot be opened even to be looked at: its attributes decide.
+      DWORD attributes = GetFileAttributesW(at.c_str());
+      if (attributes == INVALID_FILE_ATTRIBUTES) return Made::Failed;
+      if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return Made::NotAFile;
+      if (attributes & FILE_ATTRIBUTE_READONLY) return Made::ReadOnly;
+      break;
+    }
+    // Nothing opens there, but a symbolic link to a missing file is still a
+    // link, which says where the file goes. (Wine shows no such link at all:
+    // the package then takes the link's own place.)
+    HANDLE link = CreateFileW(at.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (link == INVALID_HANDLE_VALUE) break;
+    std::wstring next;
+    bool followed = linkText(link, at, &next);
+    CloseHandle(link);
+    if (!followed) return Made::NotAFile;
+    at = next;
+    if (i + 1 == MaxLinks) return Made::Failed;
+  }
+  if (at.empty()) return Made::Failed;
+  *target = at;
+  return Made::Done;
+}
+
+// True when `path`, not followed if it is a link, names the file open as `file`.
+bool names(const std::wstring& path, HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION ours, there;
+  HANDLE found = CreateFileW(path.c_str(), 0, ShareAll, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (found == INVALID_HANDLE_VALUE) return false;
+  bool same =
+      GetFileInformationByHandle(file, &ours) && GetFileInformationByHandle(found, &there) &&
+      ours.dwVolumeSerialNumber == there.dwVolumeSerialNumber &&
+      ours.nFileIndexHigh == there.nFileIndexHigh && ours.nFileIndexLow == there.nFileIndexLow;
+  CloseHandle(found);
+  return same;
+}
+
+bool setDisposition(HANDLE file, bool remove) {
+  FILE_DISPOSITION_INFO info = {static_cast<BOOLEAN>(remove ? TRUE : FALSE)};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &info, sizeof info) != FALSE;
+}
+
+// Gives the open `file` the name `target`, replacing what is there.
+bool renameHandle(HANDLE file, const std::wstring& target) {
+  size_t bytes = offsetof(FILE_RENAME_INFO, FileName) + (target.size() + 1) * sizeof(WCHAR);
+  std::vector<BYTE> buffer(bytes > sizeof(FILE_RENAME_INFO) ? bytes : sizeof(FILE_RENAME_INFO));
+  FILE_RENAME_INFO* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(WCHAR));
+  memcpy(info->FileName, target.c_str(), (target.size() + 1) * sizeof(WCHAR));
+  return SetFileInformationByHandle(file, FileRenameInfo, info,
+                                    static_cast<DWORD>(buffer.size())) != FALSE;
+}
+
+std::wstring hiddenName() {
+  static unsigned counter = 0;
+  LARGE_INTEGER now = {};
+  QueryPerformanceCounter(&now);
+  unsigned long long value = static_cast<unsigned long long>(now.QuadPart) * 2654435761u ^
+                             static_cast<unsigned long long>(GetCurrentProcessId()) << 24;
+  value += ++counter;
+  wchar_t name[32];
+  swprintf(name, 32, L"~sfx%012llx.tmp", value & 0xFFFFFFFFFFFFull);
+  return name;
+}
+
+// The private copy for workPath: a new empty file of its own name in the
+// user's temporary folder, which on Windows only that user (and the system's
+// administrators) may change. False when there is none that the ANSI code
+// page can name.
+bool makeCopy(std::wstring* copy, std::string* work) {
+  WCHAR folder[MAX_PATH + 1];
+  DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+  WCHAR name[MAX_PATH];
+  if (n == 0 || n > MAX_PATH || !GetTempFileNameW(folder, L"sfx", 0, name)) return false;
+  *copy = name;
+  if (narrow(*copy, work)) return true;
+  WCHAR brief[MAX_PATH];
+  DWORD length = GetShortPathNameW(name, brief, MAX_PATH);
+  if (length > 0 && length < MAX_PATH && narrow(brief, work)) return true;
+  DeleteFileW(name);
+  copy->clear();
+  return false;
+}
+
+bool readCopy(const std::wstring& path, std::vector<char>* out) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER size = {};
+  bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= CopyLimit;
+  if (ok) {
+    out->resize(static_cast<size_t>(size.QuadPart));
+    DWORD got = 0;
+    ok = out->empty() ||
+         (ReadFile(file, out->data(), static_cast<DWORD>(out->size()), &got, nullptr) &&
+          got == out->size());
+  }
+  CloseHandle(file);
+  return ok;
+}
+
+bool writeAll(HANDLE file, const char* bytes, size_t size) {
+  for (size_t done = 0; done < size;) {
+    DWORD wrote = 0;
+    DWORD part = size - done > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size - done);
+    if (!WriteFile(file, bytes + done, part, &wrote, nullptr) || wrote == 0) return false;
+    done += wrote;
+  }
+  return true;
+}
+
+// Ctrl+C, Ctrl+Break, closing the console, logging off, while a file is
+// pending: it and its copy go, and the program ends as an interrupted one does
+// (STATUS_CONTROL_C_EXIT; Wine's own handler would end it with 0, as if the
+// build had gone well). It ends here, without the C library's exit, which
+// could wait for a lock the writing thread holds.
+BOOL WINAPI onConsoleEnd(DWORD) {
+  EnterCriticalSection(&guard());
+  PendingFile::State* s = active;
+  if (!s) {
+    LeaveCriticalSection(&guard());
+    return FALSE;  // the system's handler, as without a build
+  }
+  if (s->handle != INVALID_HANDLE_VALUE && !s->named.empty() && !s->marked &&
+      !(s->marked = setDisposition(s->handle, true))) {
+    CloseHandle(s->handle);
+    s->handle = INVALID_HANDLE_VALUE;
+    DeleteFileW(s->named.c_str());
+  }
+  if (!s->copy.empty()) DeleteFileW(s->copy.c_str());
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);  // closing the marked file
+  return TRUE;
+}
+
+void watchConsole() {
+  static bool watching = SetConsoleCtrlHandler(onConsoleEnd, TRUE) != FALSE;
+  (void)watching;
 }
 
 }  // namespace
 
-bool linkTarget(const char* path, std::string* out, bool* madeEmpty) {
-  *madeEmpty = false;
-  WCHAR wide[MAX_PATH];
-  if (!toWide(path, wide)) return false;
-  const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-  HANDLE file = CreateFileW(wide, 0, share, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
-    // A link whose target is missing shows only when the target is made; the
-    // system takes such a link for an existing file, so it is opened "always".
-    file = CreateFileW(wide, GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, 0, nullptr);
-    *madeEmpty = file != INVALID_HANDLE_VALUE;
+PendingFile::PendingFile() : state_(new State) {}
+
+PendingFile::~PendingFile() { discard(); }
+
+const std::string& PendingFile::workPath() const { return state_->work; }
+
+PendingFile::Made PendingFile::create(const char* path, bool) {
+  discard();
+  watchConsole();
+  std::wstring wide = widen(path);
+  std::wstring target;
+  Made made = wide.empty() ? Made::Failed : resolve(wide, &target);
+  if (made != Made::Done) return made;
+  std::wstring folder = folderPart(target);
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::wstring named;
+  for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    named = folder + hiddenName();
+    file = CreateFileW(named.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD failure = GetLastError();
+    if (file == INVALID_HANDLE_VALUE && failure != ERROR_FILE_EXISTS &&
+        failure != ERROR_ALREADY_EXISTS)
+      break;
   }
-  if (file == INVALID_HANDLE_VALUE) {
-    out->assign(path);
-    return true;
+  if (file == INVALID_HANDLE_VALUE) return Made::Failed;
+  {
+    Hold hold;
+    State& s = *state_;
+    s.handle = file;
+    s.target = target;
+    s.named = named;
+    s.marked = setDisposition(file, true);
+    active = &s;
   }
-  bool found = finalPath(file, out);
-  CloseHandle(file);
-  if (!found) out->assign(path);
-  return true;
+  bool copied = false;
+  {
+    Hold hold;  // the handler knows the copy as soon as it is there
+    copied = makeCopy(&state_->copy, &state_->work);
+  }
+  if (copied) return Made::Done;
+  discard();
+  return Made::Failed;
 }
 
-bool createBeside(const char* path, std::string* name) {
-  std::string folder = folderOf(path);
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    char unique[32];
-    snprintf(unique, sizeof unique, "~sfx%05lu%02u.tmp",
-             static_cast<unsigned long>(GetCurrentProcessId() % 100000u), attempt);
-    *name = folder + unique;
-    int fd = _open(name->c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return false;
-    return _close(fd) == 0;
+FILE* PendingFile::stream() {
+  HANDLE copy = nullptr;
+  if (state_->handle == INVALID_HANDLE_VALUE ||
+      !DuplicateHandle(GetCurrentProcess(), state_->handle, GetCurrentProcess(), &copy, 0, FALSE,
+                       DUPLICATE_SAME_ACCESS))
+    return nullptr;
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(copy), 0);
+  if (fd < 0) {
+    CloseHandle(copy);
+    return nullptr;
   }
-  return false;
+  FILE* file = _fdopen(fd, "r+b");
+  if (!file) _close(fd);
+  return file;
 }
 
-bool mayReplace(const char* path) {
-  WCHAR wide[MAX_PATH];
-  if (!toWide(path, wide)) return false;
-  DWORD attributes = GetFileAttributesW(wide);
-  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+bool PendingFile::takeWork() {
+  State& s = *state_;
+  std::vector<char> bytes;
+  bool ok = s.handle != INVALID_HANDLE_VALUE && !s.copy.empty() && readCopy(s.copy, &bytes);
+  {
+    Hold hold;
+    if (!s.copy.empty()) DeleteFileW(s.copy.c_str());
+    s.copy.clear();
+  }
+  LARGE_INTEGER start = {};
+  return ok && SetFilePointerEx(s.handle, start, nullptr, FILE_BEGIN) &&
+         writeAll(s.handle, bytes.data(), bytes.size()) && SetEndOfFile(s.handle);
 }
 
-bool moveOver(const char* from, const char* to) {
-  WCHAR wideFrom[MAX_PATH], wideTo[MAX_PATH];
-  return toWide(from, wideFrom) && toWide(to, wideTo) &&
-         MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+bool PendingFile::commit() {
+  bool placed = false;
+  {
+    Hold hold;
+    State& s = *state_;
+    if (s.handle == INVALID_HANDLE_VALUE) return false;
+    if (!s.marked || setDisposition(s.handle, false)) {
+      s.marked = false;
+      // Checked: where the system renames by name (Wine), someone could have
+      // swapped the hidden name for theirs.
+      if (renameHandle(s.handle, s.target)) {
+        s.named.clear();
+        placed = names(s.target, s.handle);
+      }
+    }
+  }
+  discard();
+  return placed;
+}
+
+void PendingFile::discard() {
+  Hold hold;
+  State& s = *state_;
+  if (s.handle != INVALID_HANDLE_VALUE) {
+    if (!s.named.empty() && !s.marked) s.marked = setDisposition(s.handle, true);
+    CloseHandle(s.handle);
+    if (!s.named.empty() && !s.marked) DeleteFileW(s.named.c_str());
+  }
+  if (!s.copy.empty()) DeleteFileW(s.copy.c_str());
+  if (active == &s) active = nullptr;
+  s = State();
 }
 
 }  // namespace platform

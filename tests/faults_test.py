@@ -93,6 +93,8 @@ class BuilderFaultsTest(unittest.TestCase):
                         self.skipTest("cannot mount a small disk here (RLIMIT_FSIZE test)")
                     target = os.path.join(mount, "pkg.exe")
                     if linked:
+                        if builder is WIN32:  # Wine shows it no link to a missing file
+                            write(target, b"")
                         os.symlink(target, os.path.join(cwd, "pkg.exe"))
                         target = os.path.join(cwd, "pkg.exe")
                     _, out = self.build(builder, cwd, builder.path(target), sources)

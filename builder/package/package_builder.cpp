@@ -1,6 +1,5 @@
 #include "builder/package/package_builder.h"
 
-#include <errno.h>
 #include <stdio.h>
 
 #include "builder/description/element_schema.h"
@@ -45,18 +44,16 @@ bool PackageBuilder::build() {
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
   PendingPackage pending;
   if (!pending.create(outputName)) return false;
-  packagePath = pending.temporary();
+  // The stub copy and its version go in by path; then the package is written
+  // through its one stream until it takes its name.
+  packagePath = pending.workPath();
   writeStubCopy();
   if (reporter.error || !patchVersion()) return false;
+  if (!computeHeader() || !pending.takeWork()) return false;
   FileOperations package;
-  bool opened = openPackage(package);
-  if (reporter.error) {
-    if (opened) package.close();
-    return false;
-  }
+  if (!openPackage(package, pending)) return false;
   package.allocBuffer();
-  bool done =
-      computeHeader() && writeDataArea(package) && writeContents(package) && finishPackage(package);
+  bool done = writeDataArea(package) && writeContents(package) && finishPackage(package);
   package.close();
   return done && pending.commit();
 }
@@ -73,7 +70,7 @@ void PackageBuilder::readOutputName() {
 
 void PackageBuilder::writeStubCopy() {
   FileOperations stub;
-  // The temporary file exists already; the messages name the package.
+  // The package file (or its private copy) exists already; the messages name the package.
   stub.file = fopen(packagePath.c_str(), "wb");
   stub.fileName.assign(outputName.c_str());
   if (stub.file) {
@@ -98,18 +95,13 @@ bool PackageBuilder::patchVersion() {
   return true;
 }
 
-bool PackageBuilder::openPackage(FileOperations& package) {
-  package.file = fopen(packagePath.c_str(), "r+b");
+bool PackageBuilder::openPackage(FileOperations& package, PendingPackage& pending) {
+  package.file = pending.stream();
   package.fileName.assign(outputName.c_str());
-  if (package.file) {
-    // Blocks go straight to the file: one write each, nothing left to flush.
-    setvbuf(package.file, nullptr, _IONBF, 0);
-    return true;
-  }
-  printf("%d\n", errno);
-  fflush(stdout);
-  reporter.setError(msg::FileNotCreate, outputName.c_str());
-  return false;
+  if (!package.file) return false;
+  // Blocks go straight to the file: one write each, nothing left to flush.
+  setvbuf(package.file, nullptr, _IONBF, 0);
+  return true;
 }
 
 bool PackageBuilder::computeHeader() {

@@ -11,6 +11,8 @@
 #include "common/file_operations.h"
 #include "common/package_format.h"
 
+class PendingPackage;
+
 class PackageBuilder {
  public:
   /// Binds the builder to the run's description.
@@ -50,7 +52,7 @@ class PackageBuilder {
   /// Puts the product's texts into the copy's version resource. False when it
   /// did not; a refused product value stays pending, other failures are shown.
   bool patchVersion();
-  /// The header from the package file's length and the record counts. False,
+  /// The header from the stub copy's length at `packagePath` and the record counts. False,
   /// with "Package too large " pending, when the stub could not seek past the
   /// entries or the package would reach 4 GiB.
   bool computeHeader();
@@ -71,14 +73,14 @@ class PackageBuilder {
   std::vector<SettingRecord> settings;
   DocInstaller* doc;
   std::string outputName;
-  std::string packagePath;  // the file written: a temporary beside outputName
+  std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
   bool inKernel = true;     // false: every source through the block loop
 
  private:
   void collectFile(const std::string& source, const std::string& folder);
   void collectMatches(const std::string& pattern, const std::string& folder);
-  bool openPackage(FileOperations& package);
+  bool openPackage(FileOperations& package, PendingPackage& pending);
 };
 
 /// The name a source gets in the package: its file name and extension.

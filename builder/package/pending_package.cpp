@@ -1,49 +1,48 @@
 #include "builder/package/pending_package.h"
 
-#include <stdio.h>
-
 #include "common/file_operations.h"
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
-#include "platform/file_replace.h"
-#include "platform/file_status.h"
 
-PendingPackage::~PendingPackage() { discard(); }
+namespace {
+
+// The longest package name, as the stub's and Windows' path fields hold it.
+constexpr size_t NameRoom = 260;
+
+}  // namespace
 
 bool PendingPackage::create(const std::string& name) {
   name_ = name;
-  FileOperations folder;
-  if (!folder.makeFolder(name.c_str())) return false;
-  platform::FileStatus status;
-  if (!platform::linkTarget(name.c_str(), &target_, &madeEmpty_) ||
-      (platform::queryStatus(target_.c_str(), &status) == 0 && status.isFolder) ||
-      !platform::mayReplace(target_.c_str())) {
-    reporter.setError(msg::FileNotCreate, name.c_str());
+  // The name as given is what must fit, not the names of the files on the way.
+  if (name.size() >= NameRoom) {
+    reporter.setError(msg::FileNameTooLong, name.c_str());
     return false;
   }
-  if (!platform::createBeside(target_.c_str(), &temporary_)) {
-    temporary_.clear();
-    discard();
+  FileOperations folder;
+  if (!folder.makeFolder(name.c_str())) return false;
+  if (file_.create(name.c_str()) != platform::PendingFile::Made::Done) {
     reporter.setError(msg::FileNotCreate, name.c_str());
     return false;
   }
   return true;
 }
 
-bool PendingPackage::commit() {
-  if (!temporary_.empty() && platform::moveOver(temporary_.c_str(), target_.c_str())) {
-    temporary_.clear();
-    madeEmpty_ = false;
-    return true;
-  }
-  discard();
-  reporter.setError(msg::FileNotCreate, name_.c_str());
+bool PendingPackage::takeWork() {
+  if (file_.takeWork()) return true;
+  file_.discard();
+  // Writing the stub copy's bytes failed, as writing them in place would have.
+  reporter.setError(msg::ErrorWriteInFile, name_.c_str());
   return false;
 }
 
-void PendingPackage::discard() {
-  if (!temporary_.empty()) remove(temporary_.c_str());
-  temporary_.clear();
-  if (madeEmpty_) remove(target_.c_str());
-  madeEmpty_ = false;
+FILE* PendingPackage::stream() {
+  FILE* file = file_.stream();
+  if (!file) reporter.setError(msg::FileNotCreate, name_.c_str());
+  return file;
+}
+
+bool PendingPackage::commit() {
+  if (file_.commit()) return true;
+  reporter.setError(msg::FileNotCreate, name_.c_str());
+  return false;
 }

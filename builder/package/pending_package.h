@@ -1,35 +1,48 @@
-// A package is written under a temporary name in the folder of the file it
-// will be and takes that file's place only once the build has completed: a
-// failed build leaves an earlier package as it was and nothing that would run.
-// A package name that is a symbolic link is written where the link points.
+// A package is written in the folder of the file it will be, as a file that
+// only the builder's own descriptor reaches (see platform/file_replace.h), and
+// takes that file's place only once the build has completed: a failed,
+// interrupted or killed build leaves the final name, and whatever is there, as
+// it was, and nothing that would run. A package name that is a symbolic link
+// is written where the link points.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
+
+#include "platform/file_replace.h"
 
 class PendingPackage {
  public:
   PendingPackage() = default;
   PendingPackage(const PendingPackage&) = delete;
   PendingPackage& operator=(const PendingPackage&) = delete;
-  /// Removes the temporary file unless `commit` moved it into place.
-  ~PendingPackage();
+  /// Removes the package file unless `commit` moved it into place.
+  ~PendingPackage() = default;
 
-  /// Creates the last folder level of `name` and the temporary file, empty.
-  /// False with "Not create directory", "Error in path" or "File not create "
-  /// (naming `name`; also for a folder or a read-only file there) recorded.
+  /// Checks `name` and creates the package file, empty, and the last folder
+  /// level of `name`. False with "fname too length" (a name of 260 characters
+  /// or more), "Not create directory", "Error in path" or "File not create "
+  /// (also for a folder, a device, a pipe or a read-only file there) recorded,
+  /// naming `name`; nothing at the final name changes then.
   bool create(const std::string& name);
-  /// Moves the temporary file over the package's name. False with "File not
-  /// create " recorded; the temporary file is removed then.
+
+  /// Where the stub copy is written and its version resource rewritten by
+  /// path: the package file itself, through its descriptor, or (Windows) a
+  /// private copy that `takeWork` moves into the package file.
+  const std::string& workPath() const { return file_.workPath(); }
+  /// After the version rewrite: what `workPath` holds becomes the package
+  /// file's start. False with "Error wtite in file:" recorded.
+  bool takeWork();
+  /// A stream over the package file for reading and writing, which the caller
+  /// closes. Null with "File not create " recorded.
+  FILE* stream();
+
+  /// Moves the package file over the package's name. False with "File not
+  /// create " recorded; the package file is removed then.
   bool commit();
 
-  /// The temporary file's path, which every step of the build writes.
-  const std::string& temporary() const { return temporary_; }
-
  private:
-  void discard();
-
-  std::string name_;       // as the user gave it, for the messages
-  std::string target_;     // where the package goes: `name_` through its links
-  std::string temporary_;  // empty when there is nothing to remove
-  bool madeEmpty_ = false;
+  std::string name_;  // as the user gave it, for the messages
+  platform::PendingFile file_;
 };

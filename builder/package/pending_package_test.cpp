@@ -20,11 +20,22 @@ std::set<std::string> namesIn(const std::string& folder) {
   return names;
 }
 
-void fill(const std::string& path, const std::string& bytes) {
-  FILE* file = fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  fwrite(bytes.data(), 1, bytes.size(), file);
-  fclose(file);
+// The names in `folder` apart from the hidden one a pending package may have
+// (Windows: "~sfx...", a file system without unnamed files: ".sfx...").
+std::set<std::string> shownIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const std::string& name : namesIn(folder))
+    if (name.compare(0, 4, "~sfx") != 0 && name.compare(0, 4, ".sfx") != 0) names.insert(name);
+  return names;
+}
+
+// Writes `bytes` as the whole package through its stream.
+void fill(PendingPackage& pending, const std::string& bytes) {
+  FILE* file = pending.stream();
+  ASSERT_NE(file, nullptr) << reporter.message.c_str();
+  ASSERT_EQ(fseek(file, 0, SEEK_SET), 0);
+  EXPECT_EQ(fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+  EXPECT_EQ(fclose(file), 0);
 }
 
 TEST(PendingPackage, OnlyACommittedPackageTakesTheName) {
@@ -37,12 +48,14 @@ TEST(PendingPackage, OnlyACommittedPackageTakesTheName) {
       {
         PendingPackage pending;
         ASSERT_TRUE(pending.create(name)) << reporter.message.c_str();
-        // Beside the package: in its folder, so that the move cannot cross disks.
-        std::string temporary = pending.temporary(), root = folder.path();
-        EXPECT_TRUE(std::filesystem::exists(temporary));
-        EXPECT_EQ(temporary.substr(0, root.size()), root);
-        EXPECT_EQ(temporary.find_first_of("\\/", root.size()), std::string::npos) << temporary;
-        fill(pending.temporary(), "new package");
+        fill(pending, "new package");
+        // Until the move the final name is as it was: not made, not emptied.
+        EXPECT_EQ(shownIn(folder.path()),
+                  earlier ? std::set<std::string>{"pkg.exe"} : std::set<std::string>{});
+        if (earlier) {
+          EXPECT_EQ(ScopedFolder::read(name), "earlier package");
+        }
+        EXPECT_LE(namesIn(folder.path()).size(), shownIn(folder.path()).size() + 1);
         if (committed) {
           EXPECT_TRUE(pending.commit());
         }
@@ -59,10 +72,55 @@ TEST(PendingPackage, OnlyACommittedPackageTakesTheName) {
   }
 }
 
+TEST(PendingPackage, AFailedBuildLeavesAnotherBuildsPackage) {
+  // Two builds of one name: the first to start fails after the second is done.
+  resetReporter();
+  ScopedFolder folder;
+  std::string name = folder.path("pkg.exe");
+  {
+    PendingPackage failing, finishing;
+    ASSERT_TRUE(failing.create(name)) << reporter.message.c_str();
+    fill(failing, "the failed build's bytes");
+    ASSERT_TRUE(finishing.create(name)) << reporter.message.c_str();
+    fill(finishing, "the finished package");
+    ASSERT_TRUE(finishing.commit());
+  }
+  EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"pkg.exe"});
+  EXPECT_EQ(ScopedFolder::read(name), "the finished package");
+  EXPECT_FALSE(reporter.error);
+}
+
+TEST(PendingPackage, TheWorkPathLeadsToThePackage) {
+  // The stub copy goes in by path, its version is rewritten by path; then the
+  // package goes on through its stream from where the copy ends.
+  resetReporter();
+  ScopedFolder folder;
+  std::string name = folder.path("pkg.exe");
+  {
+    PendingPackage pending;
+    ASSERT_TRUE(pending.create(name)) << reporter.message.c_str();
+    ASSERT_FALSE(pending.workPath().empty());
+    FILE* copy = fopen(pending.workPath().c_str(), "wb");
+    ASSERT_NE(copy, nullptr);
+    fputs("MZ stub", copy);
+    ASSERT_EQ(fclose(copy), 0);
+    ASSERT_TRUE(pending.takeWork()) << reporter.message.c_str();
+    FILE* file = pending.stream();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
+    fputs(" + data", file);
+    ASSERT_EQ(fclose(file), 0);
+    ASSERT_TRUE(pending.commit());
+  }
+  EXPECT_EQ(ScopedFolder::read(name), "MZ stub + data");
+  EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"pkg.exe"});
+}
+
 TEST(PendingPackage, RefusesWhatCannotBecomeAPackage) {
   ScopedFolder folder;
   std::string sep(1, testing_support::separator());
   std::filesystem::create_directory(folder.path("taken.exe"));
+  std::string tooLong = folder.path(std::string(260 - folder.path().size(), 'n'));
   const struct {
     std::string name;
     std::string message;
@@ -70,6 +128,10 @@ TEST(PendingPackage, RefusesWhatCannotBecomeAPackage) {
       {folder.path("taken.exe"), "File not create  " + folder.path("taken.exe")},
       {folder.path("a" + sep + "b" + sep + "pkg.exe"),
        "Not create directory " + folder.path("a" + sep + "b" + sep + "pkg.exe")},
+      {tooLong, "fname too length " + tooLong},
+#ifdef _WIN32
+      {"NUL", "File not create  NUL"},
+#endif
   };
   for (const auto& c : cases) {
     resetReporter();
@@ -81,6 +143,29 @@ TEST(PendingPackage, RefusesWhatCannotBecomeAPackage) {
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"taken.exe"});
 }
 
+TEST(PendingPackage, ANameOfUpTo259CharactersIsMeasuredAsItIs) {
+  // The hidden name beside it is longer: it is not what must fit.
+  for (size_t length : {250u, 255u, 259u}) {
+    resetReporter();
+    ScopedFolder folder;
+    std::string sep(1, testing_support::separator());
+    std::string inner = std::string(length - folder.path().size() - 6, 'f');
+    std::filesystem::create_directory(folder.path(inner));
+    std::string name = folder.path(inner + sep + "a.exe");
+    ASSERT_EQ(name.size(), length);
+    {
+      PendingPackage pending;
+      ASSERT_TRUE(pending.create(name)) << length << ": " << reporter.message.c_str();
+      fill(pending, "long");
+      PendingPackage failing;
+      ASSERT_TRUE(failing.create(name)) << length << ": " << reporter.message.c_str();
+      ASSERT_TRUE(pending.commit()) << length;
+    }
+    EXPECT_EQ(namesIn(folder.path(inner)), std::set<std::string>{"a.exe"}) << length;
+    EXPECT_FALSE(reporter.error);
+  }
+}
+
 TEST(PendingPackage, ALinkIsWrittenWhereItPoints) {
   ScopedFolder folder;
   std::filesystem::create_directory(folder.path("out"));
@@ -88,10 +173,11 @@ TEST(PendingPackage, ALinkIsWrittenWhereItPoints) {
   std::filesystem::create_symlink(std::filesystem::path("out") / "target.exe",
                                   folder.path("pkg.exe"), failed);
   if (failed) GTEST_SKIP() << "no symbolic links here";
+  folder.write("out" + std::string(1, testing_support::separator()) + "target.exe", "earlier");
   resetReporter();
   PendingPackage pending;
   ASSERT_TRUE(pending.create(folder.path("pkg.exe")));
-  fill(pending.temporary(), "through the link");
+  fill(pending, "through the link");
   ASSERT_TRUE(pending.commit());
   EXPECT_TRUE(std::filesystem::is_symlink(folder.path("pkg.exe")));
   EXPECT_EQ(ScopedFolder::read(folder.path("out") + testing_support::separator() + "target.exe"),
