@@ -31,11 +31,8 @@ bool exists(const std::string& path) {
   return platform::queryStatus(path.c_str(), &status) == 0;
 }
 
-class EntryWriterTest : public testing::Test {
+class EntryWriterTest : public testing_support::CleanReporterTest {
  protected:
-  void SetUp() override { testing_support::resetReporter(); }
-  void TearDown() override { testing_support::resetReporter(); }
-
   // Writes a file of `size` bytes at `path` out of a package holding `held` of them.
   bool write(const std::string& path, uint32_t size, uint32_t held, uint32_t attributes = 0x20) {
     std::string bytes(held, 'b');

@@ -13,10 +13,8 @@ namespace {
 using testing_support::ScopedFolder;
 using testing_support::separator;
 
-class FileOperationsTest : public testing::Test {
+class FileOperationsTest : public testing_support::CleanReporterTest {
  protected:
-  void SetUp() override { testing_support::resetReporter(); }
-  void TearDown() override { testing_support::resetReporter(); }
   ScopedFolder folder;
 };
 

@@ -27,11 +27,8 @@ struct ReadBack {
   bool sound = false;
 };
 
-class FileOpsSelfTest : public testing::Test {
+class FileOpsSelfTest : public testing_support::CleanReporterTest {
  protected:
-  void SetUp() override { testing_support::resetReporter(); }
-  void TearDown() override { testing_support::resetReporter(); }
-
   // Writes the package and reads its header, settings and entries back.
   std::unique_ptr<ReadBack> readBack(const std::string& bytes) {
     testing_support::resetReporter();

@@ -40,11 +40,8 @@ std::string bytesOf(size_t n, unsigned seed) {
   return out;
 }
 
-class StubRunTest : public testing::Test {
+class StubRunTest : public testing_support::CleanReporterTest {
  protected:
-  void SetUp() override { testing_support::resetReporter(); }
-  void TearDown() override { testing_support::resetReporter(); }
-
   // The folder inside the scratch folder, with its trailing separator.
   std::string in(const std::string& name) const {
     return target.path(name.empty() ? "" : name + testing_support::separator());

@@ -14,10 +14,8 @@ namespace {
 using testing_support::ScopedFolder;
 using testing_support::separator;
 
-class FileSearchTest : public testing::Test {
+class FileSearchTest : public testing_support::CleanReporterTest {
  protected:
-  void SetUp() override { testing_support::resetReporter(); }
-  void TearDown() override { testing_support::resetReporter(); }
   ScopedFolder folder;
 };
 

@@ -13,10 +13,8 @@ namespace {
 using testing_support::ScopedFolder;
 using testing_support::separator;
 
-class StubCopyTest : public testing::Test {
+class StubCopyTest : public testing_support::CleanReporterTest {
  protected:
-  void SetUp() override { testing_support::resetReporter(); }
-  void TearDown() override { testing_support::resetReporter(); }
   ScopedFolder folder;
 };
 

@@ -2,6 +2,8 @@
 // starts from a clean one and leaves one behind.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "common/msg_inf_err.h"
 
 namespace testing_support {
@@ -11,5 +13,12 @@ inline void resetReporter() {
   reporter.error = false;
   reporter.message.clear();
 }
+
+/// A test that starts and ends with a clean reporter.
+class CleanReporterTest : public testing::Test {
+ protected:
+  void SetUp() override { resetReporter(); }
+  void TearDown() override { resetReporter(); }
+};
 
 }  // namespace testing_support
