@@ -104,3 +104,60 @@ constexpr char ProgressPercent[] = "percent";
 constexpr char ColorRed[] = "red";
 constexpr char ColorGreen[] = "green";
 constexpr char ColorBlue[] = "blue";
+constexpr char CompressionKey[] = "package/compression";
+constexpr char CompressionLzma2[] = "lzma2-x86";
+
+// ---- compressed contents -----------------------------------------------------
+// With "package/compression" = "lzma2-x86" the contents area no longer holds
+// the files' bytes as they are: it begins with a block table, then the packed
+// blocks back to back. The files' bytes, in entry order, form one stream cut
+// into blocks that each decode on their own, so several can decode at once.
+//
+//   contentsOffset      BlockTableHeader (8 bytes)
+//   + 8                 blockCount BlockRecord (24 each)
+//   + 8 + 24 * count    the packed blocks, in order, without gaps
+
+struct BlockTableHeader {
+  uint32_t blockCount;
+  uint32_t reserved;  // 0
+};
+
+enum BlockMethod : uint8_t {
+  BlockStored = 0,     // the bytes as they are: packedSize == unpackedSize
+  BlockLzma2 = 1,      // one raw LZMA2 stream, ending with its end marker
+  BlockX86Lzma2 = 2,   // the same, of the bytes after the x86 branch filter
+};
+
+struct BlockRecord {
+  uint64_t offset;  // of the packed bytes, from contentsOffset
+  uint32_t packedSize;
+  uint32_t unpackedSize;  // 1 .. MaxBlockSize
+  uint8_t method;         // a BlockMethod
+  uint8_t dictionary;     // the LZMA2 dictionary property; 0 when stored
+  uint8_t reserved[6];    // 0
+};
+
+static_assert(sizeof(BlockTableHeader) == 8, "block table header is 8 bytes");
+static_assert(sizeof(BlockRecord) == 8 + 4 + 4 + 1 + 1 + 6, "block record is 24 bytes");
+
+constexpr uint32_t BlockTableHeaderSize = sizeof(BlockTableHeader);
+constexpr uint32_t BlockRecordSize = sizeof(BlockRecord);
+/// A block decodes whole into memory on the target, a 32-bit process.
+constexpr uint32_t MaxBlockSize = 128u << 20;
+
+inline void decodeBlockTableHeader(const uint8_t* bytes, BlockTableHeader* out) {
+  memcpy(out, bytes, BlockTableHeaderSize);
+}
+inline void encodeBlockTableHeader(const BlockTableHeader& header, uint8_t* bytes) {
+  memcpy(bytes, &header, BlockTableHeaderSize);
+}
+inline void decodeBlockRecord(const uint8_t* bytes, BlockRecord* out) {
+  memcpy(out, bytes, BlockRecordSize);
+}
+inline void encodeBlockRecord(const BlockRecord& record, uint8_t* bytes) {
+  memcpy(bytes, &record, BlockRecordSize);
+}
+/// Where the first packed block begins, from contentsOffset.
+inline uint64_t packedBlocksOffset(uint32_t blockCount) {
+  return BlockTableHeaderSize + uint64_t{blockCount} * BlockRecordSize;
+}
