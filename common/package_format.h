@@ -123,9 +123,9 @@ struct BlockTableHeader {
 };
 
 enum BlockMethod : uint8_t {
-  BlockStored = 0,     // the bytes as they are: packedSize == unpackedSize
-  BlockLzma2 = 1,      // one raw LZMA2 stream, ending with its end marker
-  BlockX86Lzma2 = 2,   // the same, of the bytes after the x86 branch filter
+  BlockStored = 0,    // the bytes as they are: packedSize == unpackedSize
+  BlockLzma2 = 1,     // one raw LZMA2 stream, ending with its end marker
+  BlockX86Lzma2 = 2,  // the same, of the bytes after the x86 branch filter
 };
 
 struct BlockRecord {
