@@ -32,6 +32,7 @@ constexpr char FreeSpaceUnknown[] =
     "It is impossible to determine the amount of free disk space on ";
 constexpr char NoSpaceOn[] = "There is not enough space on ";
 constexpr char NoSpaceOnDisk[] = "There is not enough space on the disk";
+constexpr char NoMemoryToCompress[] = "Not enough memory to compress ";
 
 // Texts and the version resource.
 constexpr char ErrorFormat[] = "Error format ";

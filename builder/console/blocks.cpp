@@ -28,11 +28,12 @@ bool takesValue(const Rules& rules, int32_t code) {
 }  // namespace
 
 int32_t TokenizerCmd::blockInstaller() {
-  static const BlockRules rules = {Token::Installer,
-                                   {Token::InstallerName, Token::InstallerExtract, 0},
-                                   Token::Interface,
-                                   false,
-                                   "Parametrs file name absent"};
+  static const BlockRules rules = {
+      Token::Installer,
+      {Token::InstallerName, Token::InstallerExtract, Token::Compression},
+      Token::Interface,
+      false,
+      "Parametrs file name absent"};
   return runBlock(rules);
 }
 

@@ -7,6 +7,7 @@
 const char UsageText[] =
     "Usage: sfxbuild                        read commands from standard input\n"
     "       sfxbuild FILE...                build each saved description FILE\n"
+    "       sfxbuild --compression none|lzma FILE...  the same, compressed as told\n"
     "       sfxbuild --list PACKAGE         show what a package holds\n"
     "       sfxbuild --verify PACKAGE...    check packages against their check record\n"
     "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"
@@ -39,11 +40,14 @@ CommandLine misused(std::string problem) {
 
 bool isOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
+CommandLine withCompression(int count, const char* const* arguments);
+
 }  // namespace
 
 CommandLine parseCommandLine(int count, const char* const* arguments) {
   CommandLine line;
   if (count <= 0) return line;
+  if (strcmp(arguments[0], "--compression") == 0) return withCompression(count, arguments);
   int first = 0;
   const OptionRule* rule = nullptr;
   if (strcmp(arguments[0], "--") == 0) {
@@ -73,3 +77,18 @@ CommandLine parseCommandLine(int count, const char* const* arguments) {
   line.invocation = rule->invocation;
   return line;
 }
+
+namespace {
+
+CommandLine withCompression(int count, const char* const* arguments) {
+  if (count < 2 || (strcmp(arguments[1], "none") != 0 && strcmp(arguments[1], "lzma") != 0)) {
+    return misused("--compression takes none or lzma");
+  }
+  CommandLine line = parseCommandLine(count - 2, arguments + 2);
+  if (!line.compression.empty()) return misused("--compression comes once");
+  if (line.invocation != Invocation::Build) return misused("--compression wants a FILE after it");
+  line.compression = arguments[1];
+  return line;
+}
+
+}  // namespace

@@ -19,10 +19,12 @@ struct CommandLine {
   Invocation invocation = Invocation::Console;
   std::vector<std::string> operands;
   std::string problem;
+  std::string compression;  // --compression: "none" or "lzma" for every FILE
 };
 
 /// Parses the `count` arguments after the program's name. An option stands
-/// first; "--" ends the options, so that a FILE may begin with "-".
+/// first; "--" ends the options, so that a FILE may begin with "-". Only
+/// "--compression VALUE" goes before FILE..., whose descriptions it overrides.
 CommandLine parseCommandLine(int count, const char* const* arguments);
 
 /// The usage text that --help prints and a misused command line shows.

@@ -18,8 +18,18 @@ void startEmpty() {
   Tokenizer::rememberedElement = Token::Comment;
 }
 
+// As if the file said so; without an installer there is nothing to build anyway.
+void overrideCompression(const std::string& word) {
+  ElementNode* installer = DocInstaller::findNode(docInstaller.root, Token::Installer);
+  if (!installer) return;
+  docInstaller.current = installer;
+  docInstaller.setPending("compression", word.c_str());
+  docInstaller.addPending(installer);
+}
+
 // Replays the file's text as typed, then builds when it read cleanly.
-bool readAndBuild(const std::string& path, const std::string& bytes) {
+bool readAndBuild(const std::string& path, const std::string& bytes,
+                  const std::string& compression) {
   charstream input;
   input.exhausted = true;  // the file's text, then the end: no typed line follows
   input.insertText(bytes.data(), bytes.size());
@@ -31,10 +41,11 @@ bool readAndBuild(const std::string& path, const std::string& bytes) {
     report("Not built: the file did not read cleanly", path.c_str());
     return false;
   }
+  if (!compression.empty()) overrideCompression(compression);
   return foldersFit(folderFault) && buildDescription();
 }
 
-bool buildOne(const std::string& path) {
+bool buildOne(const std::string& path, const std::string& compression) {
   startEmpty();
   std::string bytes;
   if (!readSavedFile(path.c_str(), bytes)) return false;
@@ -44,17 +55,17 @@ bool buildOne(const std::string& path) {
     report("Folder not entered", folder.c_str());
     return false;
   }
-  bool built = readAndBuild(path, bytes);
+  bool built = readAndBuild(path, bytes, compression);
   if (!folder.empty()) platform::enterFolder(home);
   return built;
 }
 
 }  // namespace
 
-int buildFiles(const std::vector<std::string>& files) {
+int buildFiles(const std::vector<std::string>& files, const std::string& compression) {
   bool allBuilt = true;
   for (const std::string& file : files) {
-    if (!buildOne(file)) allBuilt = false;
+    if (!buildOne(file, compression)) allBuilt = false;
   }
   return allBuilt && !anyBuildFailed ? 0 : 1;
 }

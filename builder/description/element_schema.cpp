@@ -9,6 +9,7 @@ namespace {
 // The words the stub understands in each display setting.
 const char* const progressWords[] = {ProgressBar, ProgressPercent, nullptr};
 const char* const colorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
+const char* const compressionWords[] = {CompressionNone, CompressionLzma, nullptr};
 
 }  // namespace
 
@@ -27,6 +28,8 @@ const ElementRow elementSchema[ElementRowCount] = {
     {"name", "/name", 1, 1, &elementSchema[10], 1, Token::FileName},
     {"extract", "/extract", 0, 1, &elementSchema[10], 0, Token::FileExtract},
     {"!--", "--", 0, -1, nullptr, 0, Token::Comment},
+    // Added last, so that the rows before keep their places.
+    {"compression", "/compression", 0, 1, &elementSchema[0], 0, Token::Compression},
 };
 
 const CommandWord commandWords[CommandWordCount] = {
@@ -38,6 +41,7 @@ const CommandWord commandWords[CommandWordCount] = {
 const ValueRule valueRules[ValueRuleCount] = {
     {Token::Progress, progressWords},
     {Token::Color, colorWords},
+    {Token::Compression, compressionWords},
 };
 
 const ElementRow* rowByCode(int32_t code) {

@@ -50,11 +50,16 @@ constexpr int32_t FileName = 20;
 constexpr int32_t FileExtract = 21;
 constexpr int32_t String = 22;
 constexpr int32_t Unrecognized = 23;
+constexpr int32_t Compression = 24;
 }  // namespace Token
 
-constexpr int ElementRowCount = 14;
+constexpr int ElementRowCount = 15;
 constexpr int CommandWordCount = 7;
-constexpr int ValueRuleCount = 2;
+constexpr int ValueRuleCount = 3;
+
+// The words of the installer's "compression"; without it, "none".
+constexpr char CompressionNone[] = "none";
+constexpr char CompressionLzma[] = "lzma";
 
 extern const ElementRow elementSchema[ElementRowCount];
 extern const CommandWord commandWords[CommandWordCount];

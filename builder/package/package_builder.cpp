@@ -4,6 +4,7 @@
 
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
+#include "builder/package/block_plan.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
@@ -53,7 +54,9 @@ bool PackageBuilder::build() {
   FileOperations package;
   if (!openPackage(package, pending)) return false;
   package.allocBuffer();
-  bool done = writeDataArea(package) && writeContents(package) && finishPackage(package);
+  bool done = writeDataArea(package) &&
+              (compressed ? writeCompressedContents(package) : writeContents(package)) &&
+              finishPackage(package);
   package.close();
   return done && pending.commit();
 }
@@ -115,6 +118,8 @@ bool PackageBuilder::computeHeader() {
   uint64_t contentsStart = status.size + settingsSize + entriesSize;
   uint64_t end = contentsStart;
   for (const FileEntry& e : entries) end += e.size;
+  // No block grows: at worst it is stored, behind its record.
+  if (compressed) end += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(end - contentsStart)));
   if (contentsStart > SeekLimit || end >= PackageLimit) {
     reporter.setError(msg::PackageTooLarge, outputName.c_str());
     return false;

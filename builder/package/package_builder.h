@@ -29,10 +29,10 @@ class PackageBuilder {
   /// folder, no match, path of 260 characters or more, file of 4 GiB or more)
   /// are recorded and collecting goes on.
   void collectEntries();
-  /// After the interface records: "package/check" (value zeros until the
-  /// package is complete) and, for names or folders outside ASCII,
-  /// "package/codepage". A text that is not in that code page is recorded
-  /// with "Error format ".
+  /// After the interface records: "package/compression" when the installer's
+  /// "compression" is "lzma", "package/check" (value zeros until the package
+  /// is complete) and, for names or folders outside ASCII, "package/codepage". A text that is not
+  /// in that code page is recorded with "Error format ".
   void collectPackageRecords();
   /// False with "There is not enough space on the disk" (or, when the free
   /// space cannot be asked, "It is impossible to determine ...") recorded.
@@ -63,6 +63,9 @@ class PackageBuilder {
   /// with the message printed, when a source cannot be read, has changed size
   /// or the package cannot be written.
   bool writeContents(FileOperations& package);
+  /// writeContents for a compressed package: the block table, then the
+  /// blocks, packed on as many threads as the cores and the memory allow.
+  bool writeCompressedContents(FileOperations& package);
   /// Writes the check's value and then the PE checksum of the whole file into
   /// the written package. False, with the message printed, when it could not.
   bool finishPackage(FileOperations& package);
@@ -76,6 +79,7 @@ class PackageBuilder {
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
   bool inKernel = true;     // false: every source through the block loop
+  bool compressed = false;  // the installer's "compression" is "lzma"
 
  private:
   void collectFile(const std::string& source, const std::string& folder);
@@ -85,3 +89,7 @@ class PackageBuilder {
 
 /// The name a source gets in the package: its file name and extension.
 std::string packagedName(const char* source);
+
+/// Opens a source by the path collected, without asking its status again;
+/// "File not opened " (or "No such file or directory") recorded when not.
+void openSource(FileOperations& source, const char* path);

@@ -7,6 +7,7 @@
 
 #include "builder/description/element_schema.h"
 #include "builder/files/file_search.h"
+#include "builder/package/block_plan.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
@@ -225,7 +226,10 @@ bool PackageBuilder::checkDiskSpace() {
   uint64_t total = stubSizeAfterRewrite(platform::embeddedStub()) +
                    uint64_t{SettingRecordSize} * settings.size() +
                    uint64_t{FileEntrySize} * entries.size();
-  for (const FileEntry& e : entries) total += e.size;
+  uint64_t contents = 0;
+  for (const FileEntry& e : entries) contents += e.size;
+  total += contents;
+  if (compressed) total += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
   std::string folder = platform::folderOf(outputName);
   uint64_t free = 0;
   if (!freeBytesFor(folder, &free)) {

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/utf8.h"
+#include "builder/description/element_schema.h"
+#include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "common/byte_view.h"
 #include "common/messages.h"
@@ -54,6 +56,14 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 }  // namespace
 
 void PackageBuilder::collectPackageRecords() {
+  std::string compression;
+  firstChildValue(*doc, Token::Installer, "installer", "compression", &compression);
+  compressed = compression == CompressionLzma;
+  if (compressed) {
+    SettingRecord method = record(CompressionKey);
+    memcpy(method.value, CompressionLzma2, strlen(CompressionLzma2));
+    settings.push_back(method);
+  }
   settings.push_back(record(CheckKey));
   bool needed = false;
   // Names go in UTF-8, the one code page the stub reads by its record; what

@@ -115,7 +115,8 @@ void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
   }
 }
 
-// Opens a source by the path collected, without asking its status again.
+}  // namespace
+
 void openSource(FileOperations& source, const char* path) {
   int failure = 0;
   source.file = platform::openSource(path, &failure);
@@ -124,8 +125,6 @@ void openSource(FileOperations& source, const char* path) {
     reporter.setError(failureMessage(failure, msg::FileNotOpened), path);
   }
 }
-
-}  // namespace
 
 std::string packagedName(const char* source) {
   platform::PathParts parts;

@@ -2,6 +2,11 @@
 import struct
 from dataclasses import dataclass
 
+try:
+    from support import block_contents
+except ImportError:  # run from inside tests/support
+    import block_contents
+
 HEADER_OFFSET = 28
 SETTING_SIZE = 50
 ENTRY_SIZE = 544
@@ -52,10 +57,16 @@ def read_package(raw):
         records.append((text_field(record[:260]), text_field(record[260:520]), size, modified,
                         attributes))
         at += ENTRY_SIZE
+    total = sum(record[2] for record in records)
+    if dict(settings).get(block_contents.COMPRESSION_KEY) == block_contents.LZMA2_X86:
+        stream, end = block_contents.unpack(raw, at)
+    else:
+        stream, end = raw[at:at + total], at + total
+    if len(stream) != total:
+        raise ValueError("contents of %d bytes for entries of %d" % (len(stream), total))
     entries = []
+    at = 0
     for name, folder, size, modified, attributes in records:
-        if at + size > len(raw):
-            raise ValueError("contents of %s cut short" % name)
-        entries.append(Entry(name, folder, size, modified, attributes, raw[at:at + size]))
+        entries.append(Entry(name, folder, size, modified, attributes, stream[at:at + size]))
         at += size
-    return Package(data_offset, settings, entries, raw[at:])
+    return Package(data_offset, settings, entries, raw[end:])

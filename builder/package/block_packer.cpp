@@ -1,0 +1,61 @@
+#include "builder/package/block_packer.h"
+
+#include <lzma.h>
+
+namespace {
+
+// liblzma's strongest preset, with the dictionary the block needs: a larger
+// one would only cost the stub memory and the encoder time.
+struct Chain {
+  lzma_options_lzma lzma2 = {};
+  lzma_filter filters[3] = {};
+
+  Chain(uint32_t size, bool x86) {
+    lzma_lzma_preset(&lzma2, 9);
+    lzma2.dict_size = size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN
+                      : size < PackDictionary   ? size
+                                                : PackDictionary;
+    int n = 0;
+    if (x86) filters[n++] = {LZMA_FILTER_X86, nullptr};
+    filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
+    filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
+  }
+
+  uint8_t dictionaryProperty() {
+    uint8_t property = 0;
+    lzma_filter alone = {LZMA_FILTER_LZMA2, &lzma2};
+    lzma_properties_encode(&alone, &property);
+    return property;
+  }
+};
+
+}  // namespace
+
+PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, uint32_t room) {
+  PackedBlock block;
+  block.size = size;
+  Chain chain(size, x86);
+  lzma_stream stream = LZMA_STREAM_INIT;
+  lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
+  if (ret != LZMA_OK) return block;
+  stream.next_in = in;
+  stream.avail_in = size;
+  stream.next_out = out;
+  stream.avail_out = room;
+  while (stream.avail_out > 0 && (ret = lzma_code(&stream, LZMA_FINISH)) == LZMA_OK) {
+  }
+  uint64_t packed = stream.total_out;
+  lzma_end(&stream);
+  // Running out of room (LZMA_OK or LZMA_BUF_ERROR there) means: stored.
+  block.done = ret == LZMA_STREAM_END || ret == LZMA_OK || ret == LZMA_BUF_ERROR;
+  if (ret != LZMA_STREAM_END) return block;
+  block.method = x86 ? BlockX86Lzma2 : BlockLzma2;
+  block.dictionary = chain.dictionaryProperty();
+  block.size = static_cast<uint32_t>(packed);
+  return block;
+}
+
+uint64_t packerMemory(uint32_t size) {
+  Chain chain(size, true);
+  return lzma_raw_encoder_memusage(chain.filters);
+}

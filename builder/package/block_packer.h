@@ -1,0 +1,25 @@
+// One block of a compressed package through liblzma: raw LZMA2, after the x86
+// branch filter for executables, or the bytes as they are when that does not
+// make them smaller. The same bytes give the same block on every builder.
+#pragma once
+
+#include <stdint.h>
+
+#include "common/package_format.h"
+
+/// The LZMA2 dictionary: a block smaller than this gets one of its own size.
+constexpr uint32_t PackDictionary = 64u << 20;
+
+struct PackedBlock {
+  bool done = false;  // false: liblzma could not get the memory it needs
+  BlockMethod method = BlockStored;
+  uint8_t dictionary = 0;  // the LZMA2 dictionary property
+  uint32_t size = 0;       // of the packed bytes (the block's own when stored)
+};
+
+/// Packs the `size` bytes (1 .. MaxBlockSize) at `in` into the `room` bytes
+/// at `out`; when they do not fit there, the block is stored.
+PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, uint32_t room);
+
+/// What packing a block of `size` bytes takes beside its input and output.
+uint64_t packerMemory(uint32_t size);

@@ -1,0 +1,239 @@
+// The contents of a compressed package: the files' heads tell which runs are
+// executables, the plan cuts the stream into blocks, and the blocks are packed
+// on several threads, a block a thread, and written in order. The table ahead
+// of them is written last, when their sizes are known, and the contents are
+// then read back once for the sums, which must see the bytes in order.
+#include <string.h>
+
+#include <deque>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "builder/package/block_packer.h"
+#include "builder/package/block_plan.h"
+#include "builder/package/package_builder.h"
+#include "builder/package/source_stream.h"
+#include "builder/package/x86_code.h"
+#include "common/messages.h"
+#include "common/msg_inf_err.h"
+#include "platform/file_seek.h"
+#include "platform/work_memory.h"
+
+namespace {
+
+bool shown() {
+  if (!reporter.error) return false;
+  reporter.show();
+  return true;
+}
+
+// Each source's size and whether it is an executable the filter helps.
+bool planFiles(const std::vector<FileEntry>& entries, std::vector<PlanFile>* files) {
+  FileOperations source;
+  std::vector<uint8_t> head(X86HeadSize);
+  for (const FileEntry& e : entries) {
+    openSource(source, e.name);
+    if (!source.file) return false;
+    size_t got = fread(head.data(), 1, e.size < X86HeadSize ? e.size : X86HeadSize, source.file);
+    fclose(source.file);
+    source.file = nullptr;
+    files->push_back({e.size, holdsX86Code(head.data(), got)});
+  }
+  return true;
+}
+
+// A block in work: its bytes, and its packed forms without and (executables)
+// with the x86 filter; the smaller is kept, so the filter goes only where it
+// helps: across files alike, it can hide their likeness.
+struct Slot {
+  std::vector<uint8_t> in, out, outX86;
+  bool x86 = false;
+  PackedBlock plain, filtered;
+  std::thread worker, workerX86;
+
+  ~Slot() { join(); }
+  void join() {
+    if (worker.joinable()) worker.join();
+    if (workerX86.joinable()) workerX86.join();
+  }
+  const PackedBlock& best() const {
+    return x86 && filtered.method != BlockStored && filtered.size < plain.size ? filtered : plain;
+  }
+  const uint8_t* bytes() const {
+    const PackedBlock& b = best();
+    return b.method == BlockStored ? in.data() : &b == &filtered ? outX86.data() : out.data();
+  }
+};
+
+struct Threads {
+  size_t slots;
+  bool variantsAtOnce;  // both forms of an executable's block packed at once
+};
+
+// A slot a core, as long as each has its block, its output room and its
+// encoder within the memory the machine can spare; an executable's second
+// encoder runs beside the first only where there is room for it too.
+Threads threadsFor(const std::vector<PlannedBlock>& plan) {
+  uint32_t largest = 0;
+  for (const PlannedBlock& b : plan) largest = b.size > largest ? b.size : largest;
+  uint64_t buffers = 3 * uint64_t{largest}, encoder = packerMemory(largest);
+  uint64_t memory = platform::workMemory();
+  size_t cores = std::thread::hardware_concurrency();
+  size_t n = cores < plan.size() ? cores : plan.size();
+  uint64_t fit = memory / (buffers + encoder);
+  n = fit < n ? static_cast<size_t>(fit) : n;
+  n = n > 0 ? n : 1;
+  return {n, n * (buffers + 2 * encoder) <= memory};
+}
+
+// Runs `job` on `thread`, or here when the system gives no thread.
+template <typename Job>
+void start(std::thread& thread, Job job) {
+  try {
+    thread = std::thread(job);
+  } catch (const std::system_error&) {
+    job();
+  }
+}
+
+void startPacking(Slot& slot, const PlannedBlock& block, bool variantsAtOnce) {
+  uint32_t size = block.size;
+  slot.x86 = block.x86;
+  // Room for one byte less than the block: what does not fit is stored.
+  auto plain = [&slot, size] {
+    slot.plain = packBlock(slot.in.data(), size, false, slot.out.data(), size - 1);
+  };
+  auto filtered = [&slot, size] {
+    slot.filtered = packBlock(slot.in.data(), size, true, slot.outX86.data(), size - 1);
+  };
+  if (!block.x86 || variantsAtOnce) {
+    start(slot.worker, plain);
+    if (block.x86) start(slot.workerX86, filtered);
+    return;
+  }
+  start(slot.worker, [plain, filtered] {
+    plain();
+    filtered();
+  });
+}
+
+class BlockWriter {
+ public:
+  BlockWriter(FileOperations& package, uint32_t count)
+      : package_(package), records_(count), offset_(packedBlocksOffset(count)) {}
+
+  // Waits for the slot's block, then writes it after the one before.
+  void finish(Slot& slot, uint32_t index) {
+    slot.join();
+    if (reporter.error) return;
+    if (!slot.plain.done || (slot.x86 && !slot.filtered.done)) {
+      reporter.setError(msg::NoMemoryToCompress, package_.fileName.c_str());
+      return;
+    }
+    const PackedBlock& p = slot.best();
+    BlockRecord& r = records_[index];
+    r.offset = offset_;
+    r.packedSize = p.size;
+    r.unpackedSize = static_cast<uint32_t>(slot.in.size());
+    r.method = p.method;
+    r.dictionary = p.method == BlockStored ? 0 : p.dictionary;
+    package_.writeFrom(slot.bytes(), p.size);
+    offset_ += p.size;
+  }
+
+  // The table in the room left for it at `start`.
+  void writeTable(uint64_t start) {
+    std::vector<uint8_t> table(
+        static_cast<size_t>(packedBlocksOffset(static_cast<uint32_t>(records_.size()))));
+    BlockTableHeader header = {static_cast<uint32_t>(records_.size()), 0};
+    encodeBlockTableHeader(header, table.data());
+    for (size_t i = 0; i < records_.size(); ++i) {
+      encodeBlockRecord(records_[i], table.data() + packedBlocksOffset(static_cast<uint32_t>(i)));
+    }
+    seek(start);
+    writeAll(table);
+  }
+
+  void writeAll(const std::vector<uint8_t>& bytes) {
+    for (size_t at = 0; at < bytes.size() && !reporter.error; at += BufferSize) {
+      size_t n = bytes.size() - at < BufferSize ? bytes.size() - at : BufferSize;
+      package_.writeFrom(bytes.data() + at, static_cast<uint32_t>(n));
+    }
+  }
+
+  void seek(uint64_t at) {
+    if (!reporter.error && !platform::seekFile(package_.file, at)) {
+      reporter.setError(msg::ErrorMoveInFile, package_.fileName.c_str());
+    }
+  }
+
+  uint64_t size() const { return offset_; }
+
+ private:
+  FileOperations& package_;
+  std::vector<BlockRecord> records_;
+  uint64_t offset_;  // from contentsOffset, where the next block goes
+};
+
+// The written contents once more, in order, into the sums.
+void sumBack(FileOperations& package, uint64_t start, uint64_t size, PackageSums& sums) {
+  if (reporter.error) return;
+  if (!platform::seekFile(package.file, start)) {
+    reporter.setError(msg::ErrorMoveInFile, package.fileName.c_str());
+    return;
+  }
+  for (uint64_t left = size; left > 0;) {
+    uint32_t n = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
+    if (fread(package.buffer, 1, n, package.file) != n) {
+      reporter.setError(msg::ErrorReadingFile, package.fileName.c_str());
+      return;
+    }
+    sums.add(package.buffer, n);
+    left -= n;
+  }
+}
+
+}  // namespace
+
+bool PackageBuilder::writeCompressedContents(FileOperations& package) {
+  uint64_t start = contentsOffset(header);
+  std::vector<PlanFile> files;
+  if (!planFiles(entries, &files)) return !shown();
+  std::vector<PlannedBlock> plan = planBlocks(files);
+  uint32_t count = static_cast<uint32_t>(plan.size());
+  BlockWriter writer(package, count);
+  writer.seek(start);
+  writer.writeAll(std::vector<uint8_t>(static_cast<size_t>(packedBlocksOffset(count))));
+
+  Threads threads = threadsFor(plan);
+  std::vector<std::unique_ptr<Slot>> slots(threads.slots);
+  for (auto& slot : slots) slot = std::make_unique<Slot>();
+  std::deque<std::pair<Slot*, uint32_t>> busy;  // in block order
+  auto finishOldest = [&] {
+    Slot* slot = busy.front().first;
+    writer.finish(*slot, busy.front().second);
+    busy.pop_front();
+    return slot;
+  };
+  SourceStream stream(entries);
+  for (uint32_t i = 0; i < count && !reporter.error; ++i) {
+    Slot* slot = i < slots.size() ? slots[i].get() : finishOldest();
+    if (reporter.error) break;
+    slot->in.resize(plan[i].size);
+    slot->out.resize(plan[i].size);
+    slot->outX86.resize(plan[i].x86 ? plan[i].size : 0);
+    if (!stream.read(slot->in.data(), plan[i].size)) break;
+    startPacking(*slot, plan[i], threads.variantsAtOnce);
+    busy.emplace_back(slot, i);
+  }
+  while (!busy.empty()) finishOldest();
+  if (!reporter.error) stream.finish();
+  writer.writeTable(start);
+  sumBack(package, start, writer.size(), sums);
+  if (!reporter.error && fflush(package.file) != 0) {
+    reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
+  }
+  return !shown();
+}
