@@ -73,4 +73,23 @@ TEST_F(OpenSaveTest, OpenReadsFilesOfWholeBlocks) {
   }
 }
 
+TEST_F(OpenSaveTest, CompressionIsSavedAndOpenedInTheInstaller) {
+  ScopedFolder folder;
+  type("installer name \"a.exe\" compression \"lzma\" interface color \"red\"\n");
+  const std::string saved = textForm();
+  EXPECT_EQ(saved,
+            "<installer>\n<name>\n\"a.exe\"\n</name>\n<compression>\n\"lzma\"\n</compression>\n"
+            "<interface>\n<color>\n\"red\"\n</color>\n</interface>\n</installer>\n");
+  const std::string path = folder.path("saved.txt");
+  type("save \"" + path + "\"\n");
+  testing_support::resetDocInstaller();
+  type("open \"" + path + "\"\n");
+  EXPECT_EQ(textForm(), saved);
+  // A second one replaces the first, as any element of at most one.
+  type("installer compression \"none\"\n");
+  const ElementNode* node = DocInstaller::findNode(docInstaller.root, Token::Compression);
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->value, "none");
+}
+
 }  // namespace

@@ -41,6 +41,23 @@ TEST(CommandLine, ParsesEveryInvocation) {
       {{"--version", "x"}, Invocation::Misused, {}, "--version takes no operands"},
       {{"a.txt", "--list"}, Invocation::Misused, {}, "options come first: --list"},
       {{"--"}, Invocation::Misused, {}, "\"--\" wants a FILE after it"},
+      {{"--compression", "lzma", "a.txt"}, Invocation::Build, {"a.txt"}, ""},
+      {{"--compression", "none", "--", "-a.txt"}, Invocation::Build, {"-a.txt"}, ""},
+      {{"--compression"}, Invocation::Misused, {}, "--compression takes none or lzma"},
+      {{"--compression", "zip", "a"}, Invocation::Misused, {}, "--compression takes none or lzma"},
+      {{"--compression", "lzma"}, Invocation::Misused, {}, "--compression wants a FILE after it"},
+      {{"--compression", "lzma", "--list", "p"},
+       Invocation::Misused,
+       {},
+       "--compression wants a FILE after it"},
+      {{"--compression", "lzma", "--compression", "none", "a"},
+       Invocation::Misused,
+       {},
+       "--compression comes once"},
+      {{"a.txt", "--compression", "lzma"},
+       Invocation::Misused,
+       {},
+       "options come first: --compression"},
   };
   for (const Case& c : cases) {
     CommandLine line = parseCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());
@@ -50,6 +67,8 @@ TEST(CommandLine, ParsesEveryInvocation) {
     if (c.invocation != Invocation::Misused) {
       EXPECT_EQ(line.operands, c.operands) << shown;
     }
+    bool told = c.arguments.size() > 1 && std::string(c.arguments[0]) == "--compression";
+    EXPECT_EQ(line.compression, told && !*c.problem ? c.arguments[1] : "") << shown;
   }
 }
 

@@ -2,7 +2,7 @@
 // on standard output and returns whether the description passed.
 #pragma once
 
-/// Restricted values ("progress", "color") hold only allowed words.
+/// Restricted values ("progress", "color", "compression") hold only allowed words.
 bool checkValues();
 /// Every required element occurs somewhere in the description.
 bool checkRequiredElements();

@@ -133,4 +133,16 @@ TEST_F(DescriptionChecksTest, ValueWithANulByteIsInvalid) {
             std::make_pair(false, std::string("Invalid variable value: progress\n")));
 }
 
+TEST_F(DescriptionChecksTest, CompressionTakesItsWordsAlone) {
+  const char* bad = "Invalid variable value: compression\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"lzma", ""}, {"none", ""}, {"", ""}, {"zip", bad}, {"lzma2", bad}, {"LZMA", bad},
+  };
+  for (const auto& [value, message] : cases) {
+    testing_support::resetDocInstaller();
+    addElement(installer("setup.exe"), "compression", value);
+    EXPECT_EQ(run(checkValues), std::make_pair(*message == '\0', std::string(message))) << value;
+  }
+}
+
 }  // namespace

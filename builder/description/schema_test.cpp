@@ -9,8 +9,8 @@ namespace {
 const ElementRow* row(int index) { return &elementSchema[index]; }
 
 TEST(ElementSchema, RowsKeepTheirOrderAndCodes) {
-  const int32_t codes[ElementRowCount] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 7};
-  const int parents[ElementRowCount] = {-1, 0, 0, 0, 3, 3, -1, 6, 6, 6, -1, 10, 10, -1};
+  const int32_t codes[ElementRowCount] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 7, 24};
+  const int parents[ElementRowCount] = {-1, 0, 0, 0, 3, 3, -1, 6, 6, 6, -1, 10, 10, -1, 0};
   for (int i = 0; i < ElementRowCount; ++i) {
     EXPECT_EQ(elementSchema[i].code, codes[i]) << i;
     EXPECT_EQ(elementSchema[i].parent, parents[i] < 0 ? nullptr : row(parents[i])) << i;
@@ -46,13 +46,18 @@ TEST(ElementSchema, CommandWordsAndValueRules) {
   EXPECT_STREQ(valueRules[1].allowed[1], "green");
   EXPECT_STREQ(valueRules[1].allowed[2], "blue");
   EXPECT_EQ(valueRules[1].allowed[3], nullptr);
+  EXPECT_EQ(valueRules[2].element, Token::Compression);
+  EXPECT_STREQ(valueRules[2].allowed[0], "none");
+  EXPECT_STREQ(valueRules[2].allowed[1], "lzma");
+  EXPECT_EQ(valueRules[2].allowed[2], nullptr);
 }
 
 TEST(ElementSchema, RowByCode) {
-  for (int32_t code : {1, 2, 3, 4, 5, 6, 8, 22, 23, 0, -1, 24}) {
+  for (int32_t code : {1, 2, 3, 4, 5, 6, 8, 22, 23, 0, -1, 25}) {
     EXPECT_EQ(rowByCode(code), nullptr) << code;
   }
   EXPECT_EQ(rowByCode(Token::Comment), row(13));
+  EXPECT_EQ(rowByCode(Token::Compression), row(14));
   for (int32_t code = Token::Installer; code <= Token::FileExtract; ++code) {
     EXPECT_EQ(rowByCode(code), row(code - Token::Installer)) << code;
   }
@@ -66,10 +71,11 @@ struct RowLookup {
 
 TEST(ElementSchema, FindRowMatchesNameAndParent) {
   const RowLookup cases[] = {
-      {"name", -1, -1},     {"name", 6, 7},       {"name", 0, 1},      {"name", 10, 11},
-      {"extract", 10, 12},  {"extract", 0, 2},    {"Name", 0, -1},     {"!--", -1, 13},
-      {"installer", -1, 0}, {"file", -1, 10},     {"progress", 0, -1}, {"progress", 3, 4},
-      {"color", 3, 5},      {"installer", 0, -1}, {"", -1, -1},        {"names", 0, -1},
+      {"name", -1, -1},       {"name", 6, 7},          {"name", 0, 1},      {"name", 10, 11},
+      {"extract", 10, 12},    {"extract", 0, 2},       {"Name", 0, -1},     {"!--", -1, 13},
+      {"installer", -1, 0},   {"file", -1, 10},        {"progress", 0, -1}, {"progress", 3, 4},
+      {"color", 3, 5},        {"installer", 0, -1},    {"", -1, -1},        {"names", 0, -1},
+      {"compression", 0, 14}, {"compression", -1, -1},
   };
   for (const RowLookup& c : cases) {
     const ElementRow* parent = c.parent < 0 ? nullptr : row(c.parent);
@@ -95,8 +101,8 @@ TEST(ElementSchema, RowLevelCountsParentLinks) {
 }
 
 TEST(ElementSchema, TopLevelRowAndDepth) {
-  const int tops[ElementRowCount] = {0, 0, 0, 0, 0, 0, 6, 6, 6, 6, 10, 10, 10, 13};
-  const int depths[ElementRowCount] = {0, 1, 1, 1, 2, 2, 0, 1, 1, 1, 0, 1, 1, 0};
+  const int tops[ElementRowCount] = {0, 0, 0, 0, 0, 0, 6, 6, 6, 6, 10, 10, 10, 13, 0};
+  const int depths[ElementRowCount] = {0, 1, 1, 1, 2, 2, 0, 1, 1, 1, 0, 1, 1, 0, 1};
   for (int i = 0; i < ElementRowCount; ++i) {
     EXPECT_EQ(topLevelRow(row(i)), row(tops[i])) << i;
     EXPECT_EQ(rowDepth(row(i)), depths[i]) << i;

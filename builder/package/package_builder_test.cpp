@@ -375,6 +375,56 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
   }
 }
 
+TEST_F(PackageFileTest, CompressedContentsAreExactlyTheCollectedSizes) {
+  struct Case {
+    std::string bytes;
+    uint32_t collected;
+    bool done;
+  };
+  const std::string text(300000, 't');
+  const Case cases[] = {
+      {"hello", 5, true},    {"", 0, true},
+      {text, 300000, true},  {"hello", 6, false},  // shrank since collecting
+      {"hello", 4, false},                         // grew since collecting
+      {text, 299999, false},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    open(0);
+    builder.compressed = true;
+    builder.sums = PackageSums(0, UINT64_MAX);
+    std::string source = folder.write("source.bin", c.bytes);
+    FileEntry e = {};
+    snprintf(e.name, sizeof e.name, "%s", source.c_str());
+    e.size = c.collected;
+    builder.entries = {e, e};
+    ASSERT_TRUE(builder.computeHeader());
+    testing::internal::CaptureStdout();
+    bool done = builder.writeCompressedContents(package);
+    std::string printed = testing::internal::GetCapturedStdout();
+    package.close();
+    EXPECT_EQ(done, c.done) << c.collected;
+    EXPECT_FALSE(reporter.error);
+    if (!c.done) {
+      EXPECT_EQ(printed, "Error reading file " + source + "\n");
+      continue;
+    }
+    EXPECT_EQ(printed, "");
+    std::string got = ScopedFolder::read(path);
+    std::string contents = got.substr(builder.header.entriesSize);
+    BlockTableHeader table;
+    ASSERT_GE(contents.size(), BlockTableHeaderSize);
+    decodeBlockTableHeader(reinterpret_cast<const uint8_t*>(contents.data()), &table);
+    EXPECT_EQ(table.blockCount, c.bytes.empty() ? 0u : 1u) << c.collected;
+    // The table and the blocks hashed in order, though the table was written last.
+    PackageSums whole(0, UINT64_MAX);
+    whole.add(contents.data(), contents.size());
+    EXPECT_EQ(builder.sums.hash.digest(), whole.hash.digest()) << c.collected;
+    EXPECT_EQ(builder.sums.pe.value(0), whole.pe.value(0)) << c.collected;
+    EXPECT_EQ(builder.sums.end, contents.size());
+  }
+}
+
 TEST_F(PackageFileTest, MissingSourceStopsTheContents) {
   open(0);
   FileEntry e = {};

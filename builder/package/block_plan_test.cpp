@@ -1,0 +1,75 @@
+#include "builder/package/block_plan.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr uint32_t MiB = 1u << 20;
+
+struct Cut {
+  uint32_t size;
+  bool x86;
+};
+
+std::vector<Cut> cuts(const std::vector<PlanFile>& files) {
+  std::vector<Cut> out;
+  uint64_t at = 0;
+  for (const PlannedBlock& b : planBlocks(files)) {
+    EXPECT_EQ(b.start, at);  // back to back, in stream order
+    at += b.size;
+    out.push_back({b.size, b.x86});
+  }
+  uint64_t total = 0;
+  for (const PlanFile& f : files) total += f.size;
+  EXPECT_EQ(at, total);
+  EXPECT_LE(out.size(), mostBlocks(total));
+  return out;
+}
+
+TEST(BlockPlan, CutsLongRunsOfEachKindAndNoShortOnes) {
+  const uint32_t big = 10 * MiB, small = 1 * MiB;
+  struct Case {
+    const char* what;
+    std::vector<PlanFile> files;
+    std::vector<Cut> blocks;
+  } cases[] = {
+      {"nothing", {}, {}},
+      {"empty files only", {{0, false}, {0, true}}, {}},
+      {"one small file", {{5, false}}, {{5, false}}},
+      {"executables, then documents",
+       {{big, true}, {big, true}, {big, false}},
+       {{2 * big, true}, {big, false}}},
+      {"a short run stays in the block around it",
+       {{big, false}, {small, true}, {big, false}},
+       {{2 * big + small, false}}},
+      {"a short first run takes the next run's kind",
+       {{small, false}, {big, true}, {big, false}},
+       {{small + big, true}, {big, false}}},
+      {"empty files cut nothing", {{big, true}, {0, false}, {big, true}}, {{2 * big, true}}},
+      {"a long run in equal blocks, not full ones and a rest",
+       {{150 * MiB, false}, {150 * MiB, false}},
+       {{100 * MiB, false}, {100 * MiB, false}, {100 * MiB, false}}},
+      {"the last block takes what is left",
+       {{MaxBlockSize + 1, true}},
+       {{MaxBlockSize / 2 + 1, true}, {MaxBlockSize / 2, true}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Cut> got = cuts(c.files);
+    EXPECT_EQ(got.size(), c.blocks.size()) << c.what;
+    for (size_t i = 0; i < got.size() && i < c.blocks.size(); ++i) {
+      EXPECT_EQ(got[i].size, c.blocks[i].size) << c.what << " block " << i;
+      EXPECT_EQ(got[i].x86, c.blocks[i].x86) << c.what << " block " << i;
+    }
+  }
+}
+
+TEST(BlockPlan, AlternatingKindsStayWithinTheBound) {
+  // The worst the bound allows: each run just long enough for a block of its own.
+  std::vector<PlanFile> files;
+  for (int i = 0; i < 40; ++i) files.push_back({static_cast<uint32_t>(PlanMinRun), i % 2 == 0});
+  std::vector<Cut> got = cuts(files);
+  EXPECT_EQ(got.size(), 40u);
+  for (const Cut& c : got) EXPECT_LE(c.size, MaxBlockSize);
+}
+
+}  // namespace
