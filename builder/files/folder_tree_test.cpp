@@ -34,13 +34,12 @@ TEST(FolderTree, DepthFirstInByteOrderWithHiddenFiles) {
   std::filesystem::create_directories(top.path("empty"));
   std::string sep(1, testing_support::separator());
   TreeWalk walk = walkTree(top.path(""));
-  EXPECT_EQ(pathsOf(walk), (std::vector<std::string>{
-                               top.path(".hidden"), top.path("B" + sep + "x.txt"),
-                               top.path("a" + sep + ".h" + sep + "e"),
-                               top.path("a" + sep + "c" + sep + "d.txt"),
-                               top.path("a" + sep + "z.txt"), top.path("b.txt")}));
-  EXPECT_EQ(foldersOf(walk),
-            (std::vector<std::string>{"", "B\\", "a\\.h\\", "a\\c\\", "a\\", ""}));
+  EXPECT_EQ(pathsOf(walk),
+            (std::vector<std::string>{top.path(".hidden"), top.path("B" + sep + "x.txt"),
+                                      top.path("a" + sep + ".h" + sep + "e"),
+                                      top.path("a" + sep + "c" + sep + "d.txt"),
+                                      top.path("a" + sep + "z.txt"), top.path("b.txt")}));
+  EXPECT_EQ(foldersOf(walk), (std::vector<std::string>{"", "B\\", "a\\.h\\", "a\\c\\", "a\\", ""}));
   EXPECT_TRUE(walk.unread.empty());
   EXPECT_EQ(walk.files[5].found.size, 5u);
   // Named without its final separator, the same files.
