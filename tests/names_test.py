@@ -13,12 +13,10 @@ LINUX = [SFXBUILD_LINUX]
 WIN32 = [WINE_RUN, SFXBUILD_WIN32]
 MODIFIED = 1650000000  # 2022-04-15 05:20:00 UTC
 
-# The Windows builder sees names in Wine's ANSI code page (1252): 日本 has no
-# bytes there, so it packs the names that have.
-BUILDERS = [
-    ("linux", LINUX, ["café.txt", "naïve résumé.txt", "日本.txt"], "Données"),
-    ("win32", WIN32, ["café.txt", "naïve résumé.txt"], "Donnees"),
-]
+# The Windows builder reads names through the wide calls: 日本, which Wine's
+# ANSI code page (1252) has no bytes for, comes through as well.
+NAMES = ["café.txt", "naïve résumé.txt", "日本.txt"]
+BUILDERS = [("linux", LINUX, NAMES, "Données"), ("win32", WIN32, NAMES, "Données")]
 
 
 class NamesTest(unittest.TestCase):
