@@ -71,14 +71,17 @@ bool matches(const std::string& pattern, const std::string& name) {
   return p == pattern.size();
 }
 
-// The names of `folder` that `wanted` matches (all when it is null), sorted.
+// The names of `folder` that `wanted` matches, sorted; all but "." and ".."
+// when it is null. A pattern may match those two, as on Windows: a search that
+// finds only folders tells so.
 bool readNames(const std::string& folder, const char* wanted, std::vector<Name>* out) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return false;
   while (dirent* item = readdir(dir)) {
     const char* name = item->d_name;
-    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) continue;
-    if (wanted && !matches(wanted, name)) continue;
+    if (wanted ? !matches(wanted, name) : strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
+      continue;
+    }
     out->push_back({name, item->d_type == DT_LNK || item->d_type == DT_UNKNOWN});
   }
   closedir(dir);

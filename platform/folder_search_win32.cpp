@@ -43,15 +43,16 @@ bool followLink(const std::u16string& path, FolderEntry* out) {
   return true;
 }
 
-// Every match of `pattern` beside `folder` (the pattern's own folder part), sorted.
-bool collect(const std::u16string& pattern, const std::u16string& folder,
+// Every match of `pattern` beside `folder` (the pattern's own folder part),
+// sorted; "." and ".." only when `dots` (a search that finds only folders tells so).
+bool collect(const std::u16string& pattern, const std::u16string& folder, bool dots,
              std::vector<FolderEntry>* out) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(wide(pattern), &found);
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     std::u16string name(reinterpret_cast<const char16_t*>(found.cFileName));
-    if (name == u"." || name == u"..") continue;
+    if (!dots && (name == u"." || name == u"..")) continue;
     FolderEntry entry;
     entry.name = encodeUtf8(name);
     entry.attributes = found.dwFileAttributes;
@@ -83,7 +84,7 @@ intptr_t searchStart(const char* pattern, FolderEntry* first) {
   std::u16string widePattern;
   if (!decodeUtf8(pattern, &widePattern)) return NoSearch;
   auto* search = new Search;
-  collect(widePattern, folderPart(widePattern), &search->entries);
+  collect(widePattern, folderPart(widePattern), true, &search->entries);
   if (search->entries.empty()) {
     delete search;
     return NoSearch;
@@ -105,7 +106,7 @@ bool listFolder(const std::string& folder, std::vector<FolderEntry>* out) {
   std::u16string wideFolder;
   if (!decodeUtf8(folder, &wideFolder)) return false;
   out->clear();
-  return collect(wideFolder + u"*", wideFolder, out);
+  return collect(wideFolder + u"*", wideFolder, false, out);
 }
 
 }  // namespace platform
