@@ -1,7 +1,8 @@
-"""Folder sources: the builder packing 100,000 small files of a tree of 10,000
+"""Folder sources: the builders packing 100,000 small files of a tree of 10,000
 folders against the same number in one flat folder, named as a folder and as
-a pattern, per file, medians of three runs. A tree should cost what a flat
-folder does: the walk lists each folder once and asks nothing more of a file."""
+a pattern, per file, medians of three runs; the Windows builder under Wine.
+A tree should cost what a flat folder does: the walk lists each folder once
+and asks nothing more of a file."""
 import os
 import shutil
 import statistics
@@ -9,10 +10,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
-from measure import Run  # noqa: E402
+from measure import Run, wine_path  # noqa: E402
 
 TOP = os.environ.get("SFX_TOP", os.getcwd())
-BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
+LINUX = [os.path.join(TOP, "out", "linux", "sfxbuild")]
+WIN32 = [os.path.join(TOP, "tools", "wine-run"), os.path.join(TOP, "out", "win32", "sfxbuild.exe")]
 SCRATCH = os.path.join(datasets.scratch(), "tree")
 RUNS = 3
 FILES, FOLDERS, SIZE = 100000, 10000, 100
@@ -51,13 +53,14 @@ def make():
     return root
 
 
-def build(root, source):
+def build(builder, root, source):
     out = os.path.join(SCRATCH, "out.exe")
     if os.path.exists(out):
         os.remove(out)
+    named = wine_path(out) if builder is WIN32 else out
     script = ('installer name "%s" extract "C:\\Bench\\"\nfile name "%s"\nbuild\nexit\n'
-              % (out, source)).encode()
-    run = Run([BUILDER], root, stdin=script)
+              % (named, source)).encode()
+    run = Run(builder, root, stdin=script)
     if run.status or "Build complete" not in run.output:
         raise RuntimeError(f"{source}: {run.output[-300:]}")
     return run.seconds, run.peak_kib
@@ -66,21 +69,24 @@ def build(root, source):
 def main():
     os.makedirs(SCRATCH, exist_ok=True)
     root = make()
-    rows = [("flat, pattern", "flat/*"), ("flat, folder", "flat"), ("tree, folder", "tree")]
+    rows = [(LINUX, "linux", "flat, pattern", "flat/*"), (LINUX, "linux", "flat, folder", "flat"),
+            (LINUX, "linux", "tree, folder", "tree"), (WIN32, "win32", "flat, folder", "flat"),
+            (WIN32, "win32", "tree, folder", "tree")]
     print("tree: %d files of %d bytes, flat or in %d folders, medians of %d" % (
         FILES, SIZE, FOLDERS, RUNS))
-    print("%-14s %9s %12s %12s %7s" % ("source", "build", "per file", "peak", "ratio"))
-    flat = None
-    for label, source in rows:
-        build(root, source)  # warms the page cache and the folders
-        runs = [build(root, source) for _ in range(RUNS)]
+    print("%-7s %-14s %9s %12s %12s %7s" % ("builder", "source", "build", "per file", "peak",
+                                           "ratio"))
+    flat = {}
+    for builder, name, label, source in rows:
+        build(builder, root, source)  # warms the page cache and the folders
+        runs = [build(builder, root, source) for _ in range(RUNS)]
         seconds = statistics.median(s for s, _ in runs)
         per_file = seconds / FILES
-        flat = flat or per_file
-        verdict = "" if label.startswith("flat") else (
-            "ok" if per_file / flat <= GOAL else "MISSED")
-        print("%-14s %8.3fs %9.2f us %8d KiB %6.2fx %s" % (
-            label, seconds, per_file * 1e6, max(p for _, p in runs), per_file / flat, verdict))
+        flat.setdefault(name, per_file)
+        ratio = per_file / flat[name]
+        verdict = "" if label.startswith("flat") else ("ok" if ratio <= GOAL else "MISSED")
+        print("%-7s %-14s %8.3fs %9.2f us %8d KiB %6.2fx %s" % (
+            name, label, seconds, per_file * 1e6, max(p for _, p in runs), ratio, verdict))
     os.remove(os.path.join(SCRATCH, "out.exe"))
 
 

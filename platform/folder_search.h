@@ -26,6 +26,11 @@ struct FolderEntry {
   std::string name;
 };
 
+/// True where a folder can be reached twice without a link, through a mount
+/// (POSIX); a walk then asks each folder's identity. On Windows only reparse
+/// points can, and they carry FolderLinkAttribute.
+extern const bool FoldersRepeatUnmarked;
+
 constexpr intptr_t NoSearch = -1;
 
 /// Starts a search and fills `first`. Returns NoSearch when nothing matches or

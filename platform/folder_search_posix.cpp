@@ -114,6 +114,8 @@ bool fill(Search& search, FolderEntry* out) {
 
 }  // namespace
 
+const bool FoldersRepeatUnmarked = true;
+
 intptr_t searchStart(const char* pattern, FolderEntry* first) {
   const char* slash = strrchr(pattern, '/');
   auto* search = new Search;

@@ -80,6 +80,8 @@ std::u16string folderPart(const std::u16string& path) {
 
 }  // namespace
 
+const bool FoldersRepeatUnmarked = false;
+
 intptr_t searchStart(const char* pattern, FolderEntry* first) {
   std::u16string widePattern;
   if (!decodeUtf8(pattern, &widePattern)) return NoSearch;

@@ -24,7 +24,7 @@ struct Walker {
       return;
     }
     platform::FileIdentity identity;
-    if (platform::queryIdentity(path.c_str(), &identity) &&
+    if (platform::FoldersRepeatUnmarked && platform::queryIdentity(path.c_str(), &identity) &&
         !entered.insert({identity.volume, identity.index}).second) {
       return;
     }
