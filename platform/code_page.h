@@ -16,4 +16,9 @@ std::string programTextToUtf8(const std::string& text);
 /// on POSIX), else read in the ANSI code page, as earlier Windows builders saved.
 std::string savedTextToUtf8(const std::string& text);
 
+/// The bytes "save" writes for the UTF-8 `text`: on Windows in the ANSI code
+/// page, as earlier builders saved, unless a character has no form there (a
+/// name read through the wide calls); then UTF-8, which nothing loses.
+std::string utf8ToSavedText(const std::string& text);
+
 }  // namespace platform

@@ -7,4 +7,6 @@ std::string programTextToUtf8(const std::string& text) { return text; }
 
 std::string savedTextToUtf8(const std::string& text) { return text; }
 
+std::string utf8ToSavedText(const std::string& text) { return text; }
+
 }  // namespace platform

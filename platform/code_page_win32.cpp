@@ -29,4 +29,19 @@ std::string savedTextToUtf8(const std::string& text) {
   return isUtf8(text) ? text : programTextToUtf8(text);
 }
 
+std::string utf8ToSavedText(const std::string& text) {
+  std::u16string wide;
+  if (text.empty() || !decodeUtf8(text, &wide)) return text;
+  const WCHAR* units = reinterpret_cast<const WCHAR*>(wide.data());
+  int count = static_cast<int>(wide.size());
+  BOOL lost = FALSE;
+  int n =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, nullptr, &lost);
+  if (n <= 0 || lost) return text;
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, &out[0], n, nullptr, &lost);
+  // An ANSI form that happens to read as UTF-8 would open as other characters.
+  return lost || savedTextToUtf8(out) != text ? text : out;
+}
+
 }  // namespace platform
