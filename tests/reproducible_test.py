@@ -1,5 +1,6 @@
 """Clean builds in another folder give the shipped programs byte for byte, and
-both builders give a compressed package byte for byte."""
+both builders give one package byte for byte from one saved description,
+compressed or not."""
 import os
 import shutil
 import subprocess
@@ -7,10 +8,35 @@ import sys
 import tempfile
 import unittest
 
-from support.preamble import SCRATCH, SFXBUILD_LINUX, SFXBUILD_WIN32, TOP, WINE_RUN
+from support.preamble import SCRATCH, TOP, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
 from support.scratch import fresh, noise, write
 
 WINE_DLLS = "/usr/lib/i386-linux-gnu/wine/i386-windows"
+
+# Back slashes as on Windows, names outside ASCII and outside Wine's ANSI code
+# page, a wildcard and a folder's tree.
+DESCRIPTION = """<installer>
+<name>
+"pkg.exe"
+</name>
+<extract>
+"C:\\Données\\"
+</extract>
+</installer>
+<file>
+<name>
+"src\\*.txt"
+</name>
+</file>
+<file>
+<name>
+"src"
+</name>
+<extract>
+"C:\\Tree\\"
+</extract>
+</file>
+"""
 
 
 def build(preset_args, binary_dir, targets):
@@ -41,31 +67,50 @@ class ReproducibleTest(unittest.TestCase):
             self.assertTrue(same_bytes(os.path.join(out, program),
                                        os.path.join(TOP, "out", program)), program)
 
-    def test_both_builders_compress_alike(self):
-        # Executables (the x86 filter tried), text, noise (stored) and an empty
-        # file: whatever the platform and its number of threads, the same blocks.
-        cwd = fresh(os.path.join(SCRATCH, "reproducible-compressed"))
-        for name in ("kernel32.dll", "user32.dll", "comctl32.dll"):
-            shutil.copy(os.path.join(WINE_DLLS, name), os.path.join(cwd, name))
-        write(os.path.join(cwd, "docs", "manual.txt"),
-              b"".join(b"section %d: the same words again\n" % i for i in range(200000)))
-        write(os.path.join(cwd, "docs", "noise.bin"), noise(5 << 20, 1))
-        write(os.path.join(cwd, "docs", "empty.txt"), b"")
-        description = ['<installer>', '<name>', '"%s"', '</name>', '<compression>', '"lzma"',
-                       '</compression>', '</installer>']
-        for pattern in ("*.dll", "docs/*"):
-            description += ['<file>', '<name>', '"%s"' % pattern, '</name>', '</file>']
-        packages = {}
-        for name, command in (("linux", [SFXBUILD_LINUX]), ("win32", [WINE_RUN, SFXBUILD_WIN32])):
-            text = "\n".join(description).replace('"%s"', '"%s.exe"' % name, 1) + "\n"
-            write(os.path.join(cwd, name + ".txt"), text.encode())
-            done = subprocess.run(command + [name + ".txt"], cwd=cwd, capture_output=True,
-                                  timeout=900)
+
+class SameSourcesTest(unittest.TestCase):
+    def packages(self, root, arguments=()):
+        """The package each builder makes of root/description.txt."""
+        packages = []
+        for command in ([SFXBUILD_LINUX], [WINE_RUN, SFXBUILD_WIN32]):
+            done = subprocess.run(command + list(arguments) + ["description.txt"], cwd=root,
+                                  capture_output=True, timeout=900)
             self.assertEqual(done.returncode, 0, done.stdout)
-            with open(os.path.join(cwd, name + ".exe"), "rb") as f:
-                packages[name] = f.read()
-        self.assertIn(b"package/compression", packages["linux"])
-        self.assertTrue(packages["linux"] == packages["win32"])
+            with open(os.path.join(root, "pkg.exe"), "rb") as f:
+                packages.append(f.read())
+            os.remove(os.path.join(root, "pkg.exe"))
+        return packages
+
+    def sources(self, root):
+        for i, name in enumerate(["日本.txt", "café.txt", "a.txt", "sub/ü/b.txt", "sub/c.bin"]):
+            path = write(os.path.join(root, "src", name), name.encode() * (i + 1))
+            os.utime(path, (1650000000 + i, 1650000000 + i))
+        write(os.path.join(root, "description.txt"), DESCRIPTION.encode())
+
+    def test_both_builders_write_one_package(self):
+        root = fresh(os.path.join(SCRATCH, "same-sources"))
+        self.sources(root)
+        packages = self.packages(root)
+        self.assertIn("C:\\Tree\\sub\\ü\\".encode(), packages[0])
+        self.assertIn("日本.txt".encode(), packages[0])
+        self.assertTrue(packages[0] == packages[1], "the builders' packages differ")
+
+    def test_both_builders_compress_alike(self):
+        # Executables (the x86 filter tried), text, noise (stored) and empty
+        # files, in blocks of their own: the same blocks from both builders,
+        # whatever their number of threads.
+        root = fresh(os.path.join(SCRATCH, "same-sources-compressed"))
+        self.sources(root)
+        os.makedirs(os.path.join(root, "src", "bin"))
+        for name in ("comctl32.dll", "kernel32.dll", "user32.dll"):
+            shutil.copy(os.path.join(WINE_DLLS, name), os.path.join(root, "src", "bin", name))
+        write(os.path.join(root, "src", "docs", "manual.txt"),
+              b"".join(b"section %d: the same words again\n" % i for i in range(200000)))
+        write(os.path.join(root, "src", "docs", "noise.bin"), noise(5 << 20, 1))
+        write(os.path.join(root, "src", "docs", "empty.txt"), b"")
+        packages = self.packages(root, ["--compression", "lzma"])
+        self.assertIn(b"package/compression", packages[0])
+        self.assertTrue(packages[0] == packages[1], "the builders' packages differ")
 
 
 if __name__ == "__main__":

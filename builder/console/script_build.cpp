@@ -8,6 +8,7 @@
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
+#include "platform/code_page.h"
 #include "platform/current_folder.h"
 #include "platform/path_parts.h"
 
@@ -65,7 +66,7 @@ bool buildOne(const std::string& path, const std::string& compression) {
 int buildFiles(const std::vector<std::string>& files, const std::string& compression) {
   bool allBuilt = true;
   for (const std::string& file : files) {
-    if (!buildOne(file, compression)) allBuilt = false;
+    if (!buildOne(platform::programTextToUtf8(file), compression)) allBuilt = false;
   }
   return allBuilt && !anyBuildFailed ? 0 : 1;
 }
