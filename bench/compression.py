@@ -2,8 +2,8 @@
 Wine's Windows DLLs, a documentation tree, images) against NSIS
 (`SetCompressor /SOLID lzma`) and 7-Zip (`7zz a -mx=9`): package size, build
 time and peak memory, once each, the page cache warmed first. The row "solid"
-is one raw LZMA2 stream of all the files' bytes at the builder's own settings
-(preset 9, 64 MiB dictionary, no filter): against our contents area (the block
+is one raw LZMA2 stream of all the files' bytes as `xz -9` packs it (preset
+9, 64 MiB dictionary, no filter): against our contents area (the block
 table and the blocks), what cutting blocks costs. The package's entries (544
 bytes a file, stored as they are) are shown apart. Our package is decoded
 against the files before its row is printed."""

@@ -4,17 +4,17 @@
 
 namespace {
 
-// liblzma's strongest preset, with the dictionary the block needs: a larger
-// one would only cost the stub memory and the encoder time.
+// liblzma's strongest preset, with a dictionary of the block's size: every
+// match the block holds is in reach (measured on an application's files, a
+// third of the loss against one solid stream goes with a 64 MiB one), and the
+// stub, which decodes a block whole, needs no more.
 struct Chain {
   lzma_options_lzma lzma2 = {};
   lzma_filter filters[3] = {};
 
   Chain(uint32_t size, bool x86) {
     lzma_lzma_preset(&lzma2, 9);
-    lzma2.dict_size = size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN
-                      : size < PackDictionary   ? size
-                                                : PackDictionary;
+    lzma2.dict_size = size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : size;
     int n = 0;
     if (x86) filters[n++] = {LZMA_FILTER_X86, nullptr};
     filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};

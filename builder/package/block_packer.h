@@ -7,9 +7,6 @@
 
 #include "common/package_format.h"
 
-/// The LZMA2 dictionary: a block smaller than this gets one of its own size.
-constexpr uint32_t PackDictionary = 64u << 20;
-
 struct PackedBlock {
   bool done = false;  // false: liblzma could not get the memory it needs
   BlockMethod method = BlockStored;

@@ -65,7 +65,7 @@ TEST(BlockPacker, TheDictionaryFitsTheBlock) {
   uint32_t dictionary = 0;
   ASSERT_TRUE(lzma2DictionarySize(block.dictionary, &dictionary));
   EXPECT_EQ(dictionary, 1u << 20);
-  EXPECT_LT(packerMemory(1 << 20), packerMemory(PackDictionary));
+  EXPECT_LT(packerMemory(1 << 20), packerMemory(MaxBlockSize));
 }
 
 TEST(BlockPacker, TooLittleRoomStores) {
