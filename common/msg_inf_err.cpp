@@ -11,11 +11,13 @@ void MsgInfErr::setError(const char* text, const char* subject) {
     message.append(subject);
   }
   error = true;
+  if (listener) listener->heard(text, subject);
 }
 
 void MsgInfErr::show() {
+  error = false;
+  if (listener) return;
   fputs(message.c_str(), stdout);
   fputc('\n', stdout);
   fflush(stdout);
-  error = false;
 }

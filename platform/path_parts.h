@@ -21,4 +21,11 @@ bool splitPath(const char* path, PathParts* parts);
 /// length; empty when `path` is a bare name.
 std::string folderOf(const std::string& path);
 
+/// True when `path` does not start at the current folder (Windows: a drive,
+/// also "C:name", or a leading separator).
+bool isAbsolutePath(const std::string& path);
+
+/// `name` inside `folder`, with one separator between.
+std::string joinedPath(const std::string& folder, const std::string& name);
+
 }  // namespace platform

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     case Invocation::Console:
       return runConsole();
     case Invocation::Build:
-      return buildFiles(operands);
+      return buildFiles(operands, line.outputDir);
     case Invocation::List:
       return listPackage(operands[0].c_str());
     case Invocation::Verify:

@@ -134,7 +134,7 @@ TEST_F(TokenizerTest, SkipLineStaysInsideAnOpenedText) {
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Open);
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::String);
   const std::string saved = "<bad> more words\n<file>\n</file>\n<wrong> tail";
-  input.insertText(saved.data(), saved.size());
+  input.insertText(saved.data(), saved.size(), "saved.txt");
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Unrecognized);
   tokenizer.skipLine();
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::File);

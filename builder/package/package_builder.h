@@ -45,7 +45,8 @@ class PackageBuilder {
   /// False with "Error with file" and the source's path recorded when the
   /// package's name names one of its own sources (compared as files, not names).
   bool checkOwnSources();
-  /// The installer's "name" into `outputName` (empty when there is none).
+  /// The installer's "name" into `outputName` (empty when there is none),
+  /// under `outputFolder` when that is set and the name is relative.
   void readOutputName();
   /// Writes the embedded stub to `packagePath`; failures stay recorded.
   void writeStubCopy();
@@ -72,6 +73,7 @@ class PackageBuilder {
   std::vector<FileEntry> entries;  // `name` holds the source path here
   std::vector<SettingRecord> settings;
   DocInstaller* doc;
+  std::string outputFolder;  // sfxbuild -o DIR; empty: the name as given
   std::string outputName;
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
