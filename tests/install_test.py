@@ -63,7 +63,7 @@ class InstallTest(unittest.TestCase):
               f'</extract>\n</installer>\n<file>\n<name>\n"files/hello.txt"\n</name>\n</file>\n'
               .encode())
         built = run(os.path.join(unpacked, "usr", "bin", "sfxbuild"), "hello.txt", cwd=work)
-        self.assertIn(b"Build complete ", built.stdout)
+        self.assertTrue(built.stdout.startswith(b"hello.exe: 1 file, "), built.stdout)
         ran = subprocess.run([WINE_RUN, os.path.join(work, "hello.exe")], cwd=work,
                              capture_output=True, timeout=300)
         self.assertEqual(ran.returncode, 0, ran.stdout)

@@ -7,6 +7,7 @@
 
 #include "builder/console/charstream.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/progress_line.h"
 #include "builder/console/reading_hints.h"
 #include "builder/console/saved_file.h"
 #include "builder/console/tokenizer_cmd.h"
@@ -94,6 +95,7 @@ class FileMessages : public MessageListener {
   /// then `hint` on a line of its own when there is one.
   void say(uint32_t line, const std::string& message, const std::string& hint = std::string(),
            const std::string& name = std::string()) {
+    if (progress) progress->clear();
     std::string place = name.empty() ? file_ : name;
     if (line != 0) place += ":" + std::to_string(line);
     // Some texts start a line of their own on the console; here the place does.
@@ -105,6 +107,7 @@ class FileMessages : public MessageListener {
   }
 
   const Tokenizer* reading = nullptr;  // while the FILE is read
+  ProgressLine* progress = nullptr;    // while it is built, on a terminal
 
  private:
   std::string file_;
@@ -149,7 +152,7 @@ struct Output {
 
 // Replays the file's text as typed, then builds when it read cleanly.
 bool readAndBuild(const std::string& path, const std::string& bytes, FileMessages& messages,
-                  const Output& output) {
+                  const Output& output, ProgressLine* progress) {
   charstream input;
   input.exhausted = true;  // the file's text, then the end: no typed line follows
   input.insertText(bytes.data(), bytes.size(), path.c_str());
@@ -163,7 +166,12 @@ bool readAndBuild(const std::string& path, const std::string& bytes, FileMessage
   if (!describedWell(messages, output.folder) || !clean) return false;
   PackageBuilder builder;
   builder.outputFolder = output.folder;
+  if (progressWanted()) {
+    builder.progress = progress;
+    messages.progress = progress;
+  }
   bool built = builder.build();
+  messages.progress = nullptr;
   if (reporter.error) showAndCount();  // heard already
   if (!built) return false;
   platform::FileStatus status = {};
@@ -179,6 +187,7 @@ bool readAndBuild(const std::string& path, const std::string& bytes, FileMessage
 }
 
 bool buildOne(const std::string& path, const Output& output) {
+  ProgressLine progress(stderr);  // the FILE's second without a line starts here
   startEmpty();
   FileMessages messages(path);
   std::string bytes;
@@ -189,7 +198,7 @@ bool buildOne(const std::string& path, const Output& output) {
     report("Folder not entered", folder.c_str());
     return false;
   }
-  bool built = readAndBuild(path, bytes, messages, output);
+  bool built = readAndBuild(path, bytes, messages, output, &progress);
   if (!folder.empty()) platform::enterFolder(home);
   return built;
 }
@@ -199,7 +208,9 @@ bool buildOne(const std::string& path, const Output& output) {
 bool outputFolderOf(const std::string& given, std::string* folder) {
   platform::FileStatus status = {};
   int failure = platform::queryStatus(given.c_str(), &status);
-  const char* problem = failure != 0 ? "no such folder" : !status.isFolder ? "not a folder" : nullptr;
+  const char* problem = failure != 0       ? "no such folder"
+                        : !status.isFolder ? "not a folder"
+                                           : nullptr;
   std::string home = platform::isAbsolutePath(given) ? std::string() : platform::currentFolder();
   if (!problem && home.empty() && !platform::isAbsolutePath(given)) {
     problem = "the current folder is unknown";

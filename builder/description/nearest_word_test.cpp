@@ -11,10 +11,10 @@ TEST(NearestWordTest, NamesTheWordASlipMeant) {
     const char* typed;
     const char* meant;  // null: no word is near enough
   } cases[] = {
-      {"nme", "name"},          {"Name", "name"},         {"instaler", "installer"},
-      {"extarct", "extract"},   {"interfce", "interface"}, {"fiel", "file"},
-      {"prodcut", "product"},   {"colour", "color"},      {"buidl", "build"},
-      {"xyz", nullptr},         {"na", nullptr},          {"installerxyz", nullptr},
+      {"nme", "name"},        {"Name", "name"},          {"instaler", "installer"},
+      {"extarct", "extract"}, {"interfce", "interface"}, {"fiel", "file"},
+      {"prodcut", "product"}, {"colour", "color"},       {"buidl", "build"},
+      {"xyz", nullptr},       {"na", nullptr},           {"installerxyz", nullptr},
       {"", nullptr},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "builder/description/doc_installer.h"
 #include "builder/package/package_sums.h"
+#include "builder/package/progress_observer.h"
 #include "common/file_operations.h"
 #include "common/package_format.h"
 
@@ -78,6 +79,7 @@ class PackageBuilder {
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
   bool inKernel = true;     // false: every source through the block loop
+  ProgressObserver* progress = nullptr;  // told of the contents as they are copied
 
  private:
   void collectFile(const std::string& source, const std::string& folder);
