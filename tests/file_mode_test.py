@@ -127,6 +127,25 @@ class FileModeTest(unittest.TestCase):
                                       "bad.txt: not built\n")
                 self.assertEqual(builder.run("two.txt", cwd=self.root)[0], 0)
 
+    def test_it_builds_what_open_and_build_build_in_the_files_folder(self):
+        write(os.path.join(self.root, "desc", "src", "b.txt"), b"bravo")
+        write(os.path.join(self.root, "desc", "setup.txt"),
+              saved("out.exe", "C:\\App\\", ("src/b.txt", ""), ("../a.txt", "sub\\")))
+        package = os.path.join(self.root, "desc", "out.exe")
+        for builder in BUILDERS:
+            with self.subTest(builder.name):
+                code, _, err = builder.run(builder.relative("desc/setup.txt"), cwd=self.root)
+                self.assertEqual((code, err), (0, ""))
+                with open(package, "rb") as f:
+                    scripted = f.read()
+                os.remove(package)
+                typed = subprocess.run(builder.command, input=b'open "setup.txt"\nbuild\n',
+                                       cwd=os.path.join(self.root, "desc"), capture_output=True,
+                                       timeout=300)
+                self.assertIn(b"Build complete ", typed.stdout)
+                with open(package, "rb") as f:
+                    self.assertEqual(f.read(), scripted)
+
     def test_output_dir_takes_the_packages(self):
         write(os.path.join(self.root, "desc", "setup.txt"), saved("out.exe", "C:\\App\\",
                                                                   ("../a.txt", "")))
