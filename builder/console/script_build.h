@@ -15,4 +15,5 @@
 /// standard error. With `outputFolder`, relative package names are taken from
 /// there, absolute ones refused. Returns the exit status: 1 when any FILE was
 /// not built, else 0.
-int buildFiles(const std::vector<std::string>& files, const std::string& outputFolder);
+int buildFiles(const std::vector<std::string>& files,
+               const std::string& outputFolder = std::string());
