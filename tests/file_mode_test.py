@@ -76,23 +76,28 @@ class FileModeTest(unittest.TestCase):
 
     def test_every_refused_source_is_named_at_its_line(self):
         os.makedirs(os.path.join(self.root, "folder"))
+        write(os.path.join(self.root, "d1", "readme.txt"), b"1")
+        write(os.path.join(self.root, "d2", "readme.txt"), b"2")
         text = saved("out.exe", "C:\\App\\", ("a1.txt", ""), ("a.txt", ""), ("folder", ""),
-                     ("a2.txt", ""), ("none*.txt", ""))
+                     ("d1/readme.txt", ""), ("a2.txt", ""), ("none*.txt", ""),
+                     ("d2/readme.txt", ""))
         write(os.path.join(self.root, "setup.txt"), text)
+        at = {name: f"setup.txt:{line_of(text, chr(34) + name + chr(34))}: "
+              for name in ("a1.txt", "folder", "a2.txt", "none*.txt", "d1/readme.txt",
+                           "d2/readme.txt")}
         for builder in BUILDERS:
             with self.subTest(builder.name):
                 code, out, err = builder.run("setup.txt", cwd=self.root)
                 self.assertEqual((code, out), (1, ""), err)
                 self.assertEqual(err.splitlines(), [
-                    f'setup.txt:{line_of(text, chr(34) + "a1.txt" + chr(34))}: '
-                    'No such file or directory a1.txt',
-                    f'setup.txt:{line_of(text, chr(34) + "folder" + chr(34))}: '
-                    'Error with file folder',
-                    f'setup.txt:{line_of(text, chr(34) + "a2.txt" + chr(34))}: '
-                    'No such file or directory a2.txt',
-                    f'setup.txt:{line_of(text, chr(34) + "none*.txt" + chr(34))}: '
-                    'File not found  none*.txt',
-                    'setup.txt: not built'])
+                    at["a1.txt"] + "No such file or directory a1.txt",
+                    at["folder"] + "Error with file folder",
+                    at["a2.txt"] + "No such file or directory a2.txt",
+                    at["none*.txt"] + "File not found  none*.txt",
+                    # Two sources for one target: the second, then the first.
+                    at["d2/readme.txt"] + "Error with file d2/readme.txt",
+                    at["d1/readme.txt"] + "same target as d1/readme.txt",
+                    "setup.txt: not built"])
                 self.assertFalse(os.path.exists(os.path.join(self.root, "out.exe")))
 
     def test_each_slip_is_located_and_explained(self):

@@ -4,9 +4,11 @@
 #include <stdio.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "builder/console/charstream.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/file_messages.h"
 #include "builder/console/progress_line.h"
 #include "builder/console/reading_hints.h"
 #include "builder/console/saved_file.h"
@@ -16,7 +18,6 @@
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
 #include "builder/package/package_builder.h"
-#include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/current_folder.h"
 #include "platform/file_status.h"
@@ -28,90 +29,6 @@ void startEmpty() {
   docInstaller = DocInstaller();
   Tokenizer::rememberedElement = Token::Comment;
 }
-
-// The line of the first element whose value is `value`; 0 when none has it.
-uint32_t lineOfValue(const NodeList& nodes, const std::string& value) {
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const ElementNode& node = nodes[i];
-    if (node.line != 0 && node.row && node.row->code != Token::Comment && node.value == value) {
-      return node.line;
-    }
-    if (uint32_t line = lineOfValue(node.children, value)) return line;
-  }
-  return 0;
-}
-
-// The file block the builder is collecting, by its cursor; 0 once it is past them.
-uint32_t lineOfCollectedFile() {
-  const NodeList& root = docInstaller.root;
-  if (docInstaller.current || docInstaller.cursor >= root.size()) return 0;
-  const ElementNode& block = root[docInstaller.cursor];
-  if (!block.row || block.row->code != Token::File) return 0;
-  for (size_t i = 0; i < block.children.size(); ++i) {
-    if (block.children[i].row && block.children[i].row->code == Token::FileName) {
-      return block.children[i].line;
-    }
-  }
-  return block.line;
-}
-
-// Takes every message of one FILE while it is read and built: none is lost to
-// a later one, and each goes to standard error after the place at fault.
-class FileMessages : public MessageListener {
- public:
-  explicit FileMessages(const std::string& file) : file_(file) { reporter.listener = this; }
-  ~FileMessages() override { reporter.listener = nullptr; }
-
-  void heard(const char* text, const char* subject) override {
-    std::string message = text;
-    if (subject) message += std::string(" ") + subject;
-    if (reading) {
-      const std::string& name = reading->source->textName;
-      if (aboutPreviousToken) {
-        say(reading->previousLine, message, std::string(), name);
-      } else {
-        say(reading->line, message, readingHint(*reading), name);
-      }
-      return;
-    }
-    // A message of the build: each of its lines at the element that names its subject.
-    std::string about = subject ? subject : "";
-    size_t start = 0;
-    for (;;) {
-      size_t stop = message.find('\n', start);
-      std::string piece = message.substr(start, stop == std::string::npos ? stop : stop - start);
-      std::string named = about.substr(0, about.find('\n'));
-      uint32_t line = lineOfValue(docInstaller.root, named);
-      say(line ? line : lineOfCollectedFile(), piece);
-      if (stop == std::string::npos) break;
-      start = stop + 1;
-      std::string next = message.substr(start, message.find('\n', start) - start);
-      const std::string twin = std::string(msg::SameTargetAs) + " ";
-      about = next.compare(0, twin.size(), twin) == 0 ? next.substr(twin.size()) : std::string();
-    }
-  }
-
-  /// Prints `message` at `line` of `name` (0: no line; empty name: the FILE),
-  /// then `hint` on a line of its own when there is one.
-  void say(uint32_t line, const std::string& message, const std::string& hint = std::string(),
-           const std::string& name = std::string()) {
-    if (progress) progress->clear();
-    std::string place = name.empty() ? file_ : name;
-    if (line != 0) place += ":" + std::to_string(line);
-    // Some texts start a line of their own on the console; here the place does.
-    size_t start = message.find_first_not_of('\n');
-    fprintf(stderr, "%s: %s\n", place.c_str(),
-            start == std::string::npos ? "" : message.c_str() + start);
-    if (!hint.empty()) fprintf(stderr, "%s: hint: %s\n", place.c_str(), hint.c_str());
-    fflush(stderr);
-  }
-
-  const Tokenizer* reading = nullptr;  // while the FILE is read
-  ProgressLine* progress = nullptr;    // while it is built, on a terminal
-
- private:
-  std::string file_;
-};
 
 // What a scripted build asks beyond the console's build, each fault said at
 // its place; true when there is none.
