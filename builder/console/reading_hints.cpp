@@ -29,7 +29,8 @@ bool allLetters(const std::string& word) {
 // The rest of the current token's line, without blanks or quotes around it.
 std::string restOfLine(const Tokenizer& reading) {
   const charstream& in = *reading.source;
-  const char* at = in.begin ? in.begin + reading.tokenStart : nullptr;
+  size_t size = static_cast<size_t>(in.end - in.begin);
+  const char* at = in.begin && reading.tokenStart < size ? in.begin + reading.tokenStart : nullptr;
   std::string rest;
   for (; at && at < in.end && *at != '\n'; ++at) rest.push_back(*at);
   size_t first = rest.find_first_not_of(" \t\r\f\"");
