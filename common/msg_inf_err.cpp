@@ -1,7 +1,5 @@
 #include "common/msg_inf_err.h"
 
-#include <stdio.h>
-
 MsgInfErr reporter;
 
 void MsgInfErr::setError(const char* text, const char* subject) {
@@ -12,12 +10,4 @@ void MsgInfErr::setError(const char* text, const char* subject) {
   }
   error = true;
   if (listener) listener->heard(text, subject);
-}
-
-void MsgInfErr::show() {
-  error = false;
-  if (listener) return;
-  fputs(message.c_str(), stdout);
-  fputc('\n', stdout);
-  fflush(stdout);
 }

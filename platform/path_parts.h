@@ -28,4 +28,14 @@ bool isAbsolutePath(const std::string& path);
 /// `name` inside `folder`, with one separator between.
 std::string joinedPath(const std::string& folder, const std::string& name);
 
+/// The separator the system's paths take between levels ("\\" on Windows).
+extern const char LevelSeparator;
+
+/// True when `c` separates levels of a path.
+bool isLevelSeparator(char c);
+
+/// A description's source path as the system takes it: on POSIX a back slash
+/// separates levels, as on Windows, and becomes "/"; Windows takes it as it is.
+std::string sourcePath(const std::string& path);
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 #include "common/messages.h"
+#include "platform/program_text.h"
 
 namespace {
 
@@ -79,8 +80,9 @@ void FileMessages::say(uint32_t line, const std::string& message, const std::str
   if (line != 0) place += ":" + std::to_string(line);
   // Some texts start a line of their own on the console; here the place does.
   size_t start = message.find_first_not_of('\n');
-  fprintf(stderr, "%s: %s\n", place.c_str(),
-          start == std::string::npos ? "" : message.c_str() + start);
-  if (!hint.empty()) fprintf(stderr, "%s: hint: %s\n", place.c_str(), hint.c_str());
+  std::string said =
+      place + ": " + (start == std::string::npos ? "" : message.substr(start)) + "\n";
+  if (!hint.empty()) said += place + ": hint: " + hint + "\n";
+  fputs(platform::utf8ToProgramText(said).c_str(), stderr);
   fflush(stderr);
 }

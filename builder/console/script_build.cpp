@@ -19,9 +19,11 @@
 #include "builder/description/folder_values.h"
 #include "builder/package/package_builder.h"
 #include "common/msg_inf_err.h"
+#include "platform/code_page.h"
 #include "platform/current_folder.h"
 #include "platform/file_status.h"
 #include "platform/path_parts.h"
+#include "platform/program_text.h"
 
 namespace {
 
@@ -97,8 +99,9 @@ bool readAndBuild(const std::string& path, const std::string& bytes, FileMessage
   const ElementNode* named = DocInstaller::findNode(docInstaller.root, Token::InstallerName);
   if (named) name = named->value;
   size_t files = builder.entries.size();
-  printf("%s: %zu file%s, %" PRIu64 " bytes\n", shownPackage(path, output.shown, name).c_str(),
-         files, files == 1 ? "" : "s", status.size);
+  std::string shown = platform::utf8ToProgramText(shownPackage(path, output.shown, name));
+  printf("%s: %zu file%s, %" PRIu64 " bytes\n", shown.c_str(), files, files == 1 ? "" : "s",
+         status.size);
   fflush(stdout);
   return true;
 }
@@ -133,7 +136,7 @@ bool outputFolderOf(const std::string& given, std::string* folder) {
     problem = "the current folder is unknown";
   }
   if (problem) {
-    fprintf(stderr, "sfxbuild: %s: %s\n", given.c_str(), problem);
+    fprintf(stderr, "sfxbuild: %s: %s\n", platform::utf8ToProgramText(given).c_str(), problem);
     return false;
   }
   *folder = home.empty() ? given : platform::joinedPath(home, given);
@@ -144,11 +147,11 @@ bool outputFolderOf(const std::string& given, std::string* folder) {
 
 int buildFiles(const std::vector<std::string>& files, const std::string& outputFolder) {
   Output output;
-  output.shown = outputFolder;
-  if (!outputFolder.empty() && !outputFolderOf(outputFolder, &output.folder)) return 1;
+  output.shown = platform::programTextToUtf8(outputFolder);
+  if (!outputFolder.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {
-    if (buildOne(file, output)) continue;
+    if (buildOne(platform::programTextToUtf8(file), output)) continue;
     fprintf(stderr, "%s: not built\n", file.c_str());
     fflush(stderr);
     allBuilt = false;
