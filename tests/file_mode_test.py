@@ -75,7 +75,7 @@ class FileModeTest(unittest.TestCase):
         write(os.path.join(self.root, "a.txt"), b"alpha")
 
     def test_every_refused_source_is_named_at_its_line(self):
-        os.makedirs(os.path.join(self.root, "folder"))
+        os.makedirs(os.path.join(self.root, "folder", "empty"))
         write(os.path.join(self.root, "d1", "readme.txt"), b"1")
         write(os.path.join(self.root, "d2", "readme.txt"), b"2")
         text = saved("out.exe", "C:\\App\\", ("a1.txt", ""), ("a.txt", ""), ("folder", ""),
@@ -91,7 +91,7 @@ class FileModeTest(unittest.TestCase):
                 self.assertEqual((code, out), (1, ""), err)
                 self.assertEqual(err.splitlines(), [
                     at["a1.txt"] + "No such file or directory a1.txt",
-                    at["folder"] + "Error with file folder",
+                    at["folder"] + "File not found  folder",  # a tree without files
                     at["a2.txt"] + "No such file or directory a2.txt",
                     at["none*.txt"] + "File not found  none*.txt",
                     # Two sources for one target: the second, then the first.
