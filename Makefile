@@ -37,7 +37,7 @@ test: linux asan
 install: linux
 	@DESTDIR="$(DESTDIR)" cmake --install build/linux --prefix "$(PREFIX)"
 
-# out/sfxkit_VERSION_amd64.deb
+# out/sfxkit_VERSION-1_amd64.deb
 deb: linux
 	@cpack --config build/linux/CPackConfig.cmake
 
