@@ -49,9 +49,9 @@ set(CPACK_PACKAGE_CONTACT "sfxkit maintainers <sfxkit@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_SOURCE_DIR}/out)
-# A Debian revision, so that the changelog is the packaging's.
+# With a Debian revision the package is not native: its changelog is changelog.Debian.gz.
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
-set(CPACK_DEBIAN_FILE_NAME sfxkit_${PROJECT_VERSION}-1_amd64.deb)
+set(CPACK_DEBIAN_FILE_NAME sfxkit_${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}_amd64.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
