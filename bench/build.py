@@ -1,10 +1,10 @@
 """Package building against cat: the builder writing a package (its check and
 PE checksum included), timed beside `cat` of the same bytes into one file in
-the same run, medians of three runs, with the builder's peak memory; one `file`
-block a folder for the application tree. `cat` gets the package's head (stub,
-header, records) and then the files, so that both write the same bytes at the
-same offsets: the files' bytes land at offsets that are not page aligned, which
-slows any copy, the kernel's too. The column
+the same run, medians of three runs, with the builder's peak memory; each
+dataset is one `file` line naming its folder. `cat` gets the package's head
+(stub, header, records) and then the files in the package's order, so that both
+write the same bytes at the same offsets: the files' bytes land at offsets that
+are not page aligned, which slows any copy, the kernel's too. The column
 "files" is `cat` of the files alone, into a file of their own. Each run starts
 from a missing output file: replacing a large file costs the same for either,
 and the shell that runs `cat` would pay it outside the timing.
@@ -25,7 +25,6 @@ RUNS = 3
 GOALS = {"1x1GiB": 1.2, "1000x1MiB": 1.2, "10000x4KiB": 1.3, "application": 1.3}  # times cat
 TARGET = "C:\\Bench\\"
 ENTRY = struct.Struct("<260s260s")
-WHOLE_FOLDER = False
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
@@ -48,20 +47,10 @@ def timed(command, stdin=None, stdout=None):
     return run.seconds, run.peak_kib
 
 
-def file_blocks(root):
-    """The description's files: the tree under `root`, one `file` block a folder."""
-    if WHOLE_FOLDER:
-        return 'file name "%s"\n' % root
-    blocks = []
-    for rel, _ in datasets.folders(root):
-        folder = TARGET + "".join(level + "\\" for level in rel.split(os.sep) if level)
-        blocks.append('file name "%s" extract "%s"\n' % (os.path.join(root, rel, "*"), folder))
-    return "".join(blocks)
-
-
-def run_builder(builder, blocks):
+def run_builder(builder, root):
     fresh_output("out.exe")
-    script = ('installer name "out.exe" extract "%s"\n%sbuild\nexit\n' % (TARGET, blocks)).encode()
+    script = ('installer name "out.exe" extract "%s"\nfile name "%s"\nbuild\nexit\n' % (
+        TARGET, root)).encode()
     run = Run([builder], SCRATCH, stdin=script)
     if run.status or "Build complete" not in run.output:
         raise RuntimeError(f"{builder} failed: {run.output[-300:]}")
@@ -105,9 +94,8 @@ def main():
         "package", "builder", "build", "cat", "ratio", "goal", "files", "ratio", "peak"))
     for name in datasets.names() + [datasets.APPLICATION]:
         folder = datasets.make(name)
-        blocks = file_blocks(folder)
         for _, builder in reversed(builders):
-            run_builder(builder, blocks)  # warm the page cache and the folder for all
+            run_builder(builder, folder)  # warm the page cache and the folder for all
         head, files = package_head(folder)  # of sfxbuild's package, built last
         run_cat([head] + files)
         if not same_file(os.path.join(SCRATCH, "out.exe"), os.path.join(SCRATCH, "out.cat")):
@@ -117,7 +105,7 @@ def main():
         cats, plain = [], []
         for _ in range(RUNS):
             for label, builder in builders:
-                seconds, peak = run_builder(builder, blocks)
+                seconds, peak = run_builder(builder, folder)
                 times[label].append(seconds)
                 peaks[label] = max(peaks[label], peak)
             cats.append(run_cat([head] + files)[0])
