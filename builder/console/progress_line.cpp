@@ -72,8 +72,8 @@ void ProgressLine::maybeDraw() {
   nextDraw_ = now + Redraw;
   uint64_t elapsed = now > started_ ? now - started_ : 1;
   std::string line = size(done_) + " of " + size(total_) + ", " + std::to_string(filesDone_) +
-                     " of " + std::to_string(files_) + " files, " + size(done_ * 1000 / elapsed) +
-                     "/s";
+                     " of " + std::to_string(files_) + (files_ == 1 ? " file, " : " files, ") +
+                     size(done_ * 1000 / elapsed) + "/s";
   if (packed_ > 0) line += ", packed " + size(packed_);
   // A shorter line than the last leaves no characters of it behind.
   int pad = shown_ > line.size() ? static_cast<int>(shown_ - line.size()) : 0;

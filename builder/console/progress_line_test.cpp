@@ -39,7 +39,7 @@ TEST_F(ProgressLineTest, TheFirstSecondCountsFromTheLinesMaking) {
   line.start(1000, 1);
   now += 100;
   line.moved(500);
-  EXPECT_EQ(written(out), "\r500 B of 1000 B, 0 of 1 files, 4.9 KiB/s");
+  EXPECT_EQ(written(out), "\r500 B of 1000 B, 0 of 1 file, 4.9 KiB/s");
 }
 
 TEST_F(ProgressLineTest, ShortWorkShowsNothing) {
@@ -79,18 +79,18 @@ TEST_F(ProgressLineTest, AShorterLineCoversTheLongerOneAndAClearedLineComesBack)
   line.start(2048, 1);
   now += 1000;
   line.moved(1023);
-  std::string first = "\r1023 B of 2.0 KiB, 0 of 1 files, 1023 B/s";
+  std::string first = "\r1023 B of 2.0 KiB, 0 of 1 file, 1023 B/s";
   EXPECT_EQ(written(out), first);
   now += 99000;
   line.moved(1);
-  std::string second = "\r1.0 KiB of 2.0 KiB, 0 of 1 files, 10 B/s ";
+  std::string second = "\r1.0 KiB of 2.0 KiB, 0 of 1 file, 10 B/s ";
   EXPECT_EQ(written(out), first + second);
   line.clear();
   std::string cleared = "\r" + std::string(second.size() - 1, ' ') + "\r";
   EXPECT_EQ(written(out), first + second + cleared);
   now += 250;
   line.fileDone();
-  EXPECT_EQ(written(out), first + second + cleared + "\r1.0 KiB of 2.0 KiB, 1 of 1 files, 10 B/s");
+  EXPECT_EQ(written(out), first + second + cleared + "\r1.0 KiB of 2.0 KiB, 1 of 1 file, 10 B/s");
 }
 
 TEST_F(ProgressLineTest, SizesInBinaryUnits) {
