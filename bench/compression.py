@@ -1,5 +1,6 @@
-"""Compressed packages of a real application's files (datasets.application:
-Wine's Windows DLLs, a documentation tree, images) against NSIS
+"""Compressed packages of a real application's files (the "application"
+dataset: Wine's Windows programs and libraries, documentation, manual pages,
+images) against NSIS
 (`SetCompressor /SOLID lzma`) and 7-Zip (`7zz a -mx=9`): package size, build
 time and peak memory, once each, the page cache warmed first. The row "solid"
 is one raw LZMA2 stream of all the files' bytes as `xz -9` packs it (preset
@@ -29,14 +30,18 @@ SOLID = os.environ.get("SFX_BENCH_SOLID", "1") != "0"
 
 
 def windows_folder(relative):
-    return "C:\\App\\" + ("" if relative == "." else relative.replace("/", "\\") + "\\")
+    return "C:\\App\\" + (relative.replace("/", "\\") + "\\" if relative else "")
+
+
+def all_files(app):
+    return [path for _, paths in datasets.folders(app) for path in paths]
 
 
 def build_ours(app, work):
     # A file line per folder, in the order the others walk the tree.
     lines = ['<installer>', '<name>', '"pkg.exe"', '</name>', '<compression>', '"lzma"',
              '</compression>', '</installer>']
-    for relative, _ in datasets.tree(app):
+    for relative, _ in datasets.folders(app):
         lines += ['<file>', '<name>', '"%s/*"' % os.path.join(app, relative), '</name>',
                   '<extract>', '"%s"' % windows_folder(relative), '</extract>', '</file>']
     with open(os.path.join(work, "app.txt"), "w") as f:
@@ -71,10 +76,9 @@ def build_solid(app, work):
     packer = lzma.LZMACompressor(format=lzma.FORMAT_RAW, filters=[
         {"id": lzma.FILTER_LZMA2, "preset": 9, "dict_size": 64 << 20}])
     size = 0
-    for relative, names in datasets.tree(app):
-        for name in names:
-            with open(os.path.join(app, relative, name), "rb") as f:
-                size += len(packer.compress(f.read()))
+    for path in all_files(app):
+        with open(path, "rb") as f:
+            size += len(packer.compress(f.read()))
     size += len(packer.flush())
 
     class Solid:
@@ -96,7 +100,7 @@ def areas(package_path):
 def decodes_to_the_files(package_path, app):
     with open(package_path, "rb") as f:
         package = read_package(f.read())
-    paths = [os.path.join(app, r, n) for r, names in datasets.tree(app) for n in names]
+    paths = all_files(app)
     if len(paths) != len(package.entries):
         return False
     for path, entry in zip(paths, package.entries):
@@ -107,14 +111,12 @@ def decodes_to_the_files(package_path, app):
 
 
 def main():
-    app = datasets.application()
+    app = datasets.make(datasets.APPLICATION)
     work = fresh(SCRATCH)
-    tree = datasets.tree(app)
-    payload = sum(os.path.getsize(os.path.join(app, r, n)) for r, names in tree for n in names)
-    print("compression: a real application, %d files in %d folders, %.1f MiB" % (
-        sum(len(names) for _, names in tree), len(tree), payload / 2**20))
-    subprocess.run(["cat"] + [os.path.join(app, r, n) for r, names in tree for n in names],
-                   stdout=subprocess.DEVNULL, check=True)  # the page cache warmed for all
+    payload = datasets.payload(app)
+    print("compression: a real application,", datasets.summary(app))
+    subprocess.run(["cat"] + all_files(app), stdout=subprocess.DEVNULL,
+                   check=True)  # the page cache warmed for all
     rows = {}
     tools = [("sfxbuild", build_ours), ("makensis", build_nsis), ("7zz -mx=9", build_7z)]
     if SOLID:

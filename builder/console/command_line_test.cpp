@@ -12,6 +12,8 @@ struct Case {
   Invocation invocation;
   std::vector<std::string> operands;
   const char* problem;
+  const char* outputDir = "";
+  const char* compression = "";
 };
 
 TEST(CommandLine, ParsesEveryInvocation) {
@@ -28,7 +30,17 @@ TEST(CommandLine, ParsesEveryInvocation) {
       {{"--help"}, Invocation::Help, {}, ""},
       {{"--version"}, Invocation::Version, {}, ""},
       {{"--lst", "p.exe"}, Invocation::Misused, {}, "unknown option --lst"},
-      {{"-h"}, Invocation::Misused, {}, "unknown option -h"},
+      {{"-h"}, Invocation::Help, {}, ""},
+      {{"-h", "x"}, Invocation::Misused, {}, "-h takes no operands"},
+      {{"-o", "out", "a.txt", "b.txt"}, Invocation::Build, {"a.txt", "b.txt"}, "", "out"},
+      {{"--output-dir", "out", "--", "-a.txt"}, Invocation::Build, {"-a.txt"}, "", "out"},
+      {{"-o"}, Invocation::Misused, {}, "-o wants a DIR"},
+      {{"-o", ""}, Invocation::Misused, {}, "-o wants a DIR"},
+      {{"-o", "out"}, Invocation::Misused, {}, "-o DIR wants a FILE after it"},
+      {{"-o", "out", "--list", "p"}, Invocation::Misused, {}, "-o DIR wants a FILE after it"},
+      {{"-o", "a", "-o", "b", "f"}, Invocation::Misused, {}, "-o given twice"},
+      {{"-o", "out", "a.txt", "-x"}, Invocation::Misused, {}, "options come first: -x"},
+      {{"a.txt", "-o", "out"}, Invocation::Misused, {}, "options come first: -o"},
       {{"--list"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
       {{"--list", "p", "q"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
       {{"--verify"}, Invocation::Misused, {}, "--verify takes one PACKAGE or more"},
@@ -41,8 +53,11 @@ TEST(CommandLine, ParsesEveryInvocation) {
       {{"--version", "x"}, Invocation::Misused, {}, "--version takes no operands"},
       {{"a.txt", "--list"}, Invocation::Misused, {}, "options come first: --list"},
       {{"--"}, Invocation::Misused, {}, "\"--\" wants a FILE after it"},
-      {{"--compression", "lzma", "a.txt"}, Invocation::Build, {"a.txt"}, ""},
-      {{"--compression", "none", "--", "-a.txt"}, Invocation::Build, {"-a.txt"}, ""},
+      {{"--compression", "lzma", "a.txt"}, Invocation::Build, {"a.txt"}, "", "", "lzma"},
+      {{"--compression", "none", "--", "-a.txt"}, Invocation::Build, {"-a.txt"}, "", "", "none"},
+      {{"--compression", "lzma", "-o", "out", "a"}, Invocation::Build, {"a"}, "", "out", "lzma"},
+      {{"-o", "out", "--compression", "lzma", "a"}, Invocation::Build, {"a"}, "", "out", "lzma"},
+      {{"--compression", "lzma", "-o"}, Invocation::Misused, {}, "-o wants a DIR"},
       {{"--compression"}, Invocation::Misused, {}, "--compression takes none or lzma"},
       {{"--compression", "zip", "a"}, Invocation::Misused, {}, "--compression takes none or lzma"},
       {{"--compression", "lzma"}, Invocation::Misused, {}, "--compression wants a FILE after it"},
@@ -66,9 +81,9 @@ TEST(CommandLine, ParsesEveryInvocation) {
     EXPECT_EQ(line.problem, c.problem) << shown;
     if (c.invocation != Invocation::Misused) {
       EXPECT_EQ(line.operands, c.operands) << shown;
+      EXPECT_EQ(line.outputDir, c.outputDir) << shown;
     }
-    bool told = c.arguments.size() > 1 && std::string(c.arguments[0]) == "--compression";
-    EXPECT_EQ(line.compression, told && !*c.problem ? c.arguments[1] : "") << shown;
+    EXPECT_EQ(line.compression, c.compression) << shown;
   }
 }
 

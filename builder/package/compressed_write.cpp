@@ -121,8 +121,11 @@ void startPacking(Slot& slot, const PlannedBlock& block, bool variantsAtOnce) {
 
 class BlockWriter {
  public:
-  BlockWriter(FileOperations& package, uint32_t count)
-      : package_(package), records_(count), offset_(packedBlocksOffset(count)) {}
+  BlockWriter(FileOperations& package, uint32_t count, ProgressObserver* progress)
+      : package_(package),
+        progress_(progress),
+        records_(count),
+        offset_(packedBlocksOffset(count)) {}
 
   // Waits for the slot's block, then writes it after the one before.
   void finish(Slot& slot, uint32_t index) {
@@ -141,6 +144,10 @@ class BlockWriter {
     r.dictionary = p.method == BlockStored ? 0 : p.dictionary;
     package_.writeFrom(slot.bytes(), p.size);
     offset_ += p.size;
+    if (progress_) {
+      progress_->moved(r.unpackedSize);
+      progress_->packed(p.size);
+    }
   }
 
   // The table in the room left for it at `start`.
@@ -173,6 +180,7 @@ class BlockWriter {
 
  private:
   FileOperations& package_;
+  ProgressObserver* progress_;
   std::vector<BlockRecord> records_;
   uint64_t offset_;  // from contentsOffset, where the next block goes
 };
@@ -203,7 +211,18 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   if (!planFiles(entries, &files)) return !shown();
   std::vector<PlannedBlock> plan = planBlocks(files);
   uint32_t count = static_cast<uint32_t>(plan.size());
-  BlockWriter writer(package, count);
+  struct Finish {  // once the threads, whose slots go first, are done
+    ProgressObserver* progress;
+    ~Finish() {
+      if (progress) progress->finish();
+    }
+  } finish{progress};
+  if (progress) {
+    uint64_t total = 0;
+    for (const PlannedBlock& b : plan) total += b.size;
+    progress->start(total, static_cast<uint32_t>(entries.size()));
+  }
+  BlockWriter writer(package, count, progress);
   writer.seek(start);
   writer.writeAll(std::vector<uint8_t>(static_cast<size_t>(packedBlocksOffset(count))));
 
@@ -217,7 +236,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     busy.pop_front();
     return slot;
   };
-  SourceStream stream(entries);
+  SourceStream stream(entries, progress);
   for (uint32_t i = 0; i < count && !reporter.error; ++i) {
     Slot* slot = i < slots.size() ? slots[i].get() : finishOldest();
     if (reporter.error) break;

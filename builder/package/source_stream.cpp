@@ -16,6 +16,7 @@ bool SourceStream::endsHere() {
   fclose(source_.file);
   source_.file = nullptr;
   if (!ends) reporter.setError(msg::ErrorReadingFile, source_.fileName.c_str());
+  if (ends && progress_) progress_->fileDone();
   return ends;
 }
 

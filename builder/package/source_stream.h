@@ -6,12 +6,15 @@
 
 #include <vector>
 
+#include "builder/package/progress_observer.h"
 #include "common/file_operations.h"
 #include "common/package_format.h"
 
 class SourceStream {
  public:
-  explicit SourceStream(const std::vector<FileEntry>& entries) : entries_(entries) {}
+  /// `progress`, when given, is told of each source read to its end.
+  SourceStream(const std::vector<FileEntry>& entries, ProgressObserver* progress)
+      : entries_(entries), progress_(progress) {}
   SourceStream(const SourceStream&) = delete;
   SourceStream& operator=(const SourceStream&) = delete;
   ~SourceStream();
@@ -28,6 +31,7 @@ class SourceStream {
   bool endsHere();
 
   const std::vector<FileEntry>& entries_;
+  ProgressObserver* progress_;
   size_t index_ = 0;  // of the source after the open one
   FileOperations source_;
   uint32_t left_ = 0;  // of the open source

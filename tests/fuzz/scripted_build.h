@@ -19,7 +19,7 @@ inline std::string builtPackage(const std::string& path) {
   anyBuildFailed = false;  // the run's verdict, never cleared by the builder
   reporter.error = false;
   reporter.message.clear();
-  bool built = buildFiles({path}, "") == 0;  // the description's own compression
+  bool built = buildFiles({path}) == 0;
   reporter.error = false;
   reporter.message.clear();
   std::string name;
