@@ -2,6 +2,7 @@
 #include "common/entry_writer.h"
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
+#include "platform/worker_thread.h"
 #include "stub/file_ops_self.h"
 
 namespace {
@@ -41,7 +42,7 @@ void showFailure(platform::ConsoleScreen& screen) {
 bool FileOpsSelf::extractFiles(const Progress& progress) {
   platform::ConsoleScreen& screen = progress.display.screen();
   FolderLevels levels;
-  uint64_t offset = contentsOffset(layout.header);
+  PackageContents contents(*this, layout, records.blocks.begin(), platform::processorCount());
   for (const FileEntry& entry : records.entries) {
     Text path(entry.folder);
     path.append(entry.name);
@@ -51,9 +52,8 @@ bool FileOpsSelf::extractFiles(const Progress& progress) {
       refuse(Fault::NameUndecodable);
     } else if (!levels.make(wide.text, wide.levelEnd)) {
       reporter.setError(msg::NotCreateDirectory, path.c_str());
-    } else if (writeEntryFile(*this, offset, entry, wide.text, path.c_str(), line)) {
+    } else if (writeEntryFile(contents, entry, wide.text, path.c_str(), line)) {
       screen.writeText(msg::Successfully);
-      offset += entry.size;
       continue;
     }
     showFailure(screen);

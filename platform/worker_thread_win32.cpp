@@ -1,0 +1,47 @@
+#include <stdlib.h>
+#include <windows.h>
+
+#include "platform/worker_thread.h"
+
+namespace platform {
+namespace {
+
+struct Start {
+  ThreadJob job;
+  void* context;
+};
+
+DWORD WINAPI run(void* start) {
+  Start taken = *static_cast<Start*>(start);
+  free(start);
+  taken.job(taken.context);
+  return 0;
+}
+
+}  // namespace
+
+uint32_t processorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors ? info.dwNumberOfProcessors : 1;
+}
+
+// A 32-bit process has little address space: a reservation of 64 KiB, not
+// the program's 2 MiB, for each thread.
+intptr_t startThread(ThreadJob job, void* context) {
+  Start* start = static_cast<Start*>(malloc(sizeof(Start)));
+  if (!start) return NoThread;
+  *start = {job, context};
+  HANDLE thread =
+      CreateThread(nullptr, 64 << 10, run, start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  if (!thread) free(start);
+  return reinterpret_cast<intptr_t>(thread);
+}
+
+void joinThread(intptr_t thread) {
+  HANDLE handle = reinterpret_cast<HANDLE>(thread);
+  WaitForSingleObject(handle, INFINITE);
+  CloseHandle(handle);
+}
+
+}  // namespace platform
