@@ -13,7 +13,8 @@ bool decodeBlock(const BlockRecord& block, const uint8_t* packed, uint8_t* out,
   decoder.startInto(out, blockRoom(block));
   size_t in = 0;
   size_t done = 0;
-  Lzma2Status status = decoder.decode(packed, block.packedSize, &in, out, block.unpackedSize, &done);
+  Lzma2Status status =
+      decoder.decode(packed, block.packedSize, &in, out, block.unpackedSize, &done);
   if (status != Lzma2Status::Done || in != block.packedSize || done != block.unpackedSize) {
     return false;
   }

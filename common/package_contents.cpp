@@ -34,19 +34,21 @@ PackageContents::PackageContents(PackageSource& package, const PackageLayout& la
   if (!compressed_ || blockCount_ == 0) return;
   uint32_t room = (layout.largestBlock + 15) & ~15u;
   uint32_t packed = layout.largestPacked < MemoryBudget ? layout.largestPacked : MemoryBudget;
-  uint32_t fit = MemoryBudget / (room + packed + sizeof(Slot));
+  uint32_t fit = MemoryBudget / (room + packed + static_cast<uint32_t>(sizeof(Slot)));
   uint32_t wanted = threads < MostThreads ? threads : MostThreads;
   wanted = wanted < fit ? wanted : fit;
   wanted = wanted < blockCount_ ? wanted : blockCount_;
-  slots_ = static_cast<Slot*>(malloc((wanted + 1) * sizeof(Slot)));
+  wanted = wanted ? wanted : 1;
+  slots_ = static_cast<Slot*>(malloc(wanted * sizeof(Slot)));
+  if (!slots_) outOfMemory();
   // A 32-bit process may lack the address space: fewer slots then.
-  uint8_t* out;
-  while (slots_ && (count_ == 0 || count_ < wanted) &&
-         (out = static_cast<uint8_t*>(malloc(size_t{room} + layout.largestPacked)))) {
+  do {
+    uint8_t* out = static_cast<uint8_t*>(malloc(size_t{room} + layout.largestPacked));
+    if (!out) break;
     Slot* slot = new (&slots_[count_++]) Slot;
     slot->out = out;
     slot->packed = out + room;
-  }
+  } while (count_ < wanted);
   if (count_ == 0) outOfMemory();
   for (uint32_t i = 0; i < count_; ++i) launch(slots_[i], i);
 }
@@ -84,8 +86,8 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
   slot.read = true;
   if (stored) {
     slot.decoded = true;
-  } else if (count_ == 1 || (slot.thread = platform::startThread(decodeJob, &slot)) ==
-                                platform::NoThread) {
+  } else if (count_ == 1 ||
+             (slot.thread = platform::startThread(decodeJob, &slot)) == platform::NoThread) {
     decodeJob(&slot);
   }
 }

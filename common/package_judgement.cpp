@@ -132,8 +132,8 @@ Fault readBlockTable(PackageSource& source, RecordSink* sink, PackageLayout* lay
   if (header.reserved != 0) return Fault::BlockTableReserved;
   layout->blockCount = header.blockCount;
   Judging judging = {layout, sink, packedBlocksOffset(header.blockCount), 0};
-  Fault fault = eachRecord(source, table + BlockTableHeaderSize, header.blockCount,
-                           BlockRecordSize, BlocksBatch, Fault::BlocksPastEnd, takeBlock, judging);
+  Fault fault = eachRecord(source, table + BlockTableHeaderSize, header.blockCount, BlockRecordSize,
+                           BlocksBatch, Fault::BlocksPastEnd, takeBlock, judging);
   if (fault != Fault::None) return fault;
   if (judging.unpacked != layout->unpackedSize) return Fault::BlocksSumWrong;
   layout->contentsEnd = table + judging.nextBlock;

@@ -31,8 +31,8 @@ enum class Fault : uint8_t {
   CheckUnreadable,  // the "package/check" record holds no check text
   ContentsUnreadable,
   CheckMismatch,
-  CompressionUnknown,  // a "package/compression" record of another value than CompressionLzma2
-  BlocksPastEnd,       // the block table ends past the end of the file, or cannot be read
+  CompressionUnknown,    // a "package/compression" record of another value than CompressionLzma2
+  BlocksPastEnd,         // the block table ends past the end of the file, or cannot be read
   BlockTableReserved,    // the table's reserved field is not 0
   BlockOffsetWrong,      // a block does not follow the one before without a gap
   BlockMethodUnknown,    // ... has no BlockMethod
@@ -52,15 +52,15 @@ struct PackageLayout {
   int32_t checkIndex = -1;  // the first "package/check" record; -1 without one
   bool checkRead = false;   // its value is a check text, the hash in `check`
   uint32_t check = 0;
-  bool compressed = false;         // a "package/compression" record
-  bool compressionKnown = false;   // ... of the value CompressionLzma2
-  uint64_t unpackedSize = 0;       // the entries' bytes
-  uint32_t blockCount = 0;         // of a compressed package
-  uint32_t largestBlock = 0;       // the most bytes a block unpacks to
-  uint32_t largestPacked = 0;      // ... or takes packed
-  uint64_t contentsEnd = 0;  // just past the last file's bytes, or the last block
-  uint32_t faultEntry = 0;   // the entry a fault of an entry is about
-  uint32_t faultBlock = 0;   // the block a fault of a block is about
+  bool compressed = false;        // a "package/compression" record
+  bool compressionKnown = false;  // ... of the value CompressionLzma2
+  uint64_t unpackedSize = 0;      // the entries' bytes
+  uint32_t blockCount = 0;        // of a compressed package
+  uint32_t largestBlock = 0;      // the most bytes a block unpacks to
+  uint32_t largestPacked = 0;     // ... or takes packed
+  uint64_t contentsEnd = 0;       // just past the last file's bytes, or the last block
+  uint32_t faultEntry = 0;        // the entry a fault of an entry is about
+  uint32_t faultBlock = 0;        // the block a fault of a block is about
 };
 
 /// Receives the records in order as the judgement reads them.

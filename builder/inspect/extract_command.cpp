@@ -17,6 +17,7 @@
 #include "platform/code_page.h"
 #include "platform/disk_space.h"
 #include "platform/output_file.h"
+#include "platform/worker_thread.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ struct Quiet : WriteObserver {
   void wrote(uint32_t) override {}
 };
 
-bool writeOne(PackageFile& file, const std::string& root, const Planned& planned, uint64_t offset,
+bool writeOne(PackageContents& contents, const std::string& root, const Planned& planned,
               FolderLevels* levels) {
   std::string target = placeOf(root, planned, planned.parts.size());
   std::u16string path = wide(target);
@@ -106,7 +107,7 @@ bool writeOne(PackageFile& file, const std::string& root, const Planned& planned
     reporter.setError(msg::FileNotCreate, display.c_str());
   } else if (!levels->make(&path[0], levelEnd)) {
     reporter.setError(msg::NotCreateDirectory, display.c_str());
-  } else if (writeEntryFile(file, offset, planned.entry, path.c_str(), display.c_str(), quiet)) {
+  } else if (writeEntryFile(contents, planned.entry, path.c_str(), display.c_str(), quiet)) {
     printf("%s\n", display.c_str());
     fflush(stdout);
     return true;
@@ -138,10 +139,10 @@ int extractPackage(const char* path, const char* folder) {
   }
   if (!roomFor(root, planned)) return 1;
   FolderLevels levels;
-  uint64_t offset = reader.contentsOffset();
+  PackageContents contents(file, reader.layout(), reader.blocks().data(),
+                           platform::processorCount());
   for (const Planned& one : planned) {
-    if (!writeOne(file, root, one, offset, &levels)) return 1;
-    offset += one.entry.size;
+    if (!writeOne(contents, root, one, &levels)) return 1;
   }
   return 0;
 }
