@@ -92,7 +92,6 @@ bool FolderLevels::makeLevels(char16_t* path, size_t end) {
 
 bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
                     const char* shown, WriteObserver& observer) {
-  if (!contents.ready(entry.size)) return false;
   bool existed = false;
   intptr_t out = platform::createOutput(path, entry.attributes, &existed);
   if (out == platform::NoOutput) {

@@ -38,12 +38,12 @@ class WriteObserver {
 };
 
 /// Writes `entry`'s file at `path` (its folder there already) from the next
-/// bytes of `contents`: created shared for reading once its first bytes are
-/// at hand, written in blocks, its time set through the handle that wrote it,
-/// its attribute bits once it is closed. False at the first failure, recorded
-/// with `shown` as subject: "File not create ", "Error wtite in file:", "Error
-/// with set dtate modify ", or the failure of `contents` with the package's
-/// name; a file it made is then removed (one it replaced was emptied when it
-/// was made).
+/// bytes of `contents`, which the caller made ready for it before it made the
+/// folder: created shared for reading, written in blocks, its time set through
+/// the handle that wrote it, its attribute bits once it is closed. False at
+/// the first failure, recorded with `shown` as subject: "File not create ",
+/// "Error wtite in file:", "Error with set dtate modify ", or the failure of
+/// `contents` with the package's name; a file it made is then removed (one it
+/// replaced was emptied when it was made).
 bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
                     const char* shown, WriteObserver& observer);

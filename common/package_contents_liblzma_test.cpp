@@ -18,7 +18,9 @@ namespace {
 using testing_support::ImageBlock;
 using testing_support::PackageImage;
 
-std::string text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string text(const std::vector<uint8_t>& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // A block of liblzma's raw LZMA2 (after its x86 filter when asked), its
 // dictionary property the least that holds the block.

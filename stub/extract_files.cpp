@@ -50,6 +50,8 @@ bool FileOpsSelf::extractFiles(const Progress& progress) {
     InstallLine line(progress, entry, path.c_str());
     if (!entryPath(entry, layout.codePage, &wide)) {
       refuse(Fault::NameUndecodable);
+    } else if (!contents.ready(entry.size)) {
+      // Nothing is made for a file whose first bytes do not decode.
     } else if (!levels.make(wide.text, wide.levelEnd)) {
       reporter.setError(msg::NotCreateDirectory, path.c_str());
     } else if (writeEntryFile(contents, entry, wide.text, path.c_str(), line)) {

@@ -105,6 +105,8 @@ bool writeOne(PackageContents& contents, const std::string& root, const Planned&
   Quiet quiet;
   if (path.empty()) {
     reporter.setError(msg::FileNotCreate, display.c_str());
+  } else if (!contents.ready(planned.entry.size)) {
+    // Nothing is made for a file whose first bytes do not decode.
   } else if (!levels->make(&path[0], levelEnd)) {
     reporter.setError(msg::NotCreateDirectory, display.c_str());
   } else if (writeEntryFile(contents, planned.entry, path.c_str(), display.c_str(), quiet)) {
