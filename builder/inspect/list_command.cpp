@@ -92,10 +92,10 @@ int listPackage(const char* path) {
   if (sound(judgement.verdict)) {
     for (const TargetTwin& twin : targetTwins(reader)) printf("%s\n", twinWarning(twin).c_str());
   }
+  if (reader.layout().compressed && reader.layout().compressionKnown) printPacked(reader);
   printf("%s %s, %s bytes, check %s\n", std::to_string(files).c_str(),
          files == 1 ? "file" : "files", std::to_string(bytes).c_str(),
          verdictText(judgement).c_str());
-  if (reader.layout().compressed && reader.layout().compressionKnown) printPacked(reader);
   fflush(stdout);
   return sound(judgement.verdict) ? 0 : 1;
 }
