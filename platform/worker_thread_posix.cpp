@@ -1,6 +1,6 @@
 #include <pthread.h>
+#include <sched.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include "platform/worker_thread.h"
 
@@ -21,8 +21,11 @@ void* run(void* start) {
 
 }  // namespace
 
+// Those of its affinity mask: a process held to fewer gains nothing from more.
 uint32_t processorCount() {
-  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  int count = CPU_COUNT(&set);
   return count > 0 ? static_cast<uint32_t>(count) : 1;
 }
 

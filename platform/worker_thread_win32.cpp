@@ -20,10 +20,15 @@ DWORD WINAPI run(void* start) {
 
 }  // namespace
 
+// Those of its affinity mask: a process held to fewer gains nothing from more.
+// The process's own pseudo-handle, -1, saves an import of GetCurrentProcess.
 uint32_t processorCount() {
-  SYSTEM_INFO info;
-  GetSystemInfo(&info);
-  return info.dwNumberOfProcessors ? info.dwNumberOfProcessors : 1;
+  DWORD_PTR mask = 0, system = 0;
+  uint32_t count = 0;
+  if (GetProcessAffinityMask(reinterpret_cast<HANDLE>(-1), &mask, &system)) {
+    for (; mask; mask &= mask - 1) ++count;
+  }
+  return count ? count : 1;
 }
 
 // A 32-bit process has little address space: a reservation of 64 KiB, not
