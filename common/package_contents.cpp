@@ -18,8 +18,8 @@ struct PackageContents::Slot {
   const BlockRecord* block = nullptr;
   uint8_t* out = nullptr;
   uint8_t* packed = nullptr;
+  platform::ThreadStart start = {decodeJob, this};
   intptr_t thread = platform::NoThread;
-  bool read = false;
   bool decoded = false;
   Lzma2Decoder decoder;
 };
@@ -35,7 +35,10 @@ PackageContents::PackageContents(PackageSource& package, const PackageLayout& la
   uint32_t room = (layout.largestBlock + 15) & ~15u;
   uint32_t packed = layout.largestPacked < MemoryBudget ? layout.largestPacked : MemoryBudget;
   uint32_t fit = MemoryBudget / (room + packed + static_cast<uint32_t>(sizeof(Slot)));
+  // One slot more than threads: the block being written holds one while the
+  // others decode. A single processor decodes on the caller's thread alone.
   uint32_t wanted = threads < MostThreads ? threads : MostThreads;
+  wanted += wanted > 1;
   wanted = wanted < fit ? wanted : fit;
   wanted = wanted < blockCount_ ? wanted : blockCount_;
   wanted = wanted ? wanted : 1;
@@ -73,21 +76,24 @@ void PackageContents::decodeJob(void* context) {
 void PackageContents::launch(Slot& slot, uint32_t index) {
   const BlockRecord& block = blocks_[index];
   slot.block = &block;
-  slot.read = slot.decoded = false;
+  slot.decoded = false;
   bool stored = block.method == BlockStored;
   uint8_t* to = stored ? slot.out : slot.packed;
   for (uint32_t at = 0; at < block.packedSize;) {
     uint32_t n = block.packedSize - at < BufferSize ? block.packedSize - at : BufferSize;
     const uint8_t* bytes = package_.bytesAt(offset_ + block.offset + at, n);
-    if (!bytes) return;
+    if (!bytes) {
+      // Shown once the block's turn comes, unless a failure comes first.
+      if (!reporter.error) reporter.setError(msg::ErrorReadingFile, package_.name());
+      return;
+    }
     memcpy(to + at, bytes, n);
     at += n;
   }
-  slot.read = true;
   if (stored) {
     slot.decoded = true;
   } else if (count_ == 1 ||
-             (slot.thread = platform::startThread(decodeJob, &slot)) == platform::NoThread) {
+             (slot.thread = platform::startThread(&slot.start)) == platform::NoThread) {
     decodeJob(&slot);
   }
 }
@@ -97,21 +103,18 @@ bool PackageContents::fetch() {
   if (index_ > 0 && index_ - 1 + count_ < blockCount_) {
     launch(slots_[(index_ - 1) % count_], index_ - 1 + count_);
   }
-  Slot* slot = index_ < blockCount_ ? &slots_[index_ % count_] : nullptr;
-  if (slot && slot->thread != platform::NoThread) {
-    platform::joinThread(slot->thread);
-    slot->thread = platform::NoThread;
+  Slot& slot = slots_[index_ % count_];
+  if (slot.thread != platform::NoThread) {
+    platform::joinThread(slot.thread);
+    slot.thread = platform::NoThread;
   }
-  if (!slot || !slot->read || !slot->decoded) {
-    if (!reporter.error) {
-      bool damaged = slot && slot->read;
-      reporter.setError(damaged ? msg::PackageDamaged : msg::ErrorReadingFile, package_.name());
-    }
+  if (index_ >= blockCount_ || !slot.decoded) {
+    if (!reporter.error) reporter.setError(msg::PackageDamaged, package_.name());
     return false;
   }
   ++index_;
-  cursor_ = slot->out;
-  left_ = slot->block->unpackedSize;
+  cursor_ = slot.out;
+  left_ = slot.block->unpackedSize;
   return true;
 }
 

@@ -35,8 +35,9 @@ class PackageContents {
   /// next call. Null, recorded in `reporter`, when they cannot be had ("Error
   /// reading file" with the package's name, unless reading recorded more).
   const uint8_t* next(uint32_t most, uint32_t* got);
-  /// How many blocks decode at once.
-  uint32_t threads() const { return count_; }
+  /// How many blocks are decoded or decoding at once: one more than the
+  /// threads, the one being taken.
+  uint32_t slots() const { return count_; }
 
  private:
   struct Slot;

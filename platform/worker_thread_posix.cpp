@@ -7,14 +7,12 @@
 namespace platform {
 namespace {
 
-struct Start {
-  ThreadJob job;
-  void* context;
+struct Started {
   pthread_t thread;
 };
 
 void* run(void* start) {
-  Start* taken = static_cast<Start*>(start);
+  const ThreadStart* taken = static_cast<const ThreadStart*>(start);
   taken->job(taken->context);
   return nullptr;
 }
@@ -29,28 +27,27 @@ uint32_t processorCount() {
   return count > 0 ? static_cast<uint32_t>(count) : 1;
 }
 
-// The handle is the start record, freed once the thread is joined.
-intptr_t startThread(ThreadJob job, void* context) {
-  Start* start = static_cast<Start*>(malloc(sizeof(Start)));
-  if (!start) return NoThread;
-  start->job = job;
-  start->context = context;
+// A record freed once the thread is joined: pthread_t need not fit intptr_t.
+intptr_t startThread(const ThreadStart* start) {
+  Started* started = static_cast<Started*>(malloc(sizeof(Started)));
+  if (!started) return NoThread;
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, 64 << 10);
-  bool started = pthread_create(&start->thread, &attributes, run, start) == 0;
+  bool made =
+      pthread_create(&started->thread, &attributes, run, const_cast<ThreadStart*>(start)) == 0;
   pthread_attr_destroy(&attributes);
-  if (!started) {
-    free(start);
+  if (!made) {
+    free(started);
     return NoThread;
   }
-  return reinterpret_cast<intptr_t>(start);
+  return reinterpret_cast<intptr_t>(started);
 }
 
 void joinThread(intptr_t thread) {
-  Start* start = reinterpret_cast<Start*>(thread);
-  pthread_join(start->thread, nullptr);
-  free(start);
+  Started* started = reinterpret_cast<Started*>(thread);
+  pthread_join(started->thread, nullptr);
+  free(started);
 }
 
 }  // namespace platform

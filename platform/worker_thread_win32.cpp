@@ -1,4 +1,3 @@
-#include <stdlib.h>
 #include <windows.h>
 
 #include "platform/worker_thread.h"
@@ -6,15 +5,9 @@
 namespace platform {
 namespace {
 
-struct Start {
-  ThreadJob job;
-  void* context;
-};
-
 DWORD WINAPI run(void* start) {
-  Start taken = *static_cast<Start*>(start);
-  free(start);
-  taken.job(taken.context);
+  const ThreadStart* taken = static_cast<const ThreadStart*>(start);
+  taken->job(taken->context);
   return 0;
 }
 
@@ -33,13 +26,9 @@ uint32_t processorCount() {
 
 // A 32-bit process has little address space: a reservation of 64 KiB, not
 // the program's 2 MiB, for each thread.
-intptr_t startThread(ThreadJob job, void* context) {
-  Start* start = static_cast<Start*>(malloc(sizeof(Start)));
-  if (!start) return NoThread;
-  *start = {job, context};
-  HANDLE thread =
-      CreateThread(nullptr, 64 << 10, run, start, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  if (!thread) free(start);
+intptr_t startThread(const ThreadStart* start) {
+  HANDLE thread = CreateThread(nullptr, 64 << 10, run, const_cast<ThreadStart*>(start),
+                               STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
   return reinterpret_cast<intptr_t>(thread);
 }
 
