@@ -52,23 +52,20 @@ void DataAreaHash::update(const void* bytes, size_t n) {
 // Stripes of 16 bytes, one lane each 4; a part stripe waits in pending_.
 void DataAreaHash::feed(const void* bytes, size_t n) {
   const uint8_t* p = static_cast<const uint8_t*>(bytes);
-  uint32_t held = static_cast<uint32_t>(position_ & 15);
-  position_ += n;
   while (n > 0) {
-    if (held == 0 && n >= 16) {
-      for (int i = 0; i < 4; ++i) lanes_[i] = mixLane(lanes_[i], p + 4 * i);
-      p += 16;
-      n -= 16;
-      continue;
+    uint32_t held = static_cast<uint32_t>(position_ & 15);
+    const uint8_t* stripe = p;
+    size_t take = 16;
+    if (held != 0 || n < 16) {
+      take = 16 - held < n ? 16 - held : n;
+      memcpy(pending_ + held, p, take);
+      stripe = pending_;
     }
-    size_t take = 16 - held < n ? 16 - held : n;
-    memcpy(pending_ + held, p, take);
-    held += static_cast<uint32_t>(take);
+    position_ += take;
     p += take;
     n -= take;
-    if (held == 16) {
-      for (int i = 0; i < 4; ++i) lanes_[i] = mixLane(lanes_[i], pending_ + 4 * i);
-      held = 0;
+    if ((position_ & 15) == 0) {
+      for (int i = 0; i < 4; ++i) lanes_[i] = mixLane(lanes_[i], stripe + 4 * i);
     }
   }
 }
