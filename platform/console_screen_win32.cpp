@@ -1,6 +1,7 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "platform/console_cells.h"
 #include "platform/console_screen.h"
 #include "platform/wide_text.h"
 
@@ -11,29 +12,53 @@ HANDLE output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 
 class WindowsScreen : public ConsoleScreen {
  public:
+  // Asked once: a file, a pipe or a device is no console for the whole run,
+  // and a console call on one costs as much as writing a small file.
+  WindowsScreen() {
+    DWORD mode = 0;
+    console_ = GetConsoleMode(output(), &mode) != 0;
+  }
+
   bool state(CursorState* out) override {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(output(), &info)) return false;
+    if (!console_ || !GetConsoleScreenBufferInfo(output(), &info)) return false;
     out->x = info.dwCursorPosition.X;
     out->y = info.dwCursorPosition.Y;
     out->attributes = info.wAttributes;
+    out->width = info.dwSize.X;
     return true;
   }
-  void setAttribute(uint16_t attributes) override { SetConsoleTextAttribute(output(), attributes); }
+  void setAttribute(uint16_t attributes) override {
+    if (console_) SetConsoleTextAttribute(output(), attributes);
+  }
   void setCursor(int16_t x, int16_t y) override {
     COORD at = {x, y};
-    SetConsoleCursorPosition(output(), at);
+    if (console_) SetConsoleCursorPosition(output(), at);
   }
-  void writeCell(uint16_t character) override {
-    WCHAR cell = character;
+  void writeCells(uint16_t character, uint32_t count) override {
+    WCHAR cells[64];
+    if (count > 64) count = 64;
+    for (uint32_t i = 0; i < count; ++i) cells[i] = character;
     DWORD written = 0;
-    WriteConsoleW(output(), &cell, 1, &written, nullptr);
+    if (console_) WriteConsoleW(output(), cells, count, &written, nullptr);
   }
-  void writeText(const char* text) override {
+  void writeText(const char* text) override { write(text, 0, -1); }
+  void writeFitted(const char* text, uint32_t keep, uint32_t reserve) override {
+    write(text, keep, static_cast<int32_t>(reserve));
+  }
+  void setCodePage(uint32_t codePage) override { codePage_ = codePage; }
+
+ private:
+  // `reserve` below 0: the text as it is.
+  void write(const char* text, uint32_t keep, int32_t reserve) {
     char16_t wide[1024];
-    if (isConsole() && widen(text, codePage_, wide, sizeof wide / sizeof wide[0])) {
+    if (console_ && widen(text, codePage_, wide, sizeof wide / sizeof wide[0] - 1)) {
       DWORD length = 0;
       while (wide[length]) ++length;
+      // A line filled to its last cell moves the cursor on by itself.
+      CursorState at;
+      if (reserve >= 0 && state(&at))
+        length = fitCells(wide, length, keep, at.width - at.x - reserve - 1);
       DWORD written = 0;
       WriteConsoleW(output(), wide, length, &written, nullptr);
       return;
@@ -41,19 +66,8 @@ class WindowsScreen : public ConsoleScreen {
     fputs(text, stdout);
     fflush(stdout);
   }
-  void setCodePage(uint32_t codePage) override { codePage_ = codePage; }
 
- private:
-  // Asked once: whether standard output is a console does not change in a run.
-  bool isConsole() {
-    if (console_ < 0) {
-      DWORD mode = 0;
-      console_ = GetConsoleMode(output(), &mode) ? 1 : 0;
-    }
-    return console_ == 1;
-  }
-
-  int console_ = -1;
+  bool console_ = false;
   uint32_t codePage_ = 0;
 };
 
