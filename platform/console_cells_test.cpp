@@ -28,14 +28,18 @@ TEST(ConsoleCells, WideAndFullwidthCharactersTakeTwo) {
     char16_t c;
     uint32_t cells;
   } cases[] = {
-      {u'a', 1},      {u'\u00e9', 1}, {u'\u2588', 1},  // the bar's block
-      {u'\u1100', 2},                                  // Hangul jamo
-      {u'\u3042', 2},                                  // hiragana
-      {u'\u65e5', 2}, {u'\u672c', 2},                  // CJK ideographs
-      {u'\uac00', 2},                                  // Hangul syllable
-      {u'\uff21', 2},                                  // fullwidth A
-      {u'\uff61', 1},                                  // halfwidth katakana
-      {char16_t{0xD840}, 1}, {char16_t{0xDC00}, 1},  // each half of a pair
+      {u'a', 1},
+      {u'\u00e9', 1},
+      {u'\u2588', 1},  // the bar's block
+      {u'\u1100', 2},  // Hangul jamo
+      {u'\u3042', 2},  // hiragana
+      {u'\u65e5', 2},
+      {u'\u672c', 2},  // CJK ideographs
+      {u'\uac00', 2},  // Hangul syllable
+      {u'\uff21', 2},  // fullwidth A
+      {u'\uff61', 1},  // halfwidth katakana
+      {char16_t{0xD840}, 1},
+      {char16_t{0xDC00}, 1},  // each half of a pair
   };
   for (const auto& c : cases) EXPECT_EQ(cellsOf(c.c), c.cells) << std::hex << int(c.c);
 }

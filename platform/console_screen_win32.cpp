@@ -8,39 +8,51 @@
 namespace platform {
 namespace {
 
-HANDLE output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+// A text and the line ends held before it ("successfully.\n" and the like).
+constexpr DWORD TextRoom = 1024, HeldRoom = 64;
 
 class WindowsScreen : public ConsoleScreen {
  public:
   // Asked once: a file, a pipe or a device is no console for the whole run,
-  // and a console call on one costs as much as writing a small file.
-  WindowsScreen() {
+  // and a console call on one costs as much as writing a small file. A file
+  // or a device takes the text in blocks, written at the latest on exit; a
+  // pipe's reader, and a console beside its own calls, take each text at once.
+  WindowsScreen() : output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
     DWORD mode = 0;
-    console_ = GetConsoleMode(output(), &mode) != 0;
+    console_ = GetConsoleMode(output_, &mode) != 0;
+    flushEach_ = console_ || GetFileType(output_) == FILE_TYPE_PIPE;
+    if (!flushEach_) setvbuf(stdout, nullptr, _IOFBF, 4096);
   }
+  ~WindowsScreen() override { flush(); }
 
   bool state(CursorState* out) override {
+    flush();
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!console_ || !GetConsoleScreenBufferInfo(output(), &info)) return false;
+    if (!console_ || !GetConsoleScreenBufferInfo(output_, &info)) return false;
     out->x = info.dwCursorPosition.X;
     out->y = info.dwCursorPosition.Y;
     out->attributes = info.wAttributes;
-    out->width = info.dwSize.X;
+    out->width = width_ = info.dwSize.X;
     return true;
   }
   void setAttribute(uint16_t attributes) override {
-    if (console_) SetConsoleTextAttribute(output(), attributes);
+    flush();
+    if (console_) SetConsoleTextAttribute(output_, attributes);
   }
   void setCursor(int16_t x, int16_t y) override {
+    flush();
     COORD at = {x, y};
-    if (console_) SetConsoleCursorPosition(output(), at);
+    if (console_) SetConsoleCursorPosition(output_, at);
+    lineStart_ = false;
   }
   void writeCells(uint16_t character, uint32_t count) override {
+    flush();
     WCHAR cells[64];
     if (count > 64) count = 64;
     for (uint32_t i = 0; i < count; ++i) cells[i] = character;
     DWORD written = 0;
-    if (console_) WriteConsoleW(output(), cells, count, &written, nullptr);
+    if (console_) WriteConsoleW(output_, cells, count, &written, nullptr);
+    lineStart_ = false;
   }
   void writeText(const char* text) override { write(text, 0, -1); }
   void writeFitted(const char* text, uint32_t keep, uint32_t reserve) override {
@@ -49,26 +61,49 @@ class WindowsScreen : public ConsoleScreen {
   void setCodePage(uint32_t codePage) override { codePage_ = codePage; }
 
  private:
-  // `reserve` below 0: the text as it is.
+  // `reserve` below 0: the text as it is. A text that ends its line waits
+  // for what comes next, so that the lines of a file go in one call.
   void write(const char* text, uint32_t keep, int32_t reserve) {
-    char16_t wide[1024];
-    if (console_ && widen(text, codePage_, wide, sizeof wide / sizeof wide[0] - 1)) {
-      DWORD length = 0;
-      while (wide[length]) ++length;
-      // A line filled to its last cell moves the cursor on by itself.
-      CursorState at;
-      if (reserve >= 0 && state(&at))
-        length = fitCells(wide, length, keep, at.width - at.x - reserve - 1);
-      DWORD written = 0;
-      WriteConsoleW(output(), wide, length, &written, nullptr);
+    // After a line's end the text starts at the first cell: nothing to ask.
+    CursorState at = {0, 0, 0, width_};
+    bool fit = reserve >= 0 && (lineStart_ || state(&at)) && at.width > 0;
+    char16_t line[HeldRoom + TextRoom];
+    char16_t* wide = line + held_;
+    if (!console_ || !widen(text, codePage_, wide, TextRoom - 1)) {
+      flush();
+      fputs(text, stdout);
+      if (flushEach_) fflush(stdout);
       return;
     }
-    fputs(text, stdout);
-    fflush(stdout);
+    DWORD length = 0;
+    while (wide[length]) ++length;
+    // A line filled to its last cell moves the cursor on by itself.
+    if (fit) length = fitCells(wide, length, keep, at.width - at.x - reserve - 1);
+    if (length > 0) lineStart_ = wide[length - 1] == u'\n';
+    for (DWORD i = 0; i < held_; ++i) line[i] = heldText_[i];
+    length += held_;
+    held_ = 0;
+    if (lineStart_ && length <= HeldRoom) {
+      for (; held_ < length; ++held_) heldText_[held_] = line[held_];
+      return;
+    }
+    DWORD written = 0;
+    WriteConsoleW(output_, line, length, &written, nullptr);
+  }
+  void flush() {
+    DWORD written = 0;
+    if (held_ > 0) WriteConsoleW(output_, heldText_, held_, &written, nullptr);
+    held_ = 0;
   }
 
+  HANDLE output_;
   bool console_ = false;
+  bool flushEach_ = true;
+  bool lineStart_ = false;  // the text so far ends a line: the cursor is at its first cell
+  int16_t width_ = 0;
   uint32_t codePage_ = 0;
+  DWORD held_ = 0;
+  char16_t heldText_[HeldRoom];
 };
 
 WindowsScreen screen;

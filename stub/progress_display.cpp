@@ -58,9 +58,10 @@ void ProgressDisplay::showPercent(uint32_t total, uint32_t done, uint16_t attrib
 
 void ProgressDisplay::showBar(uint32_t total, uint32_t done, uint16_t attribute) {
   if (total == 0) return;
-  platform::CursorState start = remembered(screen_);
   if (barPending_) {
     if (done > total) return;
+    // Asked once a run: only the displays change the attribute, and put it back.
+    attributes_ = remembered(screen_).attributes;
     screen_.writeText("\n");
     platform::CursorState bar = remembered(screen_);
     screen_.writeCells(FullBlock, BarCells);
@@ -72,9 +73,9 @@ void ProgressDisplay::showBar(uint32_t total, uint32_t done, uint16_t attribute)
   uint32_t percent = done < total ? percentOf(done, total) : 100;
   uint32_t cells = percent >= painted_ + 2 ? (percent - painted_) / 2 : 0;
   if (cells > 0) {
-    screen_.setAttribute(attribute ? attribute : start.attributes);
+    screen_.setAttribute(attribute ? attribute : attributes_);
     screen_.writeCells(FullBlock, cells);
-    screen_.setAttribute(start.attributes);
+    screen_.setAttribute(attributes_);
     painted_ += 2 * cells;
   }
   if (percent >= 100) {

@@ -36,7 +36,8 @@ class ProgressDisplay {
  private:
   platform::ConsoleScreen& screen_;
   bool barPending_ = true;
-  uint32_t painted_ = 0;  // percent covered by painted cells; always even
+  uint16_t attributes_ = 0;  // the console's own, for the bar
+  uint32_t painted_ = 0;     // percent covered by painted cells; always even
 };
 
 /// showPercent for "percent", showBar for "bar" (exact), null for anything
