@@ -31,7 +31,7 @@ void FileOperations::openRead(const char* path) {
   }
   if (reporter.error) return;
   // Opening a pipe waits for a writer, and a device may never end: no contents.
-  file = fileStat.isSpecial ? nullptr : fopen(path, "rb");
+  file = fileStat.isSpecial ? nullptr : platform::openFile(path, "rb");
   if (!file) {
     reporter.setError(msg::FileNotOpened, path);
     return;
@@ -84,7 +84,7 @@ bool FileOperations::makeFolder(const char* path) {
 
 void FileOperations::createWrite(const char* path) {
   if (!makeFolder(path)) return;
-  file = fopen(path, "wb");
+  file = platform::openFile(path, "wb");
   if (!file) {
     reporter.setError(msg::FileNotCreate, path);
     return;

@@ -1,7 +1,5 @@
 #include "common/msg_inf_err.h"
 
-#include <stdio.h>
-
 MsgInfErr reporter;
 
 void MsgInfErr::setError(const char* text, const char* subject) {
@@ -11,11 +9,4 @@ void MsgInfErr::setError(const char* text, const char* subject) {
     message.append(subject);
   }
   error = true;
-}
-
-void MsgInfErr::show() {
-  fputs(message.c_str(), stdout);
-  fputc('\n', stdout);
-  fflush(stdout);
-  error = false;
 }

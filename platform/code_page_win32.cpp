@@ -20,25 +20,28 @@ bool decodeCodePage(uint32_t codePage, const std::string& bytes, std::u16string*
 
 }  // namespace
 
-bool decodeAnsi(const std::string& text, std::u16string* out) {
-  return decodeCodePage(CP_ACP, text, out);
-}
-
 std::string programTextToUtf8(const std::string& text) {
   std::u16string wide;
   return decodeCodePage(CP_ACP, text, &wide) ? encodeUtf8(wide) : text;
 }
 
-std::string utf8ToProgramText(const std::string& text) {
+std::string savedTextToUtf8(const std::string& text) {
+  return isUtf8(text) ? text : programTextToUtf8(text);
+}
+
+std::string utf8ToSavedText(const std::string& text) {
   std::u16string wide;
   if (text.empty() || !decodeUtf8(text, &wide)) return text;
   const WCHAR* units = reinterpret_cast<const WCHAR*>(wide.data());
   int count = static_cast<int>(wide.size());
-  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, "?", nullptr);
-  if (n <= 0) return text;
+  BOOL lost = FALSE;
+  int n =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, nullptr, 0, nullptr, &lost);
+  if (n <= 0 || lost) return text;
   std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, &out[0], n, "?", nullptr);
-  return out;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, &out[0], n, nullptr, &lost);
+  // An ANSI form that happens to read as UTF-8 would open as other characters.
+  return lost || savedTextToUtf8(out) != text ? text : out;
 }
 
 }  // namespace platform

@@ -11,6 +11,6 @@ bool readInputByte(char* c) {
   return true;
 }
 
-char typedToProgram(char c) { return c; }
+std::string typedToUtf8(const std::string& line) { return line; }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "base/utf8.h"
 #include "platform/console_input.h"
 
 namespace platform {
@@ -12,11 +13,13 @@ bool readInputByte(char* c) {
   return true;
 }
 
-char typedToProgram(char c) {
-  char in[1] = {c};
-  char out[1] = {c};
-  OemToCharBuffA(in, out, 1);
-  return out[0];
+std::string typedToUtf8(const std::string& line) {
+  int length = static_cast<int>(line.size());
+  int n = MultiByteToWideChar(CP_OEMCP, 0, line.data(), length, nullptr, 0);
+  if (n <= 0) return line;
+  std::u16string wide(static_cast<size_t>(n), u'\0');
+  MultiByteToWideChar(CP_OEMCP, 0, line.data(), length, reinterpret_cast<WCHAR*>(&wide[0]), n);
+  return encodeUtf8(wide);
 }
 
 }  // namespace platform

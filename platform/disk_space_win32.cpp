@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/disk_space.h"
+#include "platform/wide_text.h"
 
 namespace platform {
 namespace {
@@ -70,8 +71,10 @@ void identify(const WCHAR* volume, char16_t* out) {
 }  // namespace
 
 bool freeBytes(const char* where, uint64_t* out) {
+  WCHAR wide[MAX_PATH];
+  if (!widen(where, Utf8Texts, reinterpret_cast<char16_t*>(wide), MAX_PATH)) return false;
   ULARGE_INTEGER available;
-  if (!GetDiskFreeSpaceExA(where[0] ? where : nullptr, &available, nullptr, nullptr)) return false;
+  if (!GetDiskFreeSpaceExW(wide[0] ? wide : nullptr, &available, nullptr, nullptr)) return false;
   *out = available.QuadPart;
   return true;
 }

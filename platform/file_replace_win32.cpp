@@ -25,7 +25,7 @@ struct PendingFile::State {
   std::wstring target;  // the final name
   std::wstring named;   // the file's own name, while it has it
   std::wstring copy;    // workPath's private copy
-  std::string work;     // the copy's path in the ANSI code page
+  std::string work;     // the copy's path in UTF-8, as the builder names files
   bool marked = false;  // the system removes the file when the handle is closed
 };
 
@@ -54,25 +54,23 @@ struct Hold {
 PendingFile::State* active = nullptr;  // the file the handler removes
 
 std::wstring widen(const char* text) {
-  int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, nullptr, 0);
   if (n <= 1) return std::wstring();
   std::wstring out(static_cast<size_t>(n), L'\0');
-  if (MultiByteToWideChar(CP_ACP, 0, text, -1, &out[0], n) != n) return std::wstring();
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, -1, &out[0], n) != n)
+    return std::wstring();
   out.resize(static_cast<size_t>(n - 1));
   return out;
 }
 
-// `text` in the ANSI code page; false when a character would not come back.
+// `text` in UTF-8; false for an unpaired surrogate, which would not come back.
 bool narrow(const std::wstring& text, std::string* out) {
-  bool utf8 = GetACP() == CP_UTF8;  // which knows no best fit and no default character
-  BOOL lossy = FALSE;
-  DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
-  BOOL* lost = utf8 ? nullptr : &lossy;
-  int n = WideCharToMultiByte(CP_ACP, flags, text.c_str(), -1, nullptr, 0, nullptr, lost);
-  if (n <= 1 || lossy) return false;
+  int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0, nullptr,
+                              nullptr);
+  if (n <= 1) return false;
   std::string bytes(static_cast<size_t>(n), '\0');
-  if (WideCharToMultiByte(CP_ACP, flags, text.c_str(), -1, &bytes[0], n, nullptr, lost) != n ||
-      lossy)
+  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.c_str(), -1, &bytes[0], n, nullptr,
+                          nullptr) != n)
     return false;
   bytes.resize(static_cast<size_t>(n - 1));
   *out = bytes;
@@ -264,8 +262,7 @@ std::wstring hiddenName() {
 
 // The private copy for workPath: a new empty file of its own name in the
 // user's temporary folder, which on Windows only that user (and the system's
-// administrators) may change. False when there is none that the ANSI code
-// page can name.
+// administrators) may change. False when there is none that UTF-8 can name.
 bool makeCopy(std::wstring* copy, std::string* work) {
   WCHAR folder[MAX_PATH + 1];
   DWORD n = GetTempPathW(MAX_PATH + 1, folder);
@@ -273,9 +270,6 @@ bool makeCopy(std::wstring* copy, std::string* work) {
   if (n == 0 || n > MAX_PATH || !GetTempFileNameW(folder, L"sfx", 0, name)) return false;
   *copy = name;
   if (narrow(*copy, work)) return true;
-  WCHAR brief[MAX_PATH];
-  DWORD length = GetShortPathNameW(name, brief, MAX_PATH);
-  if (length > 0 && length < MAX_PATH && narrow(brief, work)) return true;
   DeleteFileW(name);
   copy->clear();
   return false;

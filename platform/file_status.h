@@ -1,4 +1,5 @@
-// File status, attributes and folder creation, by narrow path.
+// File status, attributes, folder creation and opening, by narrow path: UTF-8
+// on Windows too, where the wide calls take it.
 #pragma once
 
 #include <stdint.h>
@@ -33,5 +34,8 @@ bool openFileLength(FILE* file, uint64_t* out);
 /// Creates one folder level. Returns 0, or the C library's error number
 /// (EEXIST when it exists already).
 int makeOneFolder(const char* path);
+
+/// fopen of `path`; null, with errno set, when it cannot.
+FILE* openFile(const char* path, const char* mode);
 
 }  // namespace platform

@@ -41,4 +41,6 @@ bool openFileLength(FILE* file, uint64_t* out) {
 
 int makeOneFolder(const char* path) { return mkdir(path, 0777) == 0 ? 0 : errno; }
 
+FILE* openFile(const char* path, const char* mode) { return fopen(path, mode); }
+
 }  // namespace platform

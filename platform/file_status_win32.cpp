@@ -1,28 +1,38 @@
-#include <direct.h>
 #include <errno.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <wchar.h>
 #include <windows.h>
 
 #include "platform/file_status.h"
+#include "platform/wide_text.h"
 
 namespace platform {
+namespace {
+
+// The UTF-8 `path` as the wide calls take it; false when it does not convert.
+bool widePath(const char* path, WCHAR (&out)[MAX_PATH]) {
+  return widen(path, Utf8Texts, reinterpret_cast<char16_t*>(out), MAX_PATH);
+}
+
+}  // namespace
 
 int queryStatus(const char* path, FileStatus* out) {
+  WCHAR wide[MAX_PATH];
+  if (!widePath(path, wide)) return ENOENT;
   struct _stat64 st;
-  if (_stat64(path, &st) != 0) return errno;
+  if (_wstat64(wide, &st) != 0) return errno;
   out->size = static_cast<uint64_t>(st.st_size);
   out->modified = st.st_mtime;
   out->isFolder = (st.st_mode & _S_IFDIR) != 0;
   out->isSpecial = (st.st_mode & (_S_IFREG | _S_IFDIR)) == 0;
-  out->attributes = queryAttributes(path);
+  out->attributes = GetFileAttributesW(wide);
   return 0;
 }
 
 uint32_t queryAttributes(const char* path) {
-  WCHAR wide[MAX_PATH] = {};
-  if (!MultiByteToWideChar(CP_ACP, 0, path, -1, wide, MAX_PATH)) return INVALID_FILE_ATTRIBUTES;
-  return GetFileAttributesW(wide);
+  WCHAR wide[MAX_PATH];
+  return widePath(path, wide) ? GetFileAttributesW(wide) : INVALID_FILE_ATTRIBUTES;
 }
 
 bool openFileLength(FILE* file, uint64_t* out) {
@@ -32,6 +42,19 @@ bool openFileLength(FILE* file, uint64_t* out) {
   return true;
 }
 
-int makeOneFolder(const char* path) { return _mkdir(path) == 0 ? 0 : errno; }
+int makeOneFolder(const char* path) {
+  WCHAR wide[MAX_PATH];
+  if (!widePath(path, wide)) return ENOENT;
+  return _wmkdir(wide) == 0 ? 0 : errno;
+}
+
+FILE* openFile(const char* path, const char* mode) {
+  WCHAR wide[MAX_PATH], wideMode[8];
+  if (!widePath(path, wide) || !widen(mode, Utf8Texts, reinterpret_cast<char16_t*>(wideMode), 8)) {
+    errno = ENOENT;
+    return nullptr;
+  }
+  return _wfopen(wide, wideMode);
+}
 
 }  // namespace platform

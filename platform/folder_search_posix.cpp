@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -12,9 +13,15 @@
 namespace platform {
 namespace {
 
+struct Name {
+  std::string name;
+  bool link;  // or perhaps one: the folder's entry does not tell
+  bool operator<(const Name& o) const { return name < o.name; }
+};
+
 struct Search {
   std::string folder;  // with its trailing "/", or empty
-  std::vector<std::string> names;
+  std::vector<Name> names;
   size_t next = 0;
 };
 
@@ -64,37 +71,56 @@ bool matches(const std::string& pattern, const std::string& name) {
   return p == pattern.size();
 }
 
+// The names of `folder` that `wanted` matches, sorted; all but "." and ".."
+// when it is null. A pattern may match those two, as on Windows: a search that
+// finds only folders tells so.
+bool readNames(const std::string& folder, const char* wanted, std::vector<Name>* out) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  while (dirent* item = readdir(dir)) {
+    const char* name = item->d_name;
+    if (wanted ? !matches(wanted, name) : strcmp(name, ".") == 0 || strcmp(name, "..") == 0) {
+      continue;
+    }
+    out->push_back({name, item->d_type == DT_LNK || item->d_type == DT_UNKNOWN});
+  }
+  closedir(dir);
+  std::sort(out->begin(), out->end());
+  return true;
+}
+
+// What `name` in `folder` is, through a link; false for a link to nothing.
+bool describe(const std::string& folder, const Name& name, FolderEntry* out) {
+  std::string path = folder + name.name;
+  FileStatus status;
+  if (queryStatus(path.c_str(), &status) != 0) return false;
+  out->attributes = status.attributes;
+  out->written = status.modified;
+  out->size = status.size;
+  out->name = name.name;
+  struct stat own;
+  if (status.isFolder && name.link && lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+    out->attributes |= FolderLinkAttribute;
+  }
+  return true;
+}
+
 bool fill(Search& search, FolderEntry* out) {
   while (search.next < search.names.size()) {
-    const std::string& name = search.names[search.next++];
-    FileStatus status;
-    std::string path = search.folder + name;
-    if (queryStatus(path.c_str(), &status) != 0 || name.size() >= sizeof out->name) continue;
-    memset(out, 0, sizeof *out);
-    out->attributes = status.attributes;
-    out->created = out->accessed = out->written = status.modified;
-    out->size = status.size;
-    memcpy(out->name, name.c_str(), name.size() + 1);
-    return true;
+    if (describe(search.folder, search.names[search.next++], out)) return true;
   }
   return false;
 }
 
 }  // namespace
 
+const bool FoldersRepeatUnmarked = true;
+
 intptr_t searchStart(const char* pattern, FolderEntry* first) {
   const char* slash = strrchr(pattern, '/');
   auto* search = new Search;
   search->folder.assign(pattern, slash ? slash + 1 - pattern : 0);
-  const char* wanted = slash ? slash + 1 : pattern;
-  DIR* dir = opendir(search->folder.empty() ? "." : search->folder.c_str());
-  if (dir) {
-    while (dirent* item = readdir(dir)) {
-      if (matches(wanted, item->d_name)) search->names.push_back(item->d_name);
-    }
-    closedir(dir);
-  }
-  std::sort(search->names.begin(), search->names.end());
+  readNames(search->folder, slash ? slash + 1 : pattern, &search->names);
   if (!fill(*search, first)) {
     delete search;
     return NoSearch;
@@ -107,5 +133,17 @@ bool searchNext(intptr_t search, FolderEntry* next) {
 }
 
 void searchEnd(intptr_t search) { delete reinterpret_cast<Search*>(search); }
+
+bool listFolder(const std::string& folder, std::vector<FolderEntry>* out) {
+  std::vector<Name> names;
+  if (!readNames(folder, nullptr, &names)) return false;
+  out->clear();
+  out->reserve(names.size());
+  FolderEntry entry;
+  for (const Name& name : names) {
+    if (describe(folder, name, &entry)) out->push_back(entry);
+  }
+  return true;
+}
 
 }  // namespace platform

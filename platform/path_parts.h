@@ -21,4 +21,14 @@ bool splitPath(const char* path, PathParts* parts);
 /// length; empty when `path` is a bare name.
 std::string folderOf(const std::string& path);
 
+/// The separator the system's paths take between levels ("\\" on Windows).
+extern const char LevelSeparator;
+
+/// True when `c` separates levels of a path.
+bool isLevelSeparator(char c);
+
+/// A description's source path as the system takes it: on POSIX a back slash
+/// separates levels, as on Windows, and becomes "/"; Windows takes it as it is.
+std::string sourcePath(const std::string& path);
+
 }  // namespace platform

@@ -26,6 +26,19 @@ bool splitPath(const char* path, PathParts* parts) {
          copyPart(parts->extension, sizeof parts->extension, dot, end - dot);
 }
 
+const char LevelSeparator = '/';
+
+bool isLevelSeparator(char c) { return c == '/'; }
+
+// No name on Windows holds a back slash, so a source of one could never be packed.
+std::string sourcePath(const std::string& path) {
+  std::string out = path;
+  for (char& c : out) {
+    if (c == '\\') c = '/';
+  }
+  return out;
+}
+
 std::string folderOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

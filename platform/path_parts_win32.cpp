@@ -10,6 +10,12 @@ bool splitPath(const char* path, PathParts* parts) {
                       sizeof parts->extension) == 0;
 }
 
+const char LevelSeparator = '\\';
+
+bool isLevelSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string sourcePath(const std::string& path) { return path; }
+
 std::string folderOf(const std::string& path) {
   size_t slash = path.find_last_of("\\/:");
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

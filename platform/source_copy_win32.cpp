@@ -1,11 +1,12 @@
 #include <errno.h>
 
+#include "platform/file_status.h"
 #include "platform/source_copy.h"
 
 namespace platform {
 
 FILE* openSource(const char* path, int* failure) {
-  FILE* file = fopen(path, "rb");
+  FILE* file = openFile(path, "rb");
   if (!file) *failure = errno;
   return file;
 }

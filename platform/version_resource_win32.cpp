@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/version_resource.h"
+#include "platform/wide_text.h"
 
 namespace platform {
 namespace {
@@ -52,11 +53,11 @@ const VersionApi& versionApi() {
 
 const WCHAR* wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(text); }
 
-// The narrow path in the ANSI code page as the wide functions take it; empty
-// when it does not convert.
+// The builder's UTF-8 path as the wide functions take it; empty when it does
+// not convert.
 struct WidePath {
   explicit WidePath(const char* path) {
-    if (!MultiByteToWideChar(CP_ACP, 0, path, -1, text, MAX_PATH)) text[0] = 0;
+    if (!widen(path, Utf8Texts, reinterpret_cast<char16_t*>(text), MAX_PATH)) text[0] = 0;
   }
   WCHAR text[MAX_PATH];
 };

@@ -13,12 +13,10 @@ LINUX = [SFXBUILD_LINUX]
 WIN32 = [WINE_RUN, SFXBUILD_WIN32]
 MODIFIED = 1650000000  # 2022-04-15 05:20:00 UTC
 
-# The Windows builder sees names in Wine's ANSI code page (1252): 日本 has no
-# bytes there, so it packs the names that have.
-BUILDERS = [
-    ("linux", LINUX, ["café.txt", "naïve résumé.txt", "日本.txt"], "Données"),
-    ("win32", WIN32, ["café.txt", "naïve résumé.txt"], "Donnees"),
-]
+# The Windows builder reads names through the wide calls: 日本, which Wine's
+# ANSI code page (1252) has no bytes for, comes through as well.
+NAMES = ["café.txt", "naïve résumé.txt", "日本.txt"]
+BUILDERS = [("linux", LINUX, NAMES, "Données"), ("win32", WIN32, NAMES, "Données")]
 
 
 class NamesTest(unittest.TestCase):
@@ -72,6 +70,22 @@ class NamesTest(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stderr)
                 drive_free = os.path.join(into, "Z", *wine_path(root)[3:].split("\\"))
                 self.expect_files(os.path.join(drive_free, "out", folder), names)
+
+    def test_windows_save_keeps_ansi_unless_a_name_needs_more(self):
+        # Earlier builders saved in the ANSI code page; only a text that page
+        # cannot hold is saved as UTF-8, so nothing is lost either way.
+        cases = [("café", "café".encode("cp1252")), ("日本", "日本".encode("utf-8"))]
+        for product, saved in cases:
+            with self.subTest(product=product):
+                root = fresh(os.path.join(SCRATCH, "names", "save"))
+                write(os.path.join(root, "in.txt"),
+                      ('<product>\n<name>\n"%s"\n</name>\n</product>\n' % product).encode())
+                script = b'open "in.txt"\nsave "out.txt"\nexit\n'
+                done = subprocess.run(WIN32, input=script, cwd=root, capture_output=True,
+                                      timeout=300)
+                self.assertEqual(done.returncode, 0, done.stdout)
+                with open(os.path.join(root, "out.txt"), "rb") as f:
+                    self.assertIn(b'"' + saved + b'"', f.read())
 
 
 if __name__ == "__main__":

@@ -165,7 +165,7 @@ class PackageLayoutTest(unittest.TestCase):
             ('file name "data/missing.txt"', "No such file or directory data/missing.txt"),
             ('file name "data/*.none"', "File not found  data/*.none"),
             ('file name "data/*.dir"', "Directory empty  data/*.dir"),
-            ('file name "data/only.dir"', "Error with file data/only.dir"),
+            ('file name "data/only.dir"', "File not found  data/only.dir"),
             ('file name "%s.txt"' % ("n" * 300), "Path too long  %s.txt" % ("n" * 300)),
         ]
         for builder in BUILDERS:

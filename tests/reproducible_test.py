@@ -1,4 +1,5 @@
-"""Clean builds in another folder give the shipped programs byte for byte."""
+"""Clean builds in another folder give the shipped programs byte for byte, and
+both builders give one package byte for byte from one saved description."""
 import os
 import shutil
 import subprocess
@@ -6,7 +7,33 @@ import sys
 import tempfile
 import unittest
 
-from support.preamble import SCRATCH, TOP
+from support.preamble import SCRATCH, TOP, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
+from support.scratch import fresh, write
+
+# Back slashes as on Windows, names outside ASCII and outside Wine's ANSI code
+# page, a wildcard and a folder's tree.
+DESCRIPTION = """<installer>
+<name>
+"pkg.exe"
+</name>
+<extract>
+"C:\\Données\\"
+</extract>
+</installer>
+<file>
+<name>
+"src\\*.txt"
+</name>
+</file>
+<file>
+<name>
+"src"
+</name>
+<extract>
+"C:\\Tree\\"
+</extract>
+</file>
+"""
 
 
 def build(preset_args, binary_dir, targets):
@@ -36,6 +63,26 @@ class ReproducibleTest(unittest.TestCase):
         for program in ("win32/sfxstub.exe", "win32/sfxbuild.exe", "linux/sfxbuild"):
             self.assertTrue(same_bytes(os.path.join(out, program),
                                        os.path.join(TOP, "out", program)), program)
+
+
+class SameSourcesTest(unittest.TestCase):
+    def test_both_builders_write_one_package(self):
+        root = fresh(os.path.join(SCRATCH, "same-sources"))
+        for i, name in enumerate(["日本.txt", "café.txt", "a.txt", "sub/ü/b.txt", "sub/c.bin"]):
+            path = write(os.path.join(root, "src", name), name.encode() * (i + 1))
+            os.utime(path, (1650000000 + i, 1650000000 + i))
+        write(os.path.join(root, "description.txt"), DESCRIPTION.encode())
+        packages = []
+        for command in ([SFXBUILD_LINUX], [WINE_RUN, SFXBUILD_WIN32]):
+            done = subprocess.run(command + ["description.txt"], cwd=root, capture_output=True,
+                                  timeout=300)
+            self.assertEqual(done.returncode, 0, done.stdout)
+            with open(os.path.join(root, "pkg.exe"), "rb") as f:
+                packages.append(f.read())
+            os.remove(os.path.join(root, "pkg.exe"))
+        self.assertIn("C:\\Tree\\sub\\ü\\".encode(), packages[0])
+        self.assertIn("日本.txt".encode(), packages[0])
+        self.assertTrue(packages[0] == packages[1], "the builders' packages differ")
 
 
 if __name__ == "__main__":

@@ -245,7 +245,10 @@ class SafetyTest(unittest.TestCase):
                 write(os.path.join(cwd, "data", "ok.txt"), b"ok")
                 for element in (f'file name "data/{name}"', 'file name "data/*"'):
                     lines = build_lines("pkg.exe", element)
-                    self.assertRefusedUntouched(LINUX, cwd, lines, "Error with file data/" + name)
+                    message = "Error with file data/" + name
+                    if "\\" in name and "*" not in element:  # named, a back slash separates
+                        message = "No such file or directory data/" + name.replace("\\", "/")
+                    self.assertRefusedUntouched(LINUX, cwd, lines, message)
 
     def test_names_that_differ_only_in_case(self):
         cwd = fresh("case")

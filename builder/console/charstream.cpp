@@ -5,12 +5,13 @@
 
 char charstream::get() {
   if (cur == end && !exhausted) {
-    line.clear();
+    std::string typed;
     char c;
     while (platform::readInputByte(&c)) {
-      line.push_back(platform::typedToProgram(c));
-      if (line.back() == '\n') break;
+      typed.push_back(c);
+      if (c == '\n') break;
     }
+    line = platform::typedToUtf8(typed);
     startTypedLine();
   }
   return cur < end ? *cur++ : '\0';

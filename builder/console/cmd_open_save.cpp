@@ -9,6 +9,7 @@
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
 #include "common/msg_inf_err.h"
+#include "platform/code_page.h"
 
 namespace {
 
@@ -60,11 +61,9 @@ int32_t TokenizerCmd::cmdSave() {
   file.allocBuffer();
   std::vector<std::string> pieces;
   writeText(pieces);
-  bool written = true;
-  for (const std::string& piece : pieces) {
-    if (!(written = put(file, piece))) break;
-  }
-  if (written) file.writeBlock(file.length);
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  if (put(file, platform::utf8ToSavedText(whole))) file.writeBlock(file.length);
   if (reporter.error) showAndCount();
   file.close();
   return type = nextToken();

@@ -6,12 +6,16 @@
 
 #include "builder/console/tokenizer_cmd.h"
 #include "builder/description/text_form.h"
+#include "platform/program_text.h"
 
 int32_t TokenizerCmd::cmdView() {
   std::vector<std::string> pieces;
   writeText(pieces);
   fputc('\n', stdout);
-  for (const std::string& piece : pieces) fwrite(piece.data(), 1, piece.size(), stdout);
+  for (const std::string& piece : pieces) {
+    std::string shown = platform::utf8ToProgramText(piece);
+    fwrite(shown.data(), 1, shown.size(), stdout);
+  }
   fputc('\n', stdout);
   fflush(stdout);
   return type = nextToken();

@@ -5,6 +5,7 @@
 #include "builder/console/console_messages.h"
 #include "common/file_operations.h"
 #include "common/msg_inf_err.h"
+#include "platform/code_page.h"
 
 // Block by block, so that a file longer than one block is read whole.
 bool readSavedFile(const char* path, std::string& bytes) {
@@ -19,7 +20,10 @@ bool readSavedFile(const char* path, std::string& bytes) {
     if (nul) break;
   }
   file.close();
-  if (!reporter.error) return true;
+  if (!reporter.error) {
+    bytes = platform::savedTextToUtf8(bytes);
+    return true;
+  }
   showAndCount();
   return false;
 }

@@ -3,6 +3,6 @@
 
 #include <string>
 
-/// The bytes of a saved description up to its first NUL. False, with the
-/// message shown, when it cannot be opened or read.
+/// The text of a saved description up to its first NUL, in UTF-8. False, with
+/// the message shown, when it cannot be opened or read.
 bool readSavedFile(const char* path, std::string& bytes);

@@ -8,6 +8,7 @@
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
+#include "platform/code_page.h"
 #include "platform/current_folder.h"
 #include "platform/path_parts.h"
 
@@ -54,7 +55,7 @@ bool buildOne(const std::string& path) {
 int buildFiles(const std::vector<std::string>& files) {
   bool allBuilt = true;
   for (const std::string& file : files) {
-    if (!buildOne(file)) allBuilt = false;
+    if (!buildOne(platform::programTextToUtf8(file))) allBuilt = false;
   }
   return allBuilt && !anyBuildFailed ? 0 : 1;
 }

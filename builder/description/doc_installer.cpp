@@ -2,13 +2,18 @@
 
 #include <stdio.h>
 
+#include "platform/program_text.h"
+
 DocInstaller docInstaller;
 
 namespace {
 
 // The description speaks for itself on standard output; it never raises the
 // reporter's flag.
-void say(const std::string& line) { fwrite(line.data(), 1, line.size(), stdout); }
+void say(const std::string& line) {
+  std::string shown = platform::utf8ToProgramText(line);
+  fwrite(shown.data(), 1, shown.size(), stdout);
+}
 
 }  // namespace
 

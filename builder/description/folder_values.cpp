@@ -4,7 +4,6 @@
 #include "common/entry_rules.h"
 #include "common/package_check.h"
 #include "common/package_format.h"
-#include "platform/code_page.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ void collect(const NodeList& nodes, FolderJudge judge, std::vector<FolderProblem
 const char* windowsFolderFault(const std::string& folder) {
   // A folder too long for an entry is refused as such when the files are collected.
   if (folder.size() >= PathRoom) return nullptr;
-  // Judged as the package will carry it: in UTF-8.
-  switch (narrowPathFault(platform::programTextToUtf8(folder).c_str(), Utf8CodePage)) {
+  // Judged as the package will carry it: in UTF-8, as the builder holds it.
+  switch (narrowPathFault(folder.c_str(), Utf8CodePage)) {
     case PathFault::None:
       return nullptr;
     case PathFault::Character:

@@ -52,7 +52,7 @@ bool FileSearch::findFirst(const char* pattern) {
     }
   }
   Text path;
-  if (!besideOf(pattern, findData.name, &path)) {
+  if (!besideOf(pattern, findData.name.c_str(), &path)) {
     platform::searchEnd(findHandle);
     findHandle = platform::NoSearch;
     reporter.setError(msg::ErrorSplitPath, pattern);
@@ -72,7 +72,7 @@ bool FileSearch::findNext() {
     }
   } while (findData.attributes & platform::FolderAttribute);
   Text path;
-  if (!besideOf(fileName.c_str(), findData.name, &path)) {
+  if (!besideOf(fileName.c_str(), findData.name.c_str(), &path)) {
     platform::searchEnd(findHandle);
     findHandle = platform::NoSearch;
     return false;

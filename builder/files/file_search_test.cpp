@@ -94,6 +94,8 @@ TEST_F(FileSearchTest, SearchFailures) {
   const Case cases[] = {
       {folder.path("*.none"), "File not found "},
       {folder.path("*.dir"), "Directory empty "},
+      // "." and ".." match a bare star: a folder without files is empty, not unmatched.
+      {folder.path("only.dir") + testing_support::separator() + "*", "Directory empty "},
       {folder.path("plain.txt"), nullptr},
   };
   for (const Case& c : cases) {

@@ -17,6 +17,7 @@
 #include "platform/code_page.h"
 #include "platform/disk_space.h"
 #include "platform/output_file.h"
+#include "platform/program_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "platform/code_page.h"
+#include "platform/program_text.h"
 
 std::string escapedControls(const std::string& text) {
   std::string escaped;

@@ -71,7 +71,7 @@ void PackageBuilder::readOutputName() {
 void PackageBuilder::writeStubCopy() {
   FileOperations stub;
   // The package file (or its private copy) exists already; the messages name the package.
-  stub.file = fopen(packagePath.c_str(), "wb");
+  stub.file = platform::openFile(packagePath.c_str(), "wb");
   stub.fileName.assign(outputName.c_str());
   if (stub.file) {
     writeStub(stub);

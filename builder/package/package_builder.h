@@ -10,6 +10,7 @@
 #include "builder/package/package_sums.h"
 #include "common/file_operations.h"
 #include "common/package_format.h"
+#include "platform/folder_search.h"
 
 class PendingPackage;
 
@@ -25,9 +26,10 @@ class PackageBuilder {
 
   /// The "progress" and "color" children of "interface" as records.
   void collectSettings();
-  /// One entry per listed file or wildcard match. Failures (missing file, a
-  /// folder, no match, path of 260 characters or more, file of 4 GiB or more)
-  /// are recorded and collecting goes on.
+  /// One entry per listed file, wildcard match or file in the tree below a
+  /// listed folder. Failures (missing file, no match, an empty tree, path of
+  /// 260 characters or more, file of 4 GiB or more) are recorded and
+  /// collecting goes on.
   void collectEntries();
   /// After the interface records: "package/check" (value zeros until the
   /// package is complete) and, for names or folders outside ASCII,
@@ -80,6 +82,9 @@ class PackageBuilder {
  private:
   void collectFile(const std::string& source, const std::string& folder);
   void collectMatches(const std::string& pattern, const std::string& folder);
+  void collectTree(const std::string& top, const std::string& folder);
+  void collectListed(const std::string& path, const std::string& folder,
+                     const platform::FolderEntry& found);
   bool openPackage(FileOperations& package, PendingPackage& pending);
 };
 

@@ -154,7 +154,8 @@ TEST_F(PackageBuilderTest, CollectionRefusalsNameTheirSubject) {
       // Joined with the name, a level of more than 255 characters.
       {present, std::string(PathRoom - 1, 'd'), "Error with file " + present, 0},
       {huge, "", "File too large  " + huge, 0},
-      {folder.path("only.dir"), "", "Error with file " + folder.path("only.dir"), 0},
+      // A folder packs its tree, and an empty one is found empty as a pattern is.
+      {folder.path("only.dir"), "", "File not found  " + folder.path("only.dir"), 0},
       {fits, "", "", 1},
   };
   for (const Case& c : cases) {
@@ -465,12 +466,11 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
 }
 
 TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
-  // Where names are bytes they must be UTF-8 already; Windows converts them.
-  const bool strictUtf8 = platform::programTextToUtf8("\xE9") == "\xE9";
+  // Both builders hold names in UTF-8: other bytes are refused.
   struct Case {
     std::string name, folder;
     bool written;
-    bool refused;  // by a builder whose names are UTF-8
+    bool refused;
   };
   const Case cases[] = {
       {"plain.txt", "C:\\Plain\\", false, false},
@@ -499,9 +499,8 @@ TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
     snprintf(ascii.name, sizeof ascii.name, "%s", folder.path("a.txt").c_str());
     builder.entries = {ascii, e};
     builder.collectPackageRecords();
-    bool refused = c.refused && strictUtf8;
-    EXPECT_EQ(reporter.error, refused) << c.name << c.folder;
-    if (refused) {
+    EXPECT_EQ(reporter.error, c.refused) << c.name << c.folder;
+    if (c.refused) {
       EXPECT_EQ(reporter.message.c_str(),
                 "Error format  " + (c.name == "plain.txt" ? c.folder : source));
     }

@@ -7,6 +7,7 @@
 
 #include "builder/description/element_schema.h"
 #include "builder/files/file_search.h"
+#include "builder/files/folder_tree.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
@@ -132,7 +133,7 @@ void PackageBuilder::collectEntries() {
       for (bool more = doc->readPair(name, value, true); more;
            more = doc->readPair(name, value, false)) {
         hasChildren = true;
-        if (name == "name" && !value.empty()) source = value;
+        if (name == "name" && !value.empty()) source = platform::sourcePath(value);
         if (name == "extract" && !value.empty()) folder = value;
       }
       if (!hasChildren) continue;
@@ -143,6 +144,8 @@ void PackageBuilder::collectEntries() {
       }
       if (hasWildcards(source.c_str())) {
         collectMatches(source, folder);
+      } else if (isFolderSource(source)) {
+        collectTree(source, folder);
       } else if (!refusedAsNoWindowsName(source, folder)) {
         collectFile(source, folder);
       }
@@ -157,27 +160,41 @@ void PackageBuilder::collectEntries() {
 void PackageBuilder::collectMatches(const std::string& pattern, const std::string& folder) {
   FileSearch search;
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
-    std::string path = search.fileName.c_str();
-    if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path, folder)) {
-      continue;
-    }
-    if (search.findData.size >= FileSizeLimit) {
-      reporter.setError(msg::FileTooLarge, path.c_str());
-      continue;
-    }
-    // The search's own listing serves: no second lookup of the match.
-    uint32_t attributes = search.findData.attributes;
-    if (refusedAsNoFile(path, attributes) || refusedAsTimeless(path, search.findData.written)) {
-      continue;
-    }
-    entry = FileEntry{};
-    copyField(entry.name, path);
-    copyField(entry.folder, folder);
-    entry.size = static_cast<uint32_t>(search.findData.size);
-    entry.modified = search.findData.written;
-    entry.attributes = attributes;
-    entries.push_back(entry);
+    collectListed(search.fileName.c_str(), folder, search.findData);
   }
+}
+
+void PackageBuilder::collectTree(const std::string& top, const std::string& folder) {
+  TreeWalk walk = walkTree(top);
+  for (const std::string& unread : walk.unread)
+    reporter.setError(msg::ErrorWithFile, unread.c_str());
+  for (const std::string& deep : walk.tooLong) reporter.setError(msg::PathTooLong, deep.c_str());
+  if (walk.files.empty() && walk.unread.empty() && walk.tooLong.empty()) {
+    reporter.setError(msg::FileNotFound, top.c_str());  // as a pattern that matches nothing
+  }
+  for (const TreeFile& file : walk.files) {
+    std::string below = folder + file.folder;
+    if (refusedAsTooLong(below, below.size() < PathRoom)) continue;
+    collectListed(file.path, below, file.found);
+  }
+}
+
+void PackageBuilder::collectListed(const std::string& path, const std::string& folder,
+                                   const platform::FolderEntry& found) {
+  if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path, folder)) return;
+  if (found.size >= FileSizeLimit) {
+    reporter.setError(msg::FileTooLarge, path.c_str());
+    return;
+  }
+  // The listing serves: no second lookup of the file.
+  if (refusedAsNoFile(path, found.attributes) || refusedAsTimeless(path, found.written)) return;
+  entry = FileEntry{};
+  copyField(entry.name, path);
+  copyField(entry.folder, folder);
+  entry.size = static_cast<uint32_t>(found.size);
+  entry.modified = found.written;
+  entry.attributes = found.attributes;
+  entries.push_back(entry);
 }
 
 void PackageBuilder::collectFile(const std::string& source, const std::string& folder) {

@@ -11,7 +11,6 @@
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "common/package_check.h"
-#include "platform/code_page.h"
 
 namespace {
 
@@ -57,13 +56,12 @@ void PackageBuilder::collectPackageRecords() {
   settings.push_back(record(CheckKey));
   bool needed = false;
   // Names go in UTF-8, the one code page the stub reads by its record; what
-  // does not convert (on POSIX, names UTF-8 only by convention) or no longer
-  // fits its field is refused: a package must not carry bytes the stub cannot read.
+  // is not UTF-8 (on POSIX, names UTF-8 only by convention) is refused: a
+  // package must not carry bytes the stub cannot read.
   auto look = [&](const std::string& text, const char* subject) {
     if (!outsideAscii(text.c_str())) return;
     needed = true;
-    std::string utf8 = platform::programTextToUtf8(text);
-    if (!isUtf8(utf8) || utf8.size() >= PathRoom) reporter.setError(msg::ErrorFormat, subject);
+    if (!isUtf8(text)) reporter.setError(msg::ErrorFormat, subject);
   };
   for (const FileEntry& e : entries) {
     look(packagedName(e.name), e.name);

@@ -9,7 +9,6 @@
 #include "builder/package/record_blocks.h"
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
-#include "platform/code_page.h"
 #include "platform/helper_thread.h"
 #include "platform/path_parts.h"
 #include "platform/source_copy.h"
@@ -155,13 +154,10 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
 
   for (const FileEntry& source : entries) {
     FileEntry e = source;
-    // Names and folders go in UTF-8, whatever the program's code page.
-    std::string bare = platform::programTextToUtf8(packagedName(e.name));
-    std::string folder = platform::programTextToUtf8(e.folder);
+    // Names and folders go in UTF-8, as the builder holds them.
+    std::string bare = packagedName(e.name);
     memset(e.name, 0, sizeof e.name);
     memcpy(e.name, bare.c_str(), bare.size() < PathRoom ? bare.size() : PathRoom - 1);
-    memset(e.folder, 0, sizeof e.folder);
-    memcpy(e.folder, folder.c_str(), folder.size() < PathRoom ? folder.size() : PathRoom - 1);
     uint8_t bytes[FileEntrySize];
     encodeEntry(e, bytes);
     sums.add(bytes, FileEntrySize);

@@ -2,32 +2,22 @@
 
 #include "common/entry_rules.h"
 #include "common/package_check.h"
-#include "platform/code_page.h"
 #include "platform/upper_case.h"
 #include "platform/wide_text.h"
 
-namespace {
-
-// A name or folder as the package will carry it: UTF-8, whatever the program's code page.
-std::string asPackaged(const std::string& text) { return platform::programTextToUtf8(text); }
-
-}  // namespace
-
 std::u16string windowsText(const std::string& text) {
   std::u16string wide(text.size() + 1, u'\0');
-  if (!platform::widen(asPackaged(text).c_str(), Utf8CodePage, &wide[0], wide.size())) {
+  if (!platform::widen(text.c_str(), Utf8CodePage, &wide[0], wide.size())) {
     platform::widen(text.c_str(), 0, &wide[0], wide.size());
   }
   wide.resize(wide.find(u'\0'));
   return wide;
 }
 
-bool isWindowsName(const std::string& name) {
-  return bareNarrowName(asPackaged(name).c_str(), Utf8CodePage);
-}
+bool isWindowsName(const std::string& name) { return bareNarrowName(name.c_str(), Utf8CodePage); }
 
 bool isWindowsPath(const std::string& path) {
-  return narrowPathFault(asPackaged(path).c_str(), Utf8CodePage) == PathFault::None;
+  return narrowPathFault(path.c_str(), Utf8CodePage) == PathFault::None;
 }
 
 std::u16string targetKey(std::u16string path) {

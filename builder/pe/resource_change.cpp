@@ -13,7 +13,6 @@
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "common/text.h"
-#include "platform/code_page.h"
 
 namespace {
 
@@ -107,9 +106,7 @@ bool ResourceChange::setString(const std::string& word, const std::string& value
 
 bool ResourceChange::addString(const std::string& key, const std::string& value) {
   std::u16string wideKey, wideValue;
-  // Console texts come in the ANSI code page: taken as such where there is one.
-  if (!decodeUtf8(key, &wideKey) ||
-      (!decodeUtf8(value, &wideValue) && !platform::decodeAnsi(value, &wideValue))) {
+  if (!decodeUtf8(key, &wideKey) || !decodeUtf8(value, &wideValue)) {
     reporter.setError(msg::ErrorFormat, value.c_str());
     return false;
   }

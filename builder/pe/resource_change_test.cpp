@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "builder/pe/version_block.h"
-#include "platform/code_page.h"
 #include "test_programs.h"
 #include "tests/support/test_support.h"
 
@@ -186,15 +185,9 @@ TEST(ResourceChange, TextsThatAreNotUtf8) {
   resetReporter();
   ResourceChange change("");
   resetReporter();
-  std::u16string ansi;
-  bool hasAnsi = platform::decodeAnsi("Caf\xE9", &ansi);
-  EXPECT_EQ(change.setString("name", "Caf\xE9"), hasAnsi);
-  if (hasAnsi) {
-    EXPECT_FALSE(reporter.error);
-    EXPECT_EQ(change.values[0], ansi);
-  } else {
-    EXPECT_STREQ(reporter.message.c_str(), "Error format  Caf\xE9");
-  }
+  // The console's texts are UTF-8 on both builders.
+  EXPECT_FALSE(change.setString("name", "Caf\xE9"));
+  EXPECT_STREQ(reporter.message.c_str(), "Error format  Caf\xE9");
   resetReporter();
   EXPECT_TRUE(change.setString("company", "Caf\xC3\xA9 \xF0\x9F\x93\xA6"));
   EXPECT_EQ(change.values[change.count - 1], u"Caf\u00E9 \U0001F4E6");

@@ -1,0 +1,13 @@
+// Showing a message is the builder's alone: in a file of its own, so that the
+// stub, which shows its failures on its console, links nothing of it.
+#include <stdio.h>
+
+#include "common/msg_inf_err.h"
+#include "platform/program_text.h"
+
+void MsgInfErr::show() {
+  fputs(platform::utf8ToProgramText(message.c_str()).c_str(), stdout);
+  fputc('\n', stdout);
+  fflush(stdout);
+  error = false;
+}
