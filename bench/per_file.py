@@ -31,10 +31,14 @@ RUNS = 3
 GOALS = {"/dev/null": 1.1, "cmd > NUL": 1.1, "file": 1.1, "console": 2.0}  # times the loop
 
 
-def in_cmd(command, output):
-    """`command` through cmd with its standard output sent to `output`."""
-    line = " ".join(f'"{part}"' for part in command) + f' > "{output}"'
-    return [WINE_RUN, "cmd", "/c", line]
+def in_cmd(command, output, work):
+    """`command` run by cmd from a batch file, its standard output sent to `output`:
+    a line of redirections does not pass through Wine's command line intact."""
+    script = os.path.join(work, "run.bat")
+    with open(script, "w", newline="\r\n") as f:
+        f.write("@" + " ".join(f'"{part}"' for part in command) + f" > {output}\n"
+                "@exit %ERRORLEVEL%\n")
+    return [WINE_RUN, "cmd", "/c", wine_path(script)]
 
 
 def timed_plain(command, work, stdout):
@@ -113,7 +117,7 @@ def measure(count, files):
     ways = {
         "/dev/null": lambda command: timed_plain([WINE_RUN] + command, work,
                                                  subprocess.DEVNULL),
-        "cmd > NUL": lambda command: timed_plain(in_cmd(command, "NUL"), work,
+        "cmd > NUL": lambda command: timed_plain(in_cmd(command, "NUL", work), work,
                                                  subprocess.DEVNULL),
         "file": lambda command: timed_to_file([WINE_RUN] + command, work),
         "console": lambda command: timed_console([WINE_RUN] + command, work),
