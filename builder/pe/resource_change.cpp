@@ -180,17 +180,6 @@ bool setText(uint8_t* block, uint32_t size, const std::u16string& key,
   return true;
 }
 
-// The stub's placeholders read as empty texts where the product gives none;
-// a stub without one of them has nothing to show there.
-void emptyPlaceholders(uint8_t* block, uint32_t size) {
-  for (const char16_t* key : {u"ProductName", u"CompanyName", u"ProductVersion", u"FileVersion"}) {
-    version_block::Place place;
-    std::u16string path = std::u16string(VersionPrefix) + key;
-    if (findValue(block, size, path.c_str(), true, &place))
-      memset(block + place.offset, 0, uint64_t{place.room} * 2);
-  }
-}
-
 // The block's own length, without what the system's reader appends to it.
 uint32_t blockLength(const uint8_t* block, uint32_t size) {
   uint16_t length = 0;
@@ -200,6 +189,7 @@ uint32_t blockLength(const uint8_t* block, uint32_t size) {
 }  // namespace
 
 bool ResourceChange::update() {
+  if (count == 0) return true;  // a product without texts leaves the file as it is
   if (infoSize == 0) {
     reporter.setError(msg::ErrorReadResource);
     return false;
@@ -211,7 +201,6 @@ bool ResourceChange::update() {
     reporter.setError(msg::ErrorReadResource);
     return false;
   }
-  emptyPlaceholders(block, infoSize);
   for (int32_t i = 0; i < count && i < MaxPairs; ++i) {
     bool version = keys[i] == u"ProductVersion";
     if (version && !setFixedVersions(block, infoSize, values[i])) {

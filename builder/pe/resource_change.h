@@ -32,8 +32,7 @@ class ResourceChange {
   /// Writes the held texts into the version block and the block into the file
   /// as its language-0 version resource; false with the failure recorded.
   /// The version text also becomes the FileVersion text, and its numbers the
-  /// fixed file and product versions. A text not held is left empty (the
-  /// stub's placeholders are blanks and zeros), with no texts at all too.
+  /// fixed file and product versions. With no texts held it writes nothing.
   bool update();
   /// Empties the held texts; `count` stays.
   void clear();

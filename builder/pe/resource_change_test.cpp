@@ -282,7 +282,7 @@ TEST_F(PatchTest, ShortVersionAndFullRoom) {
   const std::vector<uint8_t>& block = *image.findResource(16, 1);
   EXPECT_EQ(text(block, u"ProductVersion"), padded(u"1.2", 16));
   EXPECT_EQ(text(block, u"ProductName"), padded(std::u16string(50, u'N'), 51));
-  EXPECT_EQ(text(block, u"CompanyName"), padded(u"", 51)) << "not given: empty, not blanks";
+  EXPECT_EQ(text(block, u"CompanyName"), padded(u"", 51)) << "untouched: the stub's empty room";
   version_block::Place fixed{};
   ASSERT_TRUE(version_block::findValue(block.data(), block.size(), u"\\", &fixed));
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionMsOffset), 0u);
@@ -291,26 +291,22 @@ TEST_F(PatchTest, ShortVersionAndFullRoom) {
   EXPECT_EQ(text(block, u"FileVersion"), padded(u"1.2", 16));
 }
 
-// A package without a product shows empty texts, not the stub's placeholders.
-TEST_F(PatchTest, NoTextsLeaveEmptyTexts) {
+TEST_F(PatchTest, NoTextsLeaveTheFileAlone) {
   std::string path = copy(stub);
   EXPECT_TRUE(patch(path, {}));
   EXPECT_FALSE(reporter.error);
-  pe::Image original = parsed(StubProgram), image = parsed(path);
-  const pe::ResourceNode* neutral = findLeaf(image.resources(), 16, 1, 0);
-  ASSERT_NE(neutral, nullptr);
-  const std::vector<uint8_t>& block = neutral->data;
+  EXPECT_EQ(readProgram(path.c_str()), stub);
+}
+
+// The stub's rooms are empty texts of full length: a package without a
+// product shows nothing there, not the blanks and zeros of sfxstub.rc.
+TEST_F(PatchTest, TheStubsRoomsAreEmptyTexts) {
+  pe::Image image = parsed(StubProgram);
+  const std::vector<uint8_t>& block = *image.findResource(16, 1);
   EXPECT_EQ(text(block, u"ProductName"), padded(u"", 51));
   EXPECT_EQ(text(block, u"CompanyName"), padded(u"", 51));
   EXPECT_EQ(text(block, u"ProductVersion"), padded(u"", 16));
   EXPECT_EQ(text(block, u"FileVersion"), padded(u"", 16));
-  // Nothing else of the block changes: it is the stub's with the rooms cleared.
-  std::vector<uint8_t> stubBlock = *original.findResource(16, 1);
-  ASSERT_EQ(block.size(), stubBlock.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < block.size(); ++i) differing += block[i] != stubBlock[i];
-  EXPECT_EQ(differing, 50u + 50 + 15 + 15) << "the low byte of each placeholder's character";
-  EXPECT_EQ(findLeaf(image.resources(), 16, 1, 1033)->data, stubBlock);
 }
 
 TEST_F(PatchTest, ASecondPatchReplacesTheFirst) {
