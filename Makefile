@@ -1,5 +1,7 @@
 # Thin front over the CMake presets. `make` builds the three programs into out/.
+# JOBS: parallel compiler runs and tests, and the jobs of the builds the tests make.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export JOBS
 CMAKE_BUILD = cmake --build --preset
 
 PREFIX ?= /usr/local
@@ -37,7 +39,7 @@ test: linux asan
 install: linux
 	@DESTDIR="$(DESTDIR)" cmake --install build/linux --prefix "$(PREFIX)"
 
-# out/sfxkit_VERSION_amd64.deb
+# out/sfxkit_VERSION-1_amd64.deb
 deb: linux
 	@cpack --config build/linux/CPackConfig.cmake
 

@@ -1,7 +1,8 @@
 """Package building against cat: the builder writing a package (its check and
 PE checksum included), timed beside `cat` of the same bytes into one file in
-the same run, medians of three runs, with the builder's peak memory. `cat` gets
-the package's head (stub, header, records) and then the files, so that both
+the same run, medians of three runs, with the builder's peak memory; each
+dataset is one `file` line naming its folder. `cat` gets the package's head
+(stub, header, records) and then the files in the package's order, so that both
 write the same bytes at the same offsets: the files' bytes land at offsets that
 are not page aligned, which slows any copy, the kernel's too. The column
 "files" is `cat` of the files alone, into a file of their own. Each run starts
@@ -21,7 +22,9 @@ SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", 
 BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
 BASELINE = os.environ.get("SFX_BENCH_BASELINE")
 RUNS = 3
-GOALS = {"1x1GiB": 1.2, "1000x1MiB": 1.2, "10000x4KiB": 1.3}  # at most this times cat
+GOALS = {"1x1GiB": 1.2, "1000x1MiB": 1.2, "10000x4KiB": 1.3, "application": 1.3}  # times cat
+TARGET = "C:\\Bench\\"
+ENTRY = struct.Struct("<260s260s")
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import datasets  # noqa: E402
@@ -44,10 +47,10 @@ def timed(command, stdin=None, stdout=None):
     return run.seconds, run.peak_kib
 
 
-def run_builder(builder, pattern):
+def run_builder(builder, root):
     fresh_output("out.exe")
-    script = ('installer name "out.exe" extract "C:\\Bench\\"\n'
-              'file name "%s"\nbuild\nexit\n' % pattern).encode()
+    script = ('installer name "out.exe" extract "%s"\nfile name "%s"\nbuild\nexit\n' % (
+        TARGET, root)).encode()
     run = Run([builder], SCRATCH, stdin=script)
     if run.status or "Build complete" not in run.output:
         raise RuntimeError(f"{builder} failed: {run.output[-300:]}")
@@ -59,8 +62,9 @@ def run_cat(files):
         return timed(["cat"] + files, stdout=out)
 
 
-def package_head():
-    """The bytes of the last package before its files', as a file for `cat`."""
+def package_head(root):
+    """The bytes of the last package before its files', as a file for `cat`,
+    and the sources of its entries in package order."""
     with open(os.path.join(SCRATCH, "out.exe"), "rb") as f:
         raw = f.read(40)
         data_offset, settings_size, entries_size = struct.unpack_from("<3I", raw, 28)
@@ -69,7 +73,12 @@ def package_head():
     path = os.path.join(SCRATCH, "head.bin")
     with open(path, "wb") as f:
         f.write(head)
-    return path
+    sources = []
+    for at in range(data_offset + settings_size, len(head), 544):
+        name, folder = (field.rstrip(b"\0").decode() for field in ENTRY.unpack_from(head, at))
+        rel = folder[len(TARGET):].replace("\\", os.sep)
+        sources.append(os.path.join(root, rel, name))
+    return path, sources
 
 
 def same_file(a, b):
@@ -80,15 +89,14 @@ def main():
     os.makedirs(SCRATCH, exist_ok=True)
     builders = [("sfxbuild", BUILDER)] + ([("baseline", BASELINE)] if BASELINE else [])
     print("build: sfxbuild against cat of the same bytes in the same run, medians of", RUNS)
+    print("application:", datasets.summary(datasets.make(datasets.APPLICATION)))
     print("%-11s %-9s %9s %9s %7s %5s %9s %7s %12s" % (
         "package", "builder", "build", "cat", "ratio", "goal", "files", "ratio", "peak"))
-    for name in datasets.names():
+    for name in datasets.names() + [datasets.APPLICATION]:
         folder = datasets.make(name)
-        files = datasets.files(folder)
-        pattern = os.path.join(folder, "*.bin")
         for _, builder in reversed(builders):
-            run_builder(builder, pattern)  # warm the page cache and the folder for all
-        head = package_head()  # of sfxbuild's package, built last
+            run_builder(builder, folder)  # warm the page cache and the folder for all
+        head, files = package_head(folder)  # of sfxbuild's package, built last
         run_cat([head] + files)
         if not same_file(os.path.join(SCRATCH, "out.exe"), os.path.join(SCRATCH, "out.cat")):
             raise RuntimeError("cat of the head and the files is not the package")
@@ -97,7 +105,7 @@ def main():
         cats, plain = [], []
         for _ in range(RUNS):
             for label, builder in builders:
-                seconds, peak = run_builder(builder, pattern)
+                seconds, peak = run_builder(builder, folder)
                 times[label].append(seconds)
                 peaks[label] = max(peaks[label], peak)
             cats.append(run_cat([head] + files)[0])

@@ -1,7 +1,8 @@
 """Extraction speed of the stub under Wine against a plain 32-bit program under
 Wine that copies the same files in 256 KiB blocks (tests/tools/block_copy.c),
 with the package's check included; and the stub's size. Packages: one file of
-1 GiB, 1000 files of 1 MiB, 10,000 files of 4 KiB. With SFX_BENCH_STUB_BEFORE
+1 GiB, 1000 files of 1 MiB, 10,000 files of 4 KiB, and the application tree of
+real files (datasets.py), folders and all. With SFX_BENCH_STUB_BEFORE
 naming an older stub, its times stand beside, measured in the same run."""
 import os
 import shutil
@@ -23,7 +24,8 @@ STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 BLOCK_COPY = os.path.join(TOP, "build", "win32", "tests", "tools", "block_copy.exe")
 BEFORE = os.environ.get("SFX_BENCH_STUB_BEFORE")
 RUNS = 3
-GOALS = {"1x1GiB": 1.3, "1000x1MiB": 1.3, "10000x4KiB": 1.0}  # at most, times the block copy
+GOALS = {"1x1GiB": 1.3, "1000x1MiB": 1.3, "10000x4KiB": 1.0,
+         "application": 1.3}  # at most, times the block copy
 
 
 def timed(command, cwd):
@@ -40,8 +42,8 @@ def extraction(stub, source, work, label):
     """A package of the dataset from `stub`, extracting into work/label; the
     command and the folder to clear before each run."""
     target = os.path.join(work, label)
-    entries = [PackedFile(os.path.basename(path), wine_path(target) + "\\", path)
-               for path in datasets.files(source)]
+    entries = [PackedFile(os.path.basename(path), wine_path(os.path.join(target, rel)) + "\\", path)
+               for rel, paths in datasets.folders(source) for path in paths]
     package = write_package(stub, os.path.join(work, label + ".exe"), entries, check=True)
     return [WINE_RUN, package], target
 
@@ -85,12 +87,13 @@ def main():
           " medians of", RUNS)
     print(f"stub size    {os.path.getsize(STUB)} bytes (limit 24576)")
     print(f"empty package{start:9.3f} s   (Wine start-up)")
+    print("application:", datasets.summary(datasets.make(datasets.APPLICATION)))
     header = (f"{'package':<12} {'stub':>11} {'block copy':>11} {'ratio':>7} {'goal':>5} "
               f"{'':<6}")
     if BEFORE:
         header += f" {'stub before':>11} {'ratio':>7}"
     print(header)
-    for name in datasets.names():
+    for name in datasets.names() + [datasets.APPLICATION]:
         measure(name)
 
 

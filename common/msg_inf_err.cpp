@@ -9,4 +9,5 @@ void MsgInfErr::setError(const char* text, const char* subject) {
     message.append(subject);
   }
   error = true;
+  if (listener) listener->heard(text, subject);
 }

@@ -3,6 +3,14 @@
 
 #include "common/text.h"
 
+/// Takes over the messages: told of each as it is recorded, so that none is
+/// lost to a later one; show() then prints nothing.
+class MessageListener {
+ public:
+  virtual ~MessageListener() = default;
+  virtual void heard(const char* text, const char* subject) = 0;
+};
+
 class MsgInfErr {
  public:
   virtual ~MsgInfErr() = default;
@@ -15,6 +23,7 @@ class MsgInfErr {
 
   bool error = false;
   Text message;
+  MessageListener* listener = nullptr;
 };
 
 /// The one reporter of the program.

@@ -6,8 +6,9 @@
 #include "platform/program_text.h"
 
 void MsgInfErr::show() {
+  error = false;
+  if (listener) return;
   fputs(platform::utf8ToProgramText(message.c_str()).c_str(), stdout);
   fputc('\n', stdout);
   fflush(stdout);
-  error = false;
 }

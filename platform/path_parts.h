@@ -21,6 +21,13 @@ bool splitPath(const char* path, PathParts* parts);
 /// length; empty when `path` is a bare name.
 std::string folderOf(const std::string& path);
 
+/// True when `path` does not start at the current folder (Windows: a drive,
+/// also "C:name", or a leading separator).
+bool isAbsolutePath(const std::string& path);
+
+/// `name` inside `folder`, with one separator between.
+std::string joinedPath(const std::string& folder, const std::string& name);
+
 /// The separator the system's paths take between levels ("\\" on Windows).
 extern const char LevelSeparator;
 

@@ -32,4 +32,26 @@ TEST(FolderOf, KeepsDriveAndFolderThroughTheLastSeparator) {
   }
 }
 
+TEST(AbsolutePath, TellsWhatDoesNotStartAtTheCurrentFolder) {
+  const bool windows = std::filesystem::path::preferred_separator == '\\';
+  struct Case {
+    const char* path;
+    bool posix;
+    bool windows;
+  };
+  const Case cases[] = {
+      {"setup.exe", false, false},    {"out/setup.exe", false, false},
+      {"../setup.exe", false, false}, {"/tmp/setup.exe", true, true},
+      {"\\setup.exe", false, true},   {"C:\\out\\setup.exe", false, true},
+      {"C:setup.exe", false, true},   {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::isAbsolutePath(c.path), windows ? c.windows : c.posix) << c.path;
+  }
+  const std::string separator = windows ? "\\" : "/";
+  EXPECT_EQ(platform::joinedPath("out", "a.exe"), "out" + separator + "a.exe");
+  EXPECT_EQ(platform::joinedPath("out/", "a.exe"), "out/a.exe");
+  EXPECT_EQ(platform::joinedPath("", "a.exe"), "a.exe");
+}
+
 }  // namespace

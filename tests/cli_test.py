@@ -12,7 +12,11 @@ from support.package_writer import PackedFile, wine_path, write_package
 from support.sealed_package import seal
 from support.scratch import fresh, noise, write
 
-DONE = "\nStructure current document correct\nBuild start \nBuild complete \n"
+
+
+def summary(shown, package, files):
+    """The line `sfxbuild FILE` ends with once it has built `package`."""
+    return f"{shown}: {files} file{'' if files == 1 else 's'}, {os.path.getsize(package)} bytes\n"
 
 
 class Builder:
@@ -66,15 +70,18 @@ class ScriptedBuildTest(unittest.TestCase):
                 write(os.path.join(self.root, "two", "bad.txt"),
                       saved("bad.exe", "C:\\App\\", ("missing.txt", "")))
                 elsewhere = fresh(os.path.join(self.root, "elsewhere"))
-                code, out, _ = builder.run(builder.relative("../one/good.txt"),
-                                           builder.relative("../two/bad.txt"), cwd=elsewhere)
+                bad = builder.relative("../two/bad.txt")
+                code, out, err = builder.run(builder.relative("../one/good.txt"), bad,
+                                             cwd=elsewhere)
                 self.assertEqual(code, 1, out)
-                self.assertEqual(out, DONE + "\nStructure current document correct\nBuild start \n"
-                                             "No such file or directory missing.txt\n")
-                self.assertTrue(os.path.exists(os.path.join(self.root, "one", "good.exe")))
+                good = os.path.join(self.root, "one", "good.exe")
+                self.assertEqual(out, summary(builder.relative("../one/good.exe"), good, 1))
+                self.assertEqual(err, f"{bad}:11: No such file or directory missing.txt\n"
+                                      f"{bad}: not built\n")
                 self.assertEqual(os.listdir(elsewhere), [])
                 code, out, _ = builder.run(builder.relative("../one/good.txt"), cwd=elsewhere)
-                self.assertEqual((code, out), (0, DONE))
+                self.assertEqual((code, out), (0, summary(builder.relative("../one/good.exe"),
+                                                          good, 1)))
 
     def test_a_file_that_does_not_read_cleanly_is_not_built(self):
         good = saved("out.exe", "C:\\Acme Tool\\", ("a.txt", ""))
@@ -95,18 +102,19 @@ class ScriptedBuildTest(unittest.TestCase):
                 write(os.path.join(self.root, "a.txt"), b"alpha")
                 for name, text, message in cases:
                     path = write(os.path.join(self.root, name.replace(" ", "_") + ".txt"), text)
-                    code, out, _ = builder.run(builder.to_native(path), cwd=self.root)
-                    self.assertEqual(code, 1, name)
-                    self.assertIn(message, out, name)
-                    self.assertNotIn("Build start", out, name)
+                    code, out, err = builder.run(builder.to_native(path), cwd=self.root)
+                    self.assertEqual((code, out), (1, ""), name)
+                    self.assertIn(message, err, name)
+                    self.assertTrue(err.endswith(": not built\n"), name)
                     self.assertFalse(os.path.exists(os.path.join(self.root, "out.exe")), name)
 
     def test_a_missing_file(self):
         for builder in BUILDERS:
             with self.subTest(builder.name):
                 self.fresh_root(builder)
-                code, out, _ = builder.run("nowhere.txt", cwd=self.root)
-                self.assertEqual((code, out), (1, "No such file or directory nowhere.txt\n"))
+                self.assertEqual(builder.run("nowhere.txt", cwd=self.root), (
+                    1, "", "nowhere.txt: No such file or directory nowhere.txt\n"
+                           "nowhere.txt: not built\n"))
 
 
 class OptionsTest(unittest.TestCase):
@@ -291,9 +299,9 @@ class InspectTest(unittest.TestCase):
                 "setup.exe", "C:\\Acme\\", (maker.to_native(sources["a.txt"]), ""),
                 (maker.to_native(sources["ro.txt"]), "rel\\"),
                 (maker.to_native(sources["big.bin"]), "")))
-            self.assertEqual(maker.run(maker.to_native(os.path.join(folder, "setup.txt"))),
-                             (0, DONE, ""))
             package = os.path.join(folder, "setup.exe")
+            self.assertEqual(maker.run(maker.to_native(os.path.join(folder, "setup.txt"))),
+                             (0, summary(maker.to_native(package), package, 3), ""))
             with open(package, "rb") as f:
                 has_check = b"package/check\0" in f.read()
             files = [PackedFile("a.txt", "C:\\Acme\\", None, 1500000000, 0x20),
@@ -328,8 +336,9 @@ class InspectTest(unittest.TestCase):
                   saved("names.exe", "Donn\u00e9es\\", *[(maker.relative("src/" + n), "")
                                                          for n in names], encoding=encoding))
             code, out, _ = maker.run(maker.to_native(os.path.join(folder, "names.txt")))
-            self.assertEqual((code, out), (0, DONE))
             package = os.path.join(folder, "names.exe")
+            self.assertEqual((code, out), (0, summary(maker.to_native(package), package,
+                                                      len(names))))
             with open(package, "rb") as f:
                 self.assertIn(b"package/codepage" + b"\0" * 14 + b"65001\0", f.read())
             for reader in BUILDERS:

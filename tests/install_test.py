@@ -1,6 +1,6 @@
 """Installing the builder: the install rules under DESTDIR, the Debian package's
-file list, and the builder run from an unpacked Debian package, whose package
-then extracts under Wine. The manual page renders."""
+file list, its lintian verdict, and the builder run from an unpacked Debian
+package, whose package then extracts under Wine. The manual page renders."""
 import os
 import subprocess
 import sys
@@ -11,8 +11,11 @@ from support.package_writer import wine_path
 from support.scratch import fresh, write
 
 VERSION = "1.0.0"
+DEB_VERSION = VERSION + "-1"
 INSTALLED = [
     "bin/sfxbuild",
+    "share/doc/sfxkit/changelog.Debian.gz",
+    "share/doc/sfxkit/copyright",
     "share/man/man1/sfxbuild.1.gz",
     "share/sfxkit/sfxbuild.exe",
     "share/sfxkit/examples/demo/demo.txt",
@@ -38,20 +41,28 @@ class InstallTest(unittest.TestCase):
         root = fresh(os.path.join(SCRATCH, "install", "deb"))
         run("cpack", "--config", os.path.join(BUILD_LINUX, "CPackConfig.cmake"),
             "-D", f"CPACK_OUTPUT_FILE_PREFIX={root}", "-B", os.path.join(root, "work"))
-        deb = os.path.join(root, f"sfxkit_{VERSION}_amd64.deb")
+        deb = os.path.join(root, f"sfxkit_{DEB_VERSION}_amd64.deb")
         listing = run("dpkg-deb", "-c", deb).stdout.decode()
         names = sorted(line.split()[-1] for line in listing.splitlines()
                        if not line.startswith("d"))
         self.assertEqual([n for n in names if "examples" not in n], [
-            "./usr/bin/sfxbuild", "./usr/share/man/man1/sfxbuild.1.gz",
-            "./usr/share/sfxkit/sfxbuild.exe"])
+            "./usr/bin/sfxbuild", "./usr/share/doc/sfxkit/changelog.Debian.gz",
+            "./usr/share/doc/sfxkit/copyright", "./usr/share/lintian/overrides/sfxkit",
+            "./usr/share/man/man1/sfxbuild.1.gz", "./usr/share/sfxkit/sfxbuild.exe"])
         self.assertNotIn("build/", listing)
         fields = run("dpkg-deb", "-f", deb, "Package", "Version", "Architecture",
                      "Depends").stdout.decode()
-        self.assertIn(f"Version: {VERSION}\n", fields)
+        self.assertIn(f"Version: {DEB_VERSION}\n", fields)
         self.assertIn("Architecture: amd64\n", fields)
         self.assertIn("libc6", fields)
         self.assertIn("libstdc++6", fields)
+        # Errors and warnings only: the informational tags are about the
+        # toolchain's defaults and the examples' place.
+        verdict = subprocess.run(["lintian", deb], capture_output=True, timeout=600)
+        complaints = [line for line in verdict.stdout.decode().splitlines()
+                      if line.startswith(("E:", "W:"))]
+        self.assertEqual(complaints, [])
+        self.assertEqual(verdict.returncode, 0, verdict.stdout)
 
         unpacked = os.path.join(root, "unpacked")
         run("dpkg-deb", "-x", deb, unpacked)
@@ -63,7 +74,7 @@ class InstallTest(unittest.TestCase):
               f'</extract>\n</installer>\n<file>\n<name>\n"files/hello.txt"\n</name>\n</file>\n'
               .encode())
         built = run(os.path.join(unpacked, "usr", "bin", "sfxbuild"), "hello.txt", cwd=work)
-        self.assertIn(b"Build complete ", built.stdout)
+        self.assertTrue(built.stdout.startswith(b"hello.exe: 1 file, "), built.stdout)
         ran = subprocess.run([WINE_RUN, os.path.join(work, "hello.exe")], cwd=work,
                              capture_output=True, timeout=300)
         self.assertEqual(ran.returncode, 0, ran.stdout)

@@ -35,11 +35,13 @@ DESCRIPTION = """<installer>
 </file>
 """
 
+JOBS = os.environ.get("JOBS", "4")  # make's
+
 
 def build(preset_args, binary_dir, targets):
     subprocess.run(["cmake", "-S", TOP, "-B", binary_dir] + preset_args,
                    check=True, capture_output=True)
-    subprocess.run(["cmake", "--build", binary_dir, "-j", "4", "--target"] + targets,
+    subprocess.run(["cmake", "--build", binary_dir, "-j", JOBS, "--target"] + targets,
                    check=True, capture_output=True)
 
 

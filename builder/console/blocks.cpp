@@ -59,6 +59,7 @@ int32_t TokenizerCmd::blockFile() {
 
 int32_t TokenizerCmd::runBlock(const BlockRules& rules) {
   docInstaller.current = docInstaller.findBlock(rules.block);
+  docInstaller.line = line;
   docInstaller.setPending(word, nullptr);
   docInstaller.addPending(docInstaller.current);
   if (rules.ownNode) docInstaller.current = docInstaller.lastAdded;
@@ -69,7 +70,7 @@ int32_t TokenizerCmd::runBlock(const BlockRules& rules) {
       if (type == Token::String) {
         docInstaller.addComment(text.c_str());
       } else {
-        report("Text comment absent");
+        reportAboutPrevious("Text comment absent");
       }
       type = nextToken();
     } else if (rules.nested != 0 && type == rules.nested) {
@@ -92,10 +93,11 @@ void TokenizerCmd::readValue(const BlockRules& rules) {
   type = nextToken();
   bool hasValue = type == Token::String;
   if (required && !hasValue) {
-    report(rules.missingValue);
+    reportAboutPrevious(rules.missingValue);
     return;
   }
   if (!rules.ownNode) docInstaller.current = docInstaller.findBlock(code);
+  docInstaller.line = hasValue ? line : previousLine;
   docInstaller.setPending(tag, hasValue ? text.c_str() : "");
   docInstaller.addPending(docInstaller.current);
   if (hasValue) type = nextToken();

@@ -1,5 +1,7 @@
 #include "builder/console/charstream.h"
 
+#include <algorithm>
+
 #include "builder/console/saved_text.h"
 #include "platform/console_input.h"
 
@@ -26,12 +28,21 @@ void charstream::startTypedLine() {
   if (line.empty() || line.back() != '\n') exhausted = true;
   readWholeLine();
   openChain = 0;
+  textName.clear();
+  lineStarts_.clear();
 }
 
-void charstream::insertText(const char* bytes, size_t count) {
-  line = convertSavedText(bytes, count);
+void charstream::insertText(const char* bytes, size_t count, const char* name) {
+  line = convertSavedText(bytes, count, &lineStarts_);
+  textName = name;
   readWholeLine();
   ++openChain;
+}
+
+uint32_t charstream::lineAt(size_t offset) const {
+  if (textName.empty()) return 0;
+  auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+  return static_cast<uint32_t>(after - lineStarts_.begin()) + 1;
 }
 
 void charstream::readWholeLine() {

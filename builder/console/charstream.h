@@ -3,8 +3,10 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <string>
+#include <vector>
 
 struct charstream {
   /// The next character; 0 at the end of the input (and for a typed NUL).
@@ -13,11 +15,14 @@ struct charstream {
   /// Steps back one character, never before `begin`.
   virtual void unget();
 
-  /// Makes the converted text of `count` bytes read from a saved description
-  /// (up to the first NUL) the readable region, dropping what was left unread.
-  void insertText(const char* bytes, size_t count);
+  /// Makes the converted text of `count` bytes read from the saved description
+  /// `name` (up to the first NUL) the readable region, dropping what was left unread.
+  void insertText(const char* bytes, size_t count, const char* name);
   /// True once the input has ended and nothing readable is left.
   bool drained() const { return exhausted && cur == end; }
+  /// The line of the opened text that holds the character at `offset` from
+  /// `begin`, from 1; 0 for a typed line.
+  uint32_t lineAt(size_t offset) const;
 
   std::string line;
   char* begin = nullptr;
@@ -25,6 +30,7 @@ struct charstream {
   char* end = nullptr;
   bool exhausted = false;  // standard input ended or failed; no more lines come
   int openChain = 0;       // texts inserted since the last typed line
+  std::string textName;    // the saved description being read; empty for a typed line
 
  protected:
   /// Makes `line`, just typed, the readable region. A line without its
@@ -33,4 +39,6 @@ struct charstream {
 
  private:
   void readWholeLine();
+
+  std::vector<uint32_t> lineStarts_;  // of the opened text's lines after the first
 };

@@ -15,7 +15,7 @@ using testing_support::StringCharstream;
 std::string inserted(const std::string& saved) {
   StringCharstream input("typed rest\n");
   input.get();
-  input.insertText(saved.data(), saved.size());
+  input.insertText(saved.data(), saved.size(), "saved.txt");
   return input.begin ? std::string(input.begin, input.end) : std::string();
 }
 
@@ -82,7 +82,7 @@ TEST(CharstreamTest, InsertTextMatchesTheStepByStepConversion) {
 TEST(CharstreamTest, InsertedTextIsReadThenTypingGoesOn) {
   StringCharstream input("open\nnext\n");
   EXPECT_EQ(input.get(), 'o');
-  input.insertText("ab", 2);
+  input.insertText("ab", 2, "saved.txt");
   input.unget();  // never before the inserted text
   EXPECT_EQ(input.get(), 'a');
   EXPECT_EQ(input.get(), 'b');

@@ -45,7 +45,8 @@ int32_t TokenizerCmd::cmdOpen() {
     return type;
   }
   std::string bytes;
-  if (readSavedFile(text.c_str(), bytes)) source->insertText(bytes.data(), bytes.size());
+  if (readSavedFile(text.c_str(), bytes))
+    source->insertText(bytes.data(), bytes.size(), text.c_str());
   return type;
 }
 

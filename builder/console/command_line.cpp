@@ -6,11 +6,12 @@
 
 const char UsageText[] =
     "Usage: sfxbuild                        read commands from standard input\n"
-    "       sfxbuild FILE...                build each saved description FILE\n"
+    "       sfxbuild [-o DIR] FILE...       build each saved description FILE\n"
+    "                                       (-o, --output-dir: the packages into DIR)\n"
     "       sfxbuild --list PACKAGE         show what a package holds\n"
     "       sfxbuild --verify PACKAGE...    check packages against their check record\n"
     "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"
-    "       sfxbuild --help | --version\n";
+    "       sfxbuild --help | -h | --version\n";
 
 namespace {
 
@@ -27,6 +28,7 @@ const OptionRule optionRules[] = {
     {"--verify", Invocation::Verify, 1, -1, "one PACKAGE or more"},
     {"--extract", Invocation::Extract, 1, 2, "a PACKAGE and at most one DIR"},
     {"--help", Invocation::Help, 0, 0, "no operands"},
+    {"-h", Invocation::Help, 0, 0, "no operands"},
     {"--version", Invocation::Version, 0, 0, "no operands"},
 };
 
@@ -39,11 +41,25 @@ CommandLine misused(std::string problem) {
 
 bool isOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
+bool isOutputOption(const char* argument) {
+  return strcmp(argument, "-o") == 0 || strcmp(argument, "--output-dir") == 0;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int count, const char* const* arguments) {
   CommandLine line;
   if (count <= 0) return line;
+  if (isOutputOption(arguments[0])) {
+    std::string option = arguments[0];
+    if (count < 2 || arguments[1][0] == '\0') return misused(option + " wants a DIR");
+    line = parseCommandLine(count - 2, arguments + 2);
+    if (line.invocation == Invocation::Misused) return line;
+    if (!line.outputDir.empty()) return misused(option + " given twice");
+    if (line.invocation != Invocation::Build) return misused(option + " DIR wants a FILE after it");
+    line.outputDir = arguments[1];
+    return line;
+  }
   int first = 0;
   const OptionRule* rule = nullptr;
   if (strcmp(arguments[0], "--") == 0) {

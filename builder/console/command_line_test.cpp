@@ -12,6 +12,7 @@ struct Case {
   Invocation invocation;
   std::vector<std::string> operands;
   const char* problem;
+  const char* outputDir = "";
 };
 
 TEST(CommandLine, ParsesEveryInvocation) {
@@ -28,7 +29,17 @@ TEST(CommandLine, ParsesEveryInvocation) {
       {{"--help"}, Invocation::Help, {}, ""},
       {{"--version"}, Invocation::Version, {}, ""},
       {{"--lst", "p.exe"}, Invocation::Misused, {}, "unknown option --lst"},
-      {{"-h"}, Invocation::Misused, {}, "unknown option -h"},
+      {{"-h"}, Invocation::Help, {}, ""},
+      {{"-h", "x"}, Invocation::Misused, {}, "-h takes no operands"},
+      {{"-o", "out", "a.txt", "b.txt"}, Invocation::Build, {"a.txt", "b.txt"}, "", "out"},
+      {{"--output-dir", "out", "--", "-a.txt"}, Invocation::Build, {"-a.txt"}, "", "out"},
+      {{"-o"}, Invocation::Misused, {}, "-o wants a DIR"},
+      {{"-o", ""}, Invocation::Misused, {}, "-o wants a DIR"},
+      {{"-o", "out"}, Invocation::Misused, {}, "-o DIR wants a FILE after it"},
+      {{"-o", "out", "--list", "p"}, Invocation::Misused, {}, "-o DIR wants a FILE after it"},
+      {{"-o", "a", "-o", "b", "f"}, Invocation::Misused, {}, "-o given twice"},
+      {{"-o", "out", "a.txt", "-x"}, Invocation::Misused, {}, "options come first: -x"},
+      {{"a.txt", "-o", "out"}, Invocation::Misused, {}, "options come first: -o"},
       {{"--list"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
       {{"--list", "p", "q"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
       {{"--verify"}, Invocation::Misused, {}, "--verify takes one PACKAGE or more"},
@@ -49,6 +60,7 @@ TEST(CommandLine, ParsesEveryInvocation) {
     EXPECT_EQ(line.problem, c.problem) << shown;
     if (c.invocation != Invocation::Misused) {
       EXPECT_EQ(line.operands, c.operands) << shown;
+      EXPECT_EQ(line.outputDir, c.outputDir) << shown;
     }
   }
 }

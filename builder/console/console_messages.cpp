@@ -3,10 +3,17 @@
 #include "common/msg_inf_err.h"
 
 unsigned messagesShown = 0;
+bool aboutPreviousToken = false;
 
 void report(const char* text, const char* subject) {
   reporter.setError(text, subject);
   showAndCount();
+}
+
+void reportAboutPrevious(const char* text) {
+  aboutPreviousToken = true;
+  report(text);
+  aboutPreviousToken = false;
 }
 
 void showAndCount() {

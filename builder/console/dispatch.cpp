@@ -71,7 +71,7 @@ int32_t TokenizerCmd::cmdComment() {
   if (type == Token::String) {
     docInstaller.addComment(text.c_str());
   } else {
-    report("Text comment absent");
+    reportAboutPrevious("Text comment absent");
   }
   return type;
 }

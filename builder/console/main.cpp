@@ -4,6 +4,7 @@
 #include "builder/console/build_outcome.h"
 #include "builder/console/charstream.h"
 #include "builder/console/command_line.h"
+#include "builder/console/progress_line.h"
 #include "builder/console/script_build.h"
 #include "builder/console/tokenizer_cmd.h"
 #include "builder/inspect/inspect_commands.h"
@@ -33,13 +34,16 @@ int main(int argc, char** argv) {
     case Invocation::Console:
       return runConsole();
     case Invocation::Build:
-      return buildFiles(operands);
+      return buildFiles(operands, line.outputDir);
     case Invocation::List:
       return listPackage(operands[0].c_str());
     case Invocation::Verify:
       return verifyPackages(operands);
-    case Invocation::Extract:
-      return extractPackage(operands[0].c_str(), operands.size() > 1 ? operands[1].c_str() : ".");
+    case Invocation::Extract: {
+      ProgressLine progress(stderr);
+      return extractPackage(operands[0].c_str(), operands.size() > 1 ? operands[1].c_str() : ".",
+                            progressWanted() ? &progress : nullptr);
+    }
     case Invocation::Help:
       fputs(UsageText, stdout);
       return 0;

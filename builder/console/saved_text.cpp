@@ -49,11 +49,17 @@ void blankTags(std::string& text) {
 
 }  // namespace
 
-std::string convertSavedText(const char* text, size_t count) {
+std::string convertSavedText(const char* text, size_t count, std::vector<uint32_t>* lineStarts) {
+  if (lineStarts) lineStarts->clear();
   if (count == 0) return std::string();
   const void* nul = memchr(text, '\0', count);
   if (nul) count = static_cast<size_t>(static_cast<const char*>(nul) - text);
   std::string converted = convertComments(std::string(text, count));
+  // Blanking keeps every offset, and a closing tag may blank a line end: the
+  // lines are counted before it.
+  for (size_t i = 0; lineStarts && i < converted.size(); ++i) {
+    if (converted[i] == '\n') lineStarts->push_back(static_cast<uint32_t>(i + 1));
+  }
   blankTags(converted);
   return converted;
 }

@@ -1,16 +1,29 @@
 #include "builder/console/script_build.h"
 
-#include "builder/console/build_outcome.h"
+#include <inttypes.h>
+#include <stdio.h>
+
+#include <initializer_list>
+#include <string>
+
 #include "builder/console/charstream.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/file_messages.h"
+#include "builder/console/progress_line.h"
+#include "builder/console/reading_hints.h"
 #include "builder/console/saved_file.h"
 #include "builder/console/tokenizer_cmd.h"
+#include "builder/description/description_checks.h"
 #include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
+#include "builder/package/package_builder.h"
+#include "common/msg_inf_err.h"
 #include "platform/code_page.h"
 #include "platform/current_folder.h"
+#include "platform/file_status.h"
 #include "platform/path_parts.h"
+#include "platform/program_text.h"
 
 namespace {
 
@@ -19,24 +32,84 @@ void startEmpty() {
   Tokenizer::rememberedElement = Token::Comment;
 }
 
-// Replays the file's text as typed, then builds when it read cleanly.
-bool readAndBuild(const std::string& path, const std::string& bytes) {
-  charstream input;
-  input.exhausted = true;  // the file's text, then the end: no typed line follows
-  input.insertText(bytes.data(), bytes.size());
-  TokenizerCmd console(&input);
-  unsigned before = messagesShown;
-  console.run();
-  if (console.stringOpenAtEnd) report("String still open at the end of", path.c_str());
-  if (messagesShown != before) {
-    report("Not built: the file did not read cleanly", path.c_str());
-    return false;
+// What a scripted build asks beyond the console's build, each fault said at
+// its place; true when there is none.
+bool describedWell(FileMessages& messages, const std::string& outputFolder) {
+  bool well = true;
+  for (const FolderProblem& problem : folderProblems(folderFault)) {
+    messages.say(problem.line, std::string(problem.fault) + " \"" + problem.folder + "\"",
+                 folderHint(problem.fault, problem.folder));
+    well = false;
   }
-  return foldersFit(folderFault) && buildDescription();
+  for (auto faults : {valueFaults, requiredElementFaults, requiredValueFaults}) {
+    for (const DescriptionFault& fault : faults()) {
+      messages.say(fault.node ? fault.node->line : 0, fault.message);
+      well = false;
+    }
+  }
+  const ElementNode* name = DocInstaller::findNode(docInstaller.root, Token::InstallerName);
+  if (!outputFolder.empty() && name && platform::isAbsolutePath(name->value)) {
+    messages.say(name->line, "Package name \"" + name->value +
+                                 "\" is absolute: with --output-dir it must be relative");
+    well = false;
+  }
+  return well;
 }
 
-bool buildOne(const std::string& path) {
+// The package as seen from where sfxbuild was started.
+std::string shownPackage(const std::string& file, const std::string& shownFolder,
+                         const std::string& name) {
+  if (platform::isAbsolutePath(name)) return name;
+  if (!shownFolder.empty()) return platform::joinedPath(shownFolder, name);
+  return platform::folderOf(file) + name;
+}
+
+struct Output {
+  std::string folder;  // absolute; empty: beside each FILE
+  std::string shown;   // as given
+};
+
+// Replays the file's text as typed, then builds when it read cleanly.
+bool readAndBuild(const std::string& path, const std::string& bytes, FileMessages& messages,
+                  const Output& output, ProgressLine* progress) {
+  charstream input;
+  input.exhausted = true;  // the file's text, then the end: no typed line follows
+  input.insertText(bytes.data(), bytes.size(), path.c_str());
+  TokenizerCmd console(&input);
+  unsigned before = messagesShown;
+  messages.reading = &console;
+  console.run();
+  if (console.stringOpenAtEnd) report("String still open at the end of", path.c_str());
+  messages.reading = nullptr;
+  bool clean = messagesShown == before;
+  if (!describedWell(messages, output.folder) || !clean) return false;
+  PackageBuilder builder;
+  builder.outputFolder = output.folder;
+  if (progressWanted()) {
+    builder.progress = progress;
+    messages.progress = progress;
+  }
+  bool built = builder.build();
+  messages.progress = nullptr;
+  if (reporter.error) showAndCount();  // heard already
+  if (!built) return false;
+  platform::FileStatus status = {};
+  platform::queryStatus(builder.outputName.c_str(), &status);
+  std::string name;
+  const ElementNode* named = DocInstaller::findNode(docInstaller.root, Token::InstallerName);
+  if (named) name = named->value;
+  size_t files = builder.entries.size();
+  std::string shown = platform::utf8ToProgramText(shownPackage(path, output.shown, name));
+  printf("%s: %zu file%s, %" PRIu64 " bytes\n", shown.c_str(), files, files == 1 ? "" : "s",
+         status.size);
+  fflush(stdout);
+  return true;
+}
+
+bool buildOne(const std::string& path, const Output& output) {
+  ProgressLine progress(stderr);  // the FILE's second without a line starts here
   startEmpty();
+  FileMessages messages(path);
   std::string bytes;
   if (!readSavedFile(path.c_str(), bytes)) return false;
   std::string folder = platform::folderOf(path);  // where its relative paths start
@@ -45,17 +118,43 @@ bool buildOne(const std::string& path) {
     report("Folder not entered", folder.c_str());
     return false;
   }
-  bool built = readAndBuild(path, bytes);
+  bool built = readAndBuild(path, bytes, messages, output, &progress);
   if (!folder.empty()) platform::enterFolder(home);
   return built;
 }
 
+// The folder -o names, made absolute, since each build runs in its FILE's
+// folder; false, with the reason printed, when it is no folder.
+bool outputFolderOf(const std::string& given, std::string* folder) {
+  platform::FileStatus status = {};
+  int failure = platform::queryStatus(given.c_str(), &status);
+  const char* problem = failure != 0       ? "no such folder"
+                        : !status.isFolder ? "not a folder"
+                                           : nullptr;
+  std::string home = platform::isAbsolutePath(given) ? std::string() : platform::currentFolder();
+  if (!problem && home.empty() && !platform::isAbsolutePath(given)) {
+    problem = "the current folder is unknown";
+  }
+  if (problem) {
+    fprintf(stderr, "sfxbuild: %s: %s\n", platform::utf8ToProgramText(given).c_str(), problem);
+    return false;
+  }
+  *folder = home.empty() ? given : platform::joinedPath(home, given);
+  return true;
+}
+
 }  // namespace
 
-int buildFiles(const std::vector<std::string>& files) {
+int buildFiles(const std::vector<std::string>& files, const std::string& outputFolder) {
+  Output output;
+  output.shown = platform::programTextToUtf8(outputFolder);
+  if (!outputFolder.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {
-    if (!buildOne(platform::programTextToUtf8(file))) allBuilt = false;
+    if (buildOne(platform::programTextToUtf8(file), output)) continue;
+    fprintf(stderr, "%s: not built\n", file.c_str());
+    fflush(stderr);
+    allBuilt = false;
   }
-  return allBuilt && !anyBuildFailed ? 0 : 1;
+  return allBuilt ? 0 : 1;
 }

@@ -8,6 +8,12 @@
 /// For each FILE in turn, from an empty description: what typing open "FILE"
 /// and then build does, with the FILE's folder as the current folder. A FILE
 /// whose reading shows any message, or that leaves a string open, or whose
-/// folder values Windows would not take, is not built. Returns the exit
-/// status: 1 when any FILE was not built, else 0.
-int buildFiles(const std::vector<std::string>& files);
+/// folder values Windows would not take, is not built. Every message goes to
+/// standard error after "FILE:LINE: " (the line at fault; "FILE: " alone
+/// where none is), with a hint line after a common slip. Each FILE ends with
+/// "PACKAGE: N files, SIZE bytes" on standard output or "FILE: not built" on
+/// standard error. With `outputFolder`, relative package names are taken from
+/// there, absolute ones refused. Returns the exit status: 1 when any FILE was
+/// not built, else 0.
+int buildFiles(const std::vector<std::string>& files,
+               const std::string& outputFolder = std::string());

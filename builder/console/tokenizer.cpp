@@ -26,6 +26,11 @@ const ElementRow* topLevelRowNamed(const std::string& w, const ElementRow* top) 
 int32_t Tokenizer::nextToken() {
   char c = source->get();
   while (isSeparator(c)) c = source->get();
+  previousType = type;
+  previousLine = line;
+  tokenStart = static_cast<size_t>(source->cur - source->begin);
+  if (c != '\0' || source->cur != source->end) --tokenStart;
+  line = source->lineAt(tokenStart);
   if (c == '\0') return Token::End;
   text.clear();
   if (c == '"') return readString();
@@ -33,11 +38,13 @@ int32_t Tokenizer::nextToken() {
 }
 
 int32_t Tokenizer::readString() {
+  stringSpansLines = false;
   for (char c = source->get(); c != '"'; c = source->get()) {
     if (c == '\0') {
       stringOpenAtEnd = true;
       return Token::End;
     }
+    if (c == '\n') stringSpansLines = true;
     text.push_back(c);
   }
   return Token::String;

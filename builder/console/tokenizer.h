@@ -35,6 +35,14 @@ class Tokenizer {
   charstream* source;
   bool stringOpenAtEnd = false;  // the input ended inside a quoted string
 
+  // Where the tokens stand in an opened text, for the messages of a scripted
+  // build: lines from 1, 0 for typed input.
+  uint32_t line = 0;                  // of the current token
+  uint32_t previousLine = 0;          // of the token before it
+  int32_t previousType = Token::End;  // the code of the token before it
+  size_t tokenStart = 0;              // the current token's offset from `source->begin`
+  bool stringSpansLines = false;      // the last string read holds a line end
+
  private:
   int32_t readString();
   int32_t readWord(char c);

@@ -134,7 +134,7 @@ TEST_F(TokenizerTest, SkipLineStaysInsideAnOpenedText) {
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Open);
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::String);
   const std::string saved = "<bad> more words\n<file>\n</file>\n<wrong> tail";
-  input.insertText(saved.data(), saved.size());
+  input.insertText(saved.data(), saved.size(), "saved.txt");
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Unrecognized);
   tokenizer.skipLine();
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::File);
@@ -143,6 +143,46 @@ TEST_F(TokenizerTest, SkipLineStaysInsideAnOpenedText) {
   // The file's last line has no newline: skipping it takes the next typed line.
   tokenizer.skipLine();
   EXPECT_EQ(tokenizer.nextToken(), Token::Exit);
+}
+
+// Comments grow as they become the word "comment" and closing tags may blank
+// a line end: the lines still count as the file has them.
+TEST_F(TokenizerTest, TellsTheLineOfEachTokenOfAnOpenedText) {
+  StringCharstream input("");
+  input.exhausted = true;
+  const std::string saved =
+      "<!--\"two\nlines\"-->\n<installer>\n<name>\n\"a\nb\"</na\nme>\n<!--x--> <file>\n\n  nme";
+  input.insertText(saved.data(), saved.size(), "saved.txt");
+  Tokenizer tokenizer(&input);
+  struct Seen {
+    int32_t code;
+    uint32_t line;
+  };
+  std::vector<Seen> seen;
+  while ((tokenizer.type = tokenizer.nextToken()) != Token::End) {
+    seen.push_back({tokenizer.type, tokenizer.line});
+    if (tokenizer.type == Token::String) {
+      EXPECT_TRUE(tokenizer.stringSpansLines) << seen.size();
+    }
+  }
+  const Seen expected[] = {
+      {Token::Comment, 1},       {Token::String, 1}, {Token::Installer, 3},
+      {Token::InstallerName, 4}, {Token::String, 5}, {Token::Comment, 8},
+      {Token::Unrecognized, 8},  {Token::File, 8},   {Token::Unrecognized, 10}};
+  ASSERT_EQ(seen.size(), sizeof expected / sizeof expected[0]);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].code, expected[i].code) << i;
+    EXPECT_EQ(seen[i].line, expected[i].line) << i;
+  }
+  EXPECT_EQ(tokenizer.previousLine, 10u);
+}
+
+TEST_F(TokenizerTest, TypedLinesHaveNoLine) {
+  StringCharstream input("installer\nname\n");
+  Tokenizer tokenizer(&input);
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Installer);
+  EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::InstallerName);
+  EXPECT_EQ(tokenizer.line, 0u);
 }
 
 }  // namespace

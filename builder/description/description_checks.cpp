@@ -36,37 +36,51 @@ bool wordsAllowed(const std::string& value, const char* const* allowed) {
   }
 }
 
+// Prints every fault on its own line; true when there is none.
+bool printed(const std::vector<DescriptionFault>& faults) {
+  for (const DescriptionFault& fault : faults) {
+    fputs(fault.message.c_str(), stdout);
+    fputc('\n', stdout);
+  }
+  return faults.empty();
+}
+
 }  // namespace
 
-bool checkValues() {
-  bool valid = true;
+std::vector<DescriptionFault> valueFaults() {
+  std::vector<DescriptionFault> faults;
   for (const ValueRule& rule : valueRules) {
     const ElementNode* node = DocInstaller::findNode(docInstaller.root, rule.element);
     if (!node || node->value.empty() || wordsAllowed(node->value, rule.allowed)) continue;
-    printf("Invalid variable value: %s\n", node->name.c_str());
-    valid = false;
+    faults.push_back({"Invalid variable value: " + node->name, node});
   }
-  return valid;
+  return faults;
 }
 
-bool checkRequiredElements() {
-  bool present = true;
+std::vector<DescriptionFault> requiredElementFaults() {
+  std::vector<DescriptionFault> faults;
   for (const ElementRow& row : elementSchema) {
     if (row.required != 1 || DocInstaller::findNode(docInstaller.root, row.code)) continue;
-    printf("Required element %s absent\n", row.name);
-    present = false;
+    const ElementNode* block =
+        row.parent ? DocInstaller::findNode(docInstaller.root, row.parent->code) : nullptr;
+    faults.push_back({std::string("Required element ") + row.name + " absent", block});
   }
-  return present;
+  return faults;
 }
 
-bool checkRequiredValues() {
-  bool present = true;
+std::vector<DescriptionFault> requiredValueFaults() {
+  std::vector<DescriptionFault> faults;
   for (const ElementRow& row : elementSchema) {
     if (row.valueRequired != 1) continue;
     const ElementNode* node = DocInstaller::findNode(docInstaller.root, row.code);
     if (!node || !node->value.empty()) continue;
-    printf("Required value %s absent\n", row.name);
-    present = false;
+    faults.push_back({std::string("Required value ") + row.name + " absent", node});
   }
-  return present;
+  return faults;
 }
+
+bool checkValues() { return printed(valueFaults()); }
+
+bool checkRequiredElements() { return printed(requiredElementFaults()); }
+
+bool checkRequiredValues() { return printed(requiredValueFaults()); }

@@ -34,6 +34,7 @@ void DocInstaller::setPending(const std::string& word, const char* value) {
   pending.name = word;
   pending.value = value ? value : "";
   pending.row = row;
+  pending.line = line;
 }
 
 void DocInstaller::addPending(ElementNode* block) {
@@ -50,6 +51,7 @@ void DocInstaller::addPending(ElementNode* block) {
         node.name = pending.name;
         node.value = pending.value;
         node.row = pending.row;
+        node.line = pending.line;
         return;
       }
     }

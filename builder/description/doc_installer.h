@@ -42,6 +42,7 @@ class DocInstaller {
   ElementNode* lastAdded = nullptr;
   uint32_t pairIndex = 0;
   uint32_t cursor = 0;
+  uint32_t line = 0;  // given to each element prepared: the line being read
 
  private:
   NodeList& scope();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include <memory>
 #include <string>
@@ -41,4 +42,5 @@ struct ElementNode {
   std::string value;
   const ElementRow* row = nullptr;
   NodeList children;
+  uint32_t line = 0;  // where a scripted build's file gave it, from 1; 0: unknown
 };

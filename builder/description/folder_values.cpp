@@ -13,13 +13,15 @@ void collect(const NodeList& nodes, FolderJudge judge, std::vector<FolderProblem
     bool isFolder = node.row && (node.row->code == Token::InstallerExtract ||
                                  node.row->code == Token::FileExtract);
     if (isFolder) {
-      if (const char* fault = judge(node.value)) out->push_back({fault, node.value});
+      if (const char* fault = judge(node.value)) out->push_back({fault, node.value, node.line});
     }
     collect(node.children, judge, out);
   }
 }
 
 }  // namespace
+
+const char FolderWithoutBackSlash[] = "Folder does not end with a back slash";
 
 const char* windowsFolderFault(const std::string& folder) {
   // A folder too long for an entry is refused as such when the files are collected.
@@ -41,7 +43,7 @@ const char* folderFault(const std::string& folder) {
   if (const char* fault = windowsFolderFault(folder)) return fault;
   if (folder.empty()) return nullptr;
   char last = folder.back();
-  if (last != '\\' && last != '/') return "Folder does not end with a back slash";
+  if (last != '\\' && last != '/') return FolderWithoutBackSlash;
   return nullptr;
 }
 

@@ -4,6 +4,8 @@
 // and a file name with nothing between.
 #pragma once
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -12,12 +14,14 @@ const char* windowsFolderFault(const std::string& folder);
 
 /// windowsFolderFault, then the separator at the end.
 const char* folderFault(const std::string& folder);
+extern const char FolderWithoutBackSlash[];  // folderFault's text for that last
 
 using FolderJudge = const char* (*)(const std::string& folder);
 
 struct FolderProblem {
   const char* fault;
   std::string folder;
+  uint32_t line;  // the value's line in a scripted build's file
 };
 
 /// The folder values of the run's description ("extract" of the installer

@@ -90,28 +90,38 @@ bool roomFor(const std::string& root, const std::vector<Planned>& planned) {
   return true;
 }
 
-// --extract prints each file's path once it is written, nothing on the way.
+// --extract prints each file's path once it is written; on the way only the
+// progress line, where there is one, hears of the bytes.
 struct Quiet : WriteObserver {
+  explicit Quiet(ProgressObserver* observer) : progress(observer) {}
   void created() override {}
-  void wrote(uint32_t) override {}
+  void wrote(uint32_t done) override {
+    if (progress) progress->moved(done - written);
+    written = done;
+  }
+  ProgressObserver* progress;
+  uint32_t written = 0;
 };
 
 bool writeOne(PackageFile& file, const std::string& root, const Planned& planned, uint64_t offset,
-              FolderLevels* levels) {
+              FolderLevels* levels, ProgressObserver* progress) {
   std::string target = placeOf(root, planned, planned.parts.size());
   std::u16string path = wide(target);
   size_t levelEnd = path.rfind(u'/') + 1;
   std::string display = shownText(target);
-  Quiet quiet;
+  Quiet quiet(progress);
   if (path.empty()) {
     reporter.setError(msg::FileNotCreate, display.c_str());
   } else if (!levels->make(&path[0], levelEnd)) {
     reporter.setError(msg::NotCreateDirectory, display.c_str());
   } else if (writeEntryFile(file, offset, planned.entry, path.c_str(), display.c_str(), quiet)) {
+    if (progress) progress->clear();
     printf("%s\n", display.c_str());
     fflush(stdout);
+    if (progress) progress->fileDone();
     return true;
   }
+  if (progress) progress->clear();
   fprintf(stderr, "%s\n", reporter.message.c_str());
   reporter.error = false;
   return false;
@@ -119,7 +129,7 @@ bool writeOne(PackageFile& file, const std::string& root, const Planned& planned
 
 }  // namespace
 
-int extractPackage(const char* path, const char* folder) {
+int extractPackage(const char* path, const char* folder, ProgressObserver* progress) {
   PackageFile file;
   if (!file.openShowingWhy(path)) return 1;
   PackageReader reader(file);
@@ -140,9 +150,15 @@ int extractPackage(const char* path, const char* folder) {
   if (!roomFor(root, planned)) return 1;
   FolderLevels levels;
   uint64_t offset = reader.contentsOffset();
+  if (progress) {
+    uint64_t total = 0;
+    for (const Planned& one : planned) total += one.entry.size;
+    progress->start(total, static_cast<uint32_t>(planned.size()));
+  }
   for (const Planned& one : planned) {
-    if (!writeOne(file, root, one, offset, &levels)) return 1;
+    if (!writeOne(file, root, one, offset, &levels, progress)) return 1;
     offset += one.entry.size;
   }
+  if (progress) progress->finish();
   return 0;
 }

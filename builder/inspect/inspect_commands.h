@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "builder/package/progress_observer.h"
+
 /// Prints the settings, one line per entry (size, UTC time, attributes, target
 /// path), then the count of files, their bytes and the check. 1 when the
 /// package cannot be read or is truncated or damaged.
@@ -18,4 +20,5 @@ int verifyPackages(const std::vector<std::string>& paths);
 /// Writes the package's files under `folder`, with their times and read-only
 /// bits, after judging the package as the stub does. Nothing is written from a
 /// package that is damaged or truncated or whose folders would lead outside.
-int extractPackage(const char* path, const char* folder);
+/// `progress`, when given, is told of the bytes as they are written.
+int extractPackage(const char* path, const char* folder, ProgressObserver* progress = nullptr);

@@ -10,6 +10,7 @@
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
 #include "platform/file_status.h"
+#include "platform/path_parts.h"
 
 namespace {
 
@@ -66,6 +67,9 @@ bool PackageBuilder::checkProduct() {
 void PackageBuilder::readOutputName() {
   outputName.clear();
   firstChildValue(*doc, Token::Installer, "installer", "name", &outputName);
+  if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
+    outputName = platform::joinedPath(outputFolder, outputName);
+  }
 }
 
 void PackageBuilder::writeStubCopy() {

@@ -8,6 +8,7 @@
 
 #include "builder/description/doc_installer.h"
 #include "builder/package/package_sums.h"
+#include "builder/package/progress_observer.h"
 #include "common/file_operations.h"
 #include "common/package_format.h"
 #include "platform/folder_search.h"
@@ -47,7 +48,8 @@ class PackageBuilder {
   /// False with "Error with file" and the source's path recorded when the
   /// package's name names one of its own sources (compared as files, not names).
   bool checkOwnSources();
-  /// The installer's "name" into `outputName` (empty when there is none).
+  /// The installer's "name" into `outputName` (empty when there is none),
+  /// under `outputFolder` when that is set and the name is relative.
   void readOutputName();
   /// Writes the embedded stub to `packagePath`; failures stay recorded.
   void writeStubCopy();
@@ -74,10 +76,12 @@ class PackageBuilder {
   std::vector<FileEntry> entries;  // `name` holds the source path here
   std::vector<SettingRecord> settings;
   DocInstaller* doc;
+  std::string outputFolder;  // sfxbuild -o DIR; empty: the name as given
   std::string outputName;
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
   bool inKernel = true;     // false: every source through the block loop
+  ProgressObserver* progress = nullptr;  // told of the contents as they are copied
 
  private:
   void collectFile(const std::string& source, const std::string& folder);

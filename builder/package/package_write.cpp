@@ -65,26 +65,40 @@ void sumBeside(SumJob& job, const uint8_t* bytes, uint32_t n) {
 // The block loop: `size` bytes of the open `source` through its buffer,
 // summed as they pass; the next block goes into `spare` while one is hashed.
 uint32_t copyBlocks(FileOperations& source, FileOperations& spare, uint32_t size,
-                    FileOperations& package, SumJob& job) {
+                    FileOperations& package, SumJob& job, ProgressObserver* progress) {
   uint32_t left = size;
   while (left > 0 && !reporter.error) {
     uint32_t got = source.readBlock(left < BufferSize ? left : BufferSize);
     if (reporter.error || got == 0) break;
     sumBeside(job, source.buffer, got);
     if (!passOn(source, got, package)) break;
+    if (progress) progress->moved(got);
     left -= got;
     std::swap(source.buffer, spare.buffer);
   }
   return left;
 }
 
+// What sees the kernel's copy pass: the sums, and the progress while it lasts.
+struct KernelReader {
+  PackageSums* sums;
+  ProgressObserver* progress;
+
+  static void read(void* context, const uint8_t* bytes, size_t n) {
+    KernelReader* reader = static_cast<KernelReader*>(context);
+    reader->sums->add(bytes, n);
+    if (reader->progress) reader->progress->moved(n);
+  }
+};
+
 // The kernel's copy, where it takes these files; false when it refused and
 // nothing was moved.
-bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package,
-                  PackageSums& sums) {
+bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package, PackageSums& sums,
+                  ProgressObserver* progress) {
   flushRecords(package);
   if (reporter.error) return true;
-  switch (platform::copyInKernel(source.file, package.file, size, PackageSums::addTo, &sums)) {
+  KernelReader reader = {&sums, progress};
+  switch (platform::copyInKernel(source.file, package.file, size, KernelReader::read, &reader)) {
     case platform::KernelCopy::Refused:
       return false;
     case platform::KernelCopy::ReadFailed:
@@ -102,12 +116,13 @@ bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package
 // Copies exactly `size` bytes of the open `source` to the package; a source
 // that ends early or goes on past them is a read failure.
 void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
-                  FileOperations& package, SumJob& job, bool inKernel) {
+                  FileOperations& package, SumJob& job, bool inKernel, ProgressObserver* progress) {
   // Blocks are read straight into the object's own buffer; a stream buffer would
   // only add a copy (and, for small files, the cost of setting it up).
   setvbuf(source.file, nullptr, _IONBF, 0);
-  bool moved = inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, *job.sums);
-  uint32_t left = moved ? 0 : copyBlocks(source, spare, size, package, job);
+  bool moved =
+      inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, *job.sums, progress);
+  uint32_t left = moved ? 0 : copyBlocks(source, spare, size, package, job, progress);
   if (reporter.error) return;
   if (left > 0 || source.readBlock(1) > 0) {
     reporter.setError(msg::ErrorReadingFile, source.fileName.c_str());
@@ -177,15 +192,25 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   spare.allocBuffer();
   SumJob job = {&sums, nullptr, 0};
   struct Drain {  // no hashing may outlive the buffers or go past the return
-    ~Drain() { platform::waitBeside(); }
-  } drain;
+    ProgressObserver* progress;
+    ~Drain() {
+      platform::waitBeside();
+      if (progress) progress->finish();
+    }
+  } drain{progress};
+  if (progress) {
+    uint64_t total = 0;
+    for (const FileEntry& e : entries) total += e.size;
+    progress->start(total, static_cast<uint32_t>(entries.size()));
+  }
   for (const FileEntry& e : entries) {
     openSource(source, e.name);
-    if (!reporter.error) copyContents(source, spare, e.size, package, job, inKernel);
+    if (!reporter.error) copyContents(source, spare, e.size, package, job, inKernel, progress);
     if (source.file) fclose(source.file);
     source.file = nullptr;
     source.fileName.clear();
     if (showIfPending()) return false;
+    if (progress) progress->fileDone();
   }
   flushRecords(package);
   platform::waitBeside();

@@ -1,5 +1,6 @@
-/* Copies every file of one folder into another, 256 KiB at a time, as a plain
- * 32-bit program does: the yardstick the stub's extraction is measured by.
+/* Copies every file of one folder and its subfolders into another, 256 KiB at
+ * a time, as a plain 32-bit program does: the yardstick the stub's extraction
+ * is measured by.
  *   block_copy SOURCE-FOLDER TARGET-FOLDER */
 #include <wchar.h>
 #include <windows.h>
@@ -32,19 +33,29 @@ static int copyFile(const wchar_t* from, const wchar_t* to) {
   return ok;
 }
 
-int wmain(int argc, wchar_t** argv) {
+static int isDotLevel(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+static int copyFolder(const wchar_t* source, const wchar_t* target) {
   wchar_t pattern[Room], from[Room], to[Room];
   WIN32_FIND_DATAW found;
-  if (argc != 3 || !join(pattern, argv[1], L"*")) return 2;
-  CreateDirectoryW(argv[2], NULL);
+  if (!join(pattern, source, L"*")) return 0;
+  CreateDirectoryW(target, NULL);
   HANDLE search = FindFirstFileW(pattern, &found);
-  if (search == INVALID_HANDLE_VALUE) return 1;
+  if (search == INVALID_HANDLE_VALUE) return 0;
   int ok = 1;
   do {
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    ok = join(from, argv[1], found.cFileName) && join(to, argv[2], found.cFileName) &&
-         copyFile(from, to);
+    int folder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (folder && isDotLevel(found.cFileName)) continue;
+    ok = join(from, source, found.cFileName) && join(to, target, found.cFileName) &&
+         (folder ? copyFolder(from, to) : copyFile(from, to));
   } while (ok && FindNextFileW(search, &found));
   FindClose(search);
-  return ok ? 0 : 1;
+  return ok;
+}
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) return 2;
+  return copyFolder(argv[1], argv[2]) ? 0 : 1;
 }

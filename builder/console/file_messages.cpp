@@ -1,0 +1,88 @@
+#include "builder/console/file_messages.h"
+
+#include <stdio.h>
+
+#include "builder/console/console_messages.h"
+#include "builder/console/reading_hints.h"
+#include "builder/description/doc_installer.h"
+#include "builder/description/element_schema.h"
+#include "common/messages.h"
+#include "platform/program_text.h"
+
+namespace {
+
+// The line of the first element whose value is `value`; 0 when none has it.
+uint32_t lineOfValue(const NodeList& nodes, const std::string& value) {
+  if (value.empty()) return 0;  // blocks have no value: they are not named so
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const ElementNode& node = nodes[i];
+    if (node.line != 0 && node.row && node.row->code != Token::Comment && node.value == value) {
+      return node.line;
+    }
+    if (uint32_t line = lineOfValue(node.children, value)) return line;
+  }
+  return 0;
+}
+
+// The file block the builder is collecting, by its cursor; 0 once it is past them.
+uint32_t lineOfCollectedFile() {
+  const NodeList& root = docInstaller.root;
+  if (docInstaller.current || docInstaller.cursor >= root.size()) return 0;
+  const ElementNode& block = root[docInstaller.cursor];
+  if (!block.row || block.row->code != Token::File) return 0;
+  for (size_t i = 0; i < block.children.size(); ++i) {
+    if (block.children[i].row && block.children[i].row->code == Token::FileName) {
+      return block.children[i].line;
+    }
+  }
+  return block.line;
+}
+
+}  // namespace
+
+FileMessages::FileMessages(const std::string& file) : file_(file) { reporter.listener = this; }
+
+FileMessages::~FileMessages() { reporter.listener = nullptr; }
+
+void FileMessages::heard(const char* text, const char* subject) {
+  std::string message = text;
+  if (subject) message += std::string(" ") + subject;
+  if (reading) {
+    const std::string& name = reading->source->textName;
+    if (aboutPreviousToken) {
+      say(reading->previousLine, message, std::string(), name);
+    } else {
+      say(reading->line, message, readingHint(*reading), name);
+    }
+    return;
+  }
+  // A message of the build: each of its lines at the element that names its subject.
+  std::string about = subject ? subject : "";
+  size_t start = 0;
+  for (;;) {
+    size_t stop = message.find('\n', start);
+    std::string piece = message.substr(start, stop == std::string::npos ? stop : stop - start);
+    std::string named = about.substr(0, about.find('\n'));
+    uint32_t line = lineOfValue(docInstaller.root, named);
+    say(line ? line : lineOfCollectedFile(), piece);
+    if (stop == std::string::npos) break;
+    start = stop + 1;
+    std::string next = message.substr(start, message.find('\n', start) - start);
+    const std::string twin = std::string(msg::SameTargetAs) + " ";
+    about = next.compare(0, twin.size(), twin) == 0 ? next.substr(twin.size()) : std::string();
+  }
+}
+
+void FileMessages::say(uint32_t line, const std::string& message, const std::string& hint,
+                       const std::string& name) {
+  if (progress) progress->clear();
+  std::string place = name.empty() ? file_ : name;
+  if (line != 0) place += ":" + std::to_string(line);
+  // Some texts start a line of their own on the console; here the place does.
+  size_t start = message.find_first_not_of('\n');
+  std::string said =
+      place + ": " + (start == std::string::npos ? "" : message.substr(start)) + "\n";
+  if (!hint.empty()) said += place + ": hint: " + hint + "\n";
+  fputs(platform::utf8ToProgramText(said).c_str(), stderr);
+  fflush(stderr);
+}

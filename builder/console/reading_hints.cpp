@@ -1,0 +1,68 @@
+#include "builder/console/reading_hints.h"
+
+#include <ctype.h>
+
+#include "builder/description/element_schema.h"
+#include "builder/description/folder_values.h"
+#include "builder/description/nearest_word.h"
+
+namespace {
+
+// The element takes a string rather than a block of its own.
+bool takesValue(int32_t code) {
+  const ElementRow* row = rowByCode(code);
+  if (!row || code == Token::Comment) return false;
+  for (const ElementRow& other : elementSchema) {
+    if (other.parent == row) return false;
+  }
+  return true;
+}
+
+bool allLetters(const std::string& word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (!isalpha(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// The rest of the current token's line, without blanks or quotes around it.
+std::string restOfLine(const Tokenizer& reading) {
+  const charstream& in = *reading.source;
+  size_t size = static_cast<size_t>(in.end - in.begin);
+  const char* at = in.begin && reading.tokenStart < size ? in.begin + reading.tokenStart : nullptr;
+  std::string rest;
+  for (; at && at < in.end && *at != '\n'; ++at) rest.push_back(*at);
+  size_t first = rest.find_first_not_of(" \t\r\f\"");
+  if (first == std::string::npos) return std::string();
+  size_t last = rest.find_last_not_of(" \t\r\f\"");
+  return rest.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string readingHint(const Tokenizer& reading) {
+  if (reading.stringOpenAtEnd) {
+    return "the string that starts here is never closed: is its closing \" missing?";
+  }
+  if (reading.previousType == Token::String && reading.stringSpansLines) {
+    return "the string that starts on line " + std::to_string(reading.previousLine) +
+           " runs on past the end of that line: is its closing \" missing?";
+  }
+  if (reading.type != Token::Unrecognized) return std::string();
+  if (takesValue(reading.previousType)) {
+    std::string value = restOfLine(reading);
+    if (!value.empty()) return "a value goes in double quotes: \"" + value + "\"";
+  }
+  if (allLetters(reading.word)) {
+    if (const char* meant = nearestWord(reading.word)) {
+      return std::string("did you mean \"") + meant + "\"?";
+    }
+  }
+  return std::string();
+}
+
+std::string folderHint(const char* fault, const std::string& folder) {
+  if (fault != FolderWithoutBackSlash) return std::string();
+  return "a folder ends with a back slash: \"" + folder + "\\\"";
+}
