@@ -10,6 +10,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 TOP = os.environ.get("SFX_TOP", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -42,13 +43,17 @@ def in_cmd(command, output, work):
 
 
 def timed_plain(command, work, stdout):
+    # Standard error goes to a file: Wine's helper processes keep an inherited
+    # pipe open, and the wait for its end would count.
     os.sync()
-    started = time.perf_counter()
-    done = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, stdout=stdout,
-                          stderr=subprocess.PIPE, timeout=3600)
-    seconds = time.perf_counter() - started
-    if done.returncode:
-        raise RuntimeError(f"{command} failed: {done.stderr[-300:]}")
+    with tempfile.TemporaryFile() as err:
+        started = time.perf_counter()
+        done = subprocess.run(command, cwd=work, stdin=subprocess.DEVNULL, stdout=stdout,
+                              stderr=err, timeout=3600)
+        seconds = time.perf_counter() - started
+        err.seek(0)
+        if done.returncode:
+            raise RuntimeError(f"{command} failed: {err.read()[-300:]}")
     return seconds
 
 

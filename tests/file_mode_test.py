@@ -240,14 +240,14 @@ class ProgressLineTest(unittest.TestCase):
             code, out, seen = on_terminal(["big.txt"], root)
             size = os.path.getsize(os.path.join(root, "big.exe"))
             self.assertEqual((code, out), (0, f"big.exe: 1 file, {size} bytes\n"), seen)
-            self.assert_one_line_then_gone(seen, "of 3.0 GiB, 0 of 1 files, ")
+            self.assert_one_line_then_gone(seen, "of 3.0 GiB, 0 of 1 file, ")
             code, out, err = LINUX.run("big.txt", cwd=root)
             self.assertEqual((code, err), (0, ""))
 
             os.remove(os.path.join(root, "big.bin"))
             code, out, seen = on_terminal(["--extract", "big.exe", "x"], root)
             self.assertEqual((code, out), (0, "x/big.bin\n"), seen)
-            self.assert_one_line_then_gone(seen, "of 3.0 GiB, 0 of 1 files, ")
+            self.assert_one_line_then_gone(seen, "of 3.0 GiB, 0 of 1 file, ")
             code, out, err = LINUX.run("--extract", "big.exe", "y", cwd=root)
             self.assertEqual((code, out, err), (0, "y/big.bin\n", ""))
         finally:
