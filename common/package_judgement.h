@@ -63,6 +63,12 @@ struct PackageLayout {
   uint32_t faultBlock = 0;        // the block a fault of a block is about
 };
 
+/// False for a header of zeros: the stub alone, which the builder never
+/// writes as a package; the stub run so extracts nothing, and says nothing.
+inline bool holdsPackageData(const PackageHeader& header) {
+  return header.dataOffset != 0 || header.settingsSize != 0 || header.entriesSize != 0;
+}
+
 /// Receives the records in order as the judgement reads them.
 class RecordSink {
  public:

@@ -14,12 +14,7 @@ class InstallLine : public WriteObserver {
   InstallLine(const Progress& progress, const FileEntry& entry, const char* path)
       : progress_(progress), entry_(entry), path_(path) {}
 
-  void created() override {
-    Text line(msg::Install);
-    line.append(path_);
-    line.append(' ');
-    progress_.display.screen().writeText(line.c_str());
-  }
+  void created() override { progress_.display.showInstall(path_, progress_.show); }
   void wrote(uint32_t done) override {
     if (progress_.show) (progress_.display.*progress_.show)(entry_.size, done, progress_.attribute);
   }

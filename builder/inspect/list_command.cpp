@@ -75,7 +75,7 @@ int listPackage(const char* path) {
   PackageReader reader(file);
   Judgement judgement = reader.judge();
   if (judgement.verdict == Verdict::NotPackage) {
-    fprintf(stderr, "%s: %s\n", path, judgement.reason.c_str());
+    fprintf(stderr, "%s: %s\n", path, verdictText(judgement).c_str());
     return 1;
   }
   SettingRecord record;

@@ -245,6 +245,8 @@ void PackageReader::decodeBlocks() {
 
 Judgement PackageReader::judge() const {
   if (!executable_) return {Verdict::NotPackage, "not a Windows executable"};
+  // The stub alone, or any executable that is none of ours.
+  if (!holdsPackageData(layout_.header)) return {Verdict::NotPackage, "no package data"};
   if (!checksumHolds_) return {Verdict::Damaged, "the executable's PE checksum does not match"};
   return shown(fault_, layout_, source_.size());
 }

@@ -19,7 +19,7 @@ enum class Verdict {
   Damaged,     // the stub refuses it: bad entry, bad record, the check differs;
                // or its executable region does not match the PE checksum
   Truncated,   // the file ends before what its header or entries promise
-  NotPackage,  // not a Windows executable at all
+  NotPackage,  // not a Windows executable at all, or one without package data
 };
 
 struct Judgement {

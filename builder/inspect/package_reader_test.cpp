@@ -111,7 +111,21 @@ TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
       {"without a check record", [] { return sample().bytes(); }, Verdict::NoCheck, ""},
       {"a signature after the contents",
        [&package] { return package.bytes + std::string(1000, '\x33'); }, Verdict::Ok, ""},
-      {"a plain stub", [] { return PackageImage().bytes(); }, Verdict::NoCheck, ""},
+      {"no settings and no files", [] { return PackageImage().bytes(); }, Verdict::NoCheck, ""},
+      {"a header of zeros (the stub alone)",
+       [] {
+         std::string bytes = PackageImage().bytes();
+         memset(&bytes[HeaderOffset], 0, HeaderSize);
+         return bytes;
+       },
+       Verdict::NotPackage, "no package data"},
+      {"a header of zeros, bytes after the executable",
+       [&package] {
+         std::string bytes = package.bytes;
+         memset(&bytes[HeaderOffset], 0, HeaderSize);
+         return bytes;
+       },
+       Verdict::NotPackage, "no package data"},
       {"a bit flipped in the settings", changed(package.setting(0) + 3, flip), Verdict::Damaged,
        "the check does not match the contents"},
       {"a bit flipped in an entry's name",

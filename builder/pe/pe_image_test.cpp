@@ -246,6 +246,24 @@ TEST_F(PeImageTest, RefusesLayoutsItCannotRewrite) {
     const char* why;
     std::function<void(std::vector<uint8_t>*)> harm;
   } cases[] = {
+      {"the rewritten resources do not read back",
+       [](std::vector<uint8_t>* b) {
+         // The resource section last, and an earlier section mapped over its
+         // start: the tree is read from there, where a rewrite never reaches.
+         pe::Image once;
+         uint8_t first[4] = {};
+         ASSERT_TRUE(once.parse(b->data(), b->size()));
+         ASSERT_TRUE(once.putResource(Version, 1, 0, first, 4));
+         *b = once.bytes();
+         Layout at(*b);
+         size_t count = get16(*b, at.sectionCount);
+         size_t earlier = at.section(count - 2), resource = at.section(count - 1);
+         uint32_t rva = get32(*b, resource + 12), raw = get32(*b, earlier + 20);
+         set32(b, earlier + 8, 0x200);
+         set32(b, earlier + 12, rva - 0x100);
+         set32(b, earlier + 16, 0x200);
+         std::fill(b->begin() + raw + 0x100, b->begin() + raw + 0x110, 0);
+       }},
       {"no room for another section header",
        [](std::vector<uint8_t>* b) {
          Layout at(*b);
@@ -262,7 +280,7 @@ TEST_F(PeImageTest, RefusesLayoutsItCannotRewrite) {
     std::vector<uint8_t> bytes = roomy;
     c.harm(&bytes);
     pe::Image harmed;
-    ASSERT_TRUE(harmed.parse(bytes.data(), bytes.size())) << harmed.why();
+    ASSERT_TRUE(harmed.parse(bytes.data(), bytes.size())) << c.why << ": " << harmed.why();
     uint8_t block[4] = {};
     EXPECT_FALSE(harmed.putResource(Version, 1, 0, block, 4)) << c.why;
     EXPECT_STREQ(harmed.why(), c.why);
