@@ -18,15 +18,12 @@ size_t parentEnd(const char16_t* path, size_t end) {
   return root ? 0 : end;
 }
 
-bool copyContents(PackageSource& package, uint64_t offset, const FileEntry& entry, intptr_t out,
+bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t out,
                   const char* shown, WriteObserver& observer) {
   for (uint32_t done = 0; done < entry.size;) {
     uint32_t block = entry.size - done < BufferSize ? entry.size - done : BufferSize;
-    const uint8_t* bytes = package.bytesAt(offset + done, block);
-    if (!bytes) {
-      if (!reporter.error) reporter.setError(msg::ErrorReadingFile, package.name());
-      return false;
-    }
+    const uint8_t* bytes = contents.next(block, &block);
+    if (!bytes) return false;
     if (!platform::writeOutput(out, bytes, block)) {
       reporter.setError(msg::ErrorWriteInFile, shown);
       return false;
@@ -38,9 +35,9 @@ bool copyContents(PackageSource& package, uint64_t offset, const FileEntry& entr
 }
 
 // Everything after the file is made; false, recorded, at the first failure.
-bool fillOutput(PackageSource& package, uint64_t offset, const FileEntry& entry, intptr_t out,
-                bool existed, const char16_t* path, const char* shown, WriteObserver& observer) {
-  bool copied = copyContents(package, offset, entry, out, shown, observer);
+bool fillOutput(PackageContents& contents, const FileEntry& entry, intptr_t out, bool existed,
+                const char16_t* path, const char* shown, WriteObserver& observer) {
+  bool copied = copyContents(contents, entry, out, shown, observer);
   // Through the handle that wrote it: a reader holding the file open is no obstacle.
   bool stamped = copied && platform::stampOutput(out, entry.modified);
   bool closed = platform::closeOutput(out);
@@ -93,8 +90,8 @@ bool FolderLevels::makeLevels(char16_t* path, size_t end) {
   return parentMade && platform::makeFolderLevel(path);
 }
 
-bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& entry,
-                    const char16_t* path, const char* shown, WriteObserver& observer) {
+bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
+                    const char* shown, WriteObserver& observer) {
   bool existed = false;
   intptr_t out = platform::createOutput(path, entry.attributes, &existed);
   if (out == platform::NoOutput) {
@@ -102,7 +99,7 @@ bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& en
     return false;
   }
   observer.created();
-  if (fillOutput(package, offset, entry, out, existed, path, shown, observer)) return true;
+  if (fillOutput(contents, entry, out, existed, path, shown, observer)) return true;
   // Whatever was written would pass for the whole file.
   platform::removeOutput(path);
   return false;

@@ -7,8 +7,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/package_contents.h"
 #include "common/package_format.h"
-#include "common/package_source.h"
 
 /// Makes the missing levels of the folders files are written to. A run of
 /// files in one folder asks the system about it once: under Wine every lookup
@@ -37,12 +37,13 @@ class WriteObserver {
   virtual void wrote(uint32_t done) = 0;
 };
 
-/// Writes `entry`'s file at `path` (its folder there already) from its bytes
-/// at `offset` of `package`: created shared for reading, written in blocks,
-/// its time set through the handle that wrote it, its attribute bits once it
-/// is closed. False at the first failure, recorded with `shown` as subject:
-/// "File not create ", "Error wtite in file:", "Error with set dtate modify ",
-/// or "Error reading file" with the package's name; a file it made is then
-/// removed (one it replaced was emptied when it was made).
-bool writeEntryFile(PackageSource& package, uint64_t offset, const FileEntry& entry,
-                    const char16_t* path, const char* shown, WriteObserver& observer);
+/// Writes `entry`'s file at `path` (its folder there already) from the next
+/// bytes of `contents`, which the caller made ready for it before it made the
+/// folder: created shared for reading, written in blocks, its time set through
+/// the handle that wrote it, its attribute bits once it is closed. False at
+/// the first failure, recorded with `shown` as subject: "File not create ",
+/// "Error wtite in file:", "Error with set dtate modify ", or the failure of
+/// `contents` with the package's name; a file it made is then removed (one it
+/// replaced was emptied when it was made).
+bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
+                    const char* shown, WriteObserver& observer);

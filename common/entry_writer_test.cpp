@@ -40,7 +40,9 @@ class EntryWriterTest : public testing_support::CleanReporterTest {
     FileEntry entry = entryOf(PackedFile{"f", "", "", 1700000000, attributes});
     entry.size = size;
     Quiet quiet;
-    return writeEntryFile(source, 0, entry, wide(path).c_str(), path.c_str(), quiet);
+    PackageLayout stored;
+    PackageContents contents(source, stored, nullptr, 1);
+    return writeEntryFile(contents, entry, wide(path).c_str(), path.c_str(), quiet);
   }
 
   ScopedFolder folder;

@@ -18,28 +18,42 @@ bool lzma2DictionarySize(uint8_t property, uint32_t* size) {
   return true;
 }
 
-Lzma2Decoder::~Lzma2Decoder() { free(dict_.bytes); }
+Lzma2Decoder::~Lzma2Decoder() { free(owned_); }
 
 bool Lzma2Decoder::start(uint32_t dictionarySize) {
   uint32_t size = dictionarySize < 4096 ? 4096 : smaller(dictionarySize, 0xFFFFFFF0u);
   size = (size + 15) & ~15u;
-  if (size != dict_.size) {
-    free(dict_.bytes);
-    dict_.size = 0;
-    dict_.bytes = static_cast<uint8_t*>(malloc(size));
-    if (!dict_.bytes) {
+  if (size != ownedSize_) {
+    free(owned_);
+    ownedSize_ = 0;
+    owned_ = static_cast<uint8_t*>(malloc(size));
+    if (!owned_) {
       phase_ = Phase::Error;
       return false;
     }
-    dict_.size = size;
+    ownedSize_ = size;
   }
+  dict_.bytes = owned_;
+  dict_.size = size;
+  inPlace_ = false;
+  restart();
+  return true;
+}
+
+void Lzma2Decoder::startInto(uint8_t* out, uint32_t room) {
+  dict_.bytes = out;
+  dict_.size = room;
+  inPlace_ = true;
+  restart();
+}
+
+void Lzma2Decoder::restart() {
   dict_.reset();
   phase_ = Phase::Header;
   headerSize_ = 0;
   needDictionaryReset_ = true;
   needProperties_ = true;
   tailSize_ = 0;
-  return true;
 }
 
 // One byte of a chunk's header: the control byte, the sizes (big-endian, less
@@ -52,6 +66,8 @@ bool Lzma2Decoder::header(uint8_t byte) {
       return true;
     }
     if (byte >= 0xE0 || byte == 1) {
+      // In place, a later reset would decode over the bytes before it.
+      if (inPlace_ && !needDictionaryReset_) return false;
       dict_.reset();
       needDictionaryReset_ = false;
       needProperties_ = true;
@@ -133,7 +149,8 @@ bool Lzma2Decoder::decodeLzma(const uint8_t* in, size_t inSize, size_t* inPos, u
 
 uint32_t Lzma2Decoder::flush(uint32_t from, uint8_t* out, size_t* outPos) {
   uint32_t n = dict_.pos - from;
-  memcpy(out + *outPos, dict_.bytes + from, n);
+  // Decoding into the dictionary itself, the bytes are where they belong.
+  if (out + *outPos != dict_.bytes + from) memcpy(out + *outPos, dict_.bytes + from, n);
   *outPos += n;
   unpackedLeft_ -= n;
   if (dict_.pos == dict_.size) {

@@ -30,6 +30,11 @@ class Lzma2Decoder {
   /// bytes back (rounded up to a multiple of 16, at least 4 KiB, as liblzma
   /// does). Keeps an allocation of the same size; false when it cannot allocate.
   bool start(uint32_t dictionarySize);
+  /// Prepares for a new stream that decodes whole into `out`, of `room`
+  /// bytes (a multiple of 16): the output is the dictionary, and every
+  /// decode call must pass this `out`. Such a stream may reset its
+  /// dictionary only in its first chunk.
+  void startInto(uint8_t* out, uint32_t room);
 
   /// Decodes from in[*inPos, inSize) into out[*outPos, outSize), advancing
   /// both. Bytes taken but not yet decodable (at most 48) are held inside.
@@ -44,8 +49,12 @@ class Lzma2Decoder {
   bool chunkEnded() const;
   uint32_t flush(uint32_t from, uint8_t* out, size_t* outPos);
 
-  LzmaDecoder lzma_;
+  void restart();
+
   LzmaDictionary dict_;
+  uint8_t* owned_ = nullptr;  // the dictionary start() allocated
+  uint32_t ownedSize_ = 0;
+  bool inPlace_ = false;
   uint32_t unpackedLeft_ = 0;
   uint32_t packedLeft_ = 0;  // not yet taken from the caller
   Phase phase_ = Phase::Error;
@@ -55,4 +64,6 @@ class Lzma2Decoder {
   uint8_t headerSize_ = 0;
   uint8_t tailSize_ = 0;
   uint8_t tail_[LzmaDecoder::MaxSymbolBytes] = {};  // zero past tailSize_
+  // Last, as its model: the fields before it take shorter instructions.
+  LzmaDecoder lzma_;
 };

@@ -1,6 +1,11 @@
 #include "common/lzma_decoder.h"
 
+// Built small, the compiler chooses what to inline.
+#ifdef SFX_SMALL_LZMA
+#define SFX_INLINE inline
+#else
 #define SFX_INLINE inline __attribute__((always_inline))
+#endif
 
 namespace {
 

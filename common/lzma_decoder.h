@@ -64,7 +64,6 @@ class LzmaDecoder {
     uint16_t literal[16][0x300];  // lc + lp <= 4
   };
 
-  Model model_;
   uint32_t range_ = 0;
   uint32_t code_ = 0;
   uint32_t state_ = 0;
@@ -73,4 +72,5 @@ class LzmaDecoder {
   uint8_t lc_ = 0;
   uint8_t lpMask_ = 0;
   uint8_t pbMask_ = 0;
+  Model model_;  // last: the fields before it take shorter instructions
 };

@@ -2,16 +2,24 @@
 
 #include <string.h>
 
-#define XXH_INLINE_ALL
-#include <xxhash.h>
+#include "common/byte_view.h"
 
 namespace {
+
+// XXH32 as its authors define it; the library's version, tuned for every
+// compiler and alignment, is three times the size in the stub.
+constexpr uint32_t Prime1 = 2654435761u, Prime2 = 2246822519u, Prime3 = 3266489917u,
+                   Prime4 = 668265263u, Prime5 = 374761393u;
+
+uint32_t rotateLeft(uint32_t x, unsigned bits) { return x << bits | x >> (32 - bits); }
+
+uint32_t mixLane(uint32_t lane, const uint8_t* bytes) {
+  return rotateLeft(lane + loadU32(bytes) * Prime2, 13) * Prime1;
+}
 
 constexpr char CheckPrefix[] = "xxh32:";
 constexpr size_t PrefixLength = sizeof CheckPrefix - 1;
 constexpr char HexDigits[] = "0123456789abcdef";
-
-XXH32_state_t* stateOf(unsigned char* bytes) { return reinterpret_cast<XXH32_state_t*>(bytes); }
 
 // Reads the field only up to its NUL, or its end when it has none.
 size_t fieldLength(const char (&value)[SettingValueRoom]) {
@@ -21,12 +29,8 @@ size_t fieldLength(const char (&value)[SettingValueRoom]) {
 
 }  // namespace
 
-static_assert(sizeof(XXH32_state_t) <= 48 && alignof(XXH32_state_t) <= 8,
-              "the hash state fits its room");
-
-DataAreaHash::DataAreaHash(uint64_t valueOffset) : valueOffset_(valueOffset) {
-  XXH32_reset(stateOf(state_), 0);
-}
+DataAreaHash::DataAreaHash(uint64_t valueOffset)
+    : lanes_{Prime1 + Prime2, Prime2, 0, 0u - Prime1}, valueOffset_(valueOffset) {}
 
 void DataAreaHash::update(const void* bytes, size_t n) {
   const unsigned char* p = static_cast<const unsigned char*>(bytes);
@@ -45,14 +49,41 @@ void DataAreaHash::update(const void* bytes, size_t n) {
   feed(p + before + inside, n - before - inside);
 }
 
+// Stripes of 16 bytes, one lane each 4; a part stripe waits in pending_.
 void DataAreaHash::feed(const void* bytes, size_t n) {
-  if (n == 0) return;
-  XXH32_update(stateOf(state_), bytes, n);
-  position_ += n;
+  const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  while (n > 0) {
+    uint32_t held = static_cast<uint32_t>(position_ & 15);
+    const uint8_t* stripe = p;
+    size_t take = 16;
+    if (held != 0 || n < 16) {
+      take = 16 - held < n ? 16 - held : n;
+      memcpy(pending_ + held, p, take);
+      stripe = pending_;
+    }
+    position_ += take;
+    p += take;
+    n -= take;
+    if ((position_ & 15) == 0) {
+      for (int i = 0; i < 4; ++i) lanes_[i] = mixLane(lanes_[i], stripe + 4 * i);
+    }
+  }
 }
 
 uint32_t DataAreaHash::digest() const {
-  return XXH32_digest(reinterpret_cast<const XXH32_state_t*>(state_));
+  uint32_t h = Prime5;
+  if (position_ >= 16) {
+    h = rotateLeft(lanes_[0], 1) + rotateLeft(lanes_[1], 7) + rotateLeft(lanes_[2], 12) +
+        rotateLeft(lanes_[3], 18);
+  }
+  h += static_cast<uint32_t>(position_);
+  uint32_t left = static_cast<uint32_t>(position_ & 15);
+  const uint8_t* p = pending_;
+  for (; left >= 4; left -= 4, p += 4) h = rotateLeft(h + loadU32(p) * Prime3, 17) * Prime4;
+  for (; left > 0; --left, ++p) h = rotateLeft(h + *p * Prime5, 11) * Prime1;
+  h = (h ^ h >> 15) * Prime2;
+  h = (h ^ h >> 13) * Prime3;
+  return h ^ h >> 16;
 }
 
 int32_t findSetting(const SettingRecord* records, uint32_t count, const char* key) {

@@ -25,7 +25,8 @@ class DataAreaHash {
  private:
   void feed(const void* bytes, size_t n);
 
-  alignas(8) unsigned char state_[48];
+  uint32_t lanes_[4];
+  uint8_t pending_[16] = {};
   uint64_t position_ = 0;
   uint64_t valueOffset_;
 };

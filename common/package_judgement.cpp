@@ -1,8 +1,11 @@
 #include "common/package_judgement.h"
 
+#include <string.h>
+
 #include "common/entry_paths.h"
 #include "common/entry_rules.h"
 #include "common/file_operations.h"
+#include "common/lzma2_decoder.h"
 #include "common/package_check.h"
 
 namespace {
@@ -11,12 +14,15 @@ namespace {
 // records that fit the block buffer.
 constexpr uint32_t SettingsBatch = 5241;
 constexpr uint32_t EntriesBatch = 480;
+constexpr uint32_t BlocksBatch = BufferSize / BlockRecordSize;
 static_assert(SettingsBatch * SettingRecordSize <= BufferSize, "a batch fits the buffer");
 static_assert(EntriesBatch * FileEntrySize <= BufferSize, "a batch fits the buffer");
 
 struct Judging {
   PackageLayout* layout;
   RecordSink* sink;
+  uint64_t nextBlock = 0;  // where the next block must begin, from contentsOffset
+  uint64_t unpacked = 0;   // what the blocks so far unpack to
 };
 
 // Judges one record, handed over by its index; a fault stops the reading.
@@ -50,6 +56,10 @@ Fault takeSetting(const uint8_t* bytes, uint32_t index, Judging& judging) {
     layout->codePageRecord = true;
     layout->codePageRead = parseCodePage(record.value, &layout->codePage);
   }
+  if (!layout->compressed && findSetting(&record, 1, CompressionKey) == 0) {
+    layout->compressed = true;
+    layout->compressionKnown = memcmp(record.value, CompressionLzma2, sizeof CompressionLzma2) == 0;
+  }
   if (judging.sink) judging.sink->setting(record);
   return Fault::None;
 }
@@ -74,8 +84,59 @@ Fault takeEntry(const uint8_t* bytes, uint32_t index, Judging& judging) {
   layout->faultEntry = index;
   Fault fault = entryFault(entry, layout->codePage);
   if (fault != Fault::None) return fault;
-  layout->contentsEnd += entry.size;
+  layout->unpackedSize += entry.size;
   if (judging.sink) judging.sink->entry(entry);
+  return Fault::None;
+}
+
+Fault blockFault(const BlockRecord& block, uint64_t offset) {
+  if (block.offset != offset) return Fault::BlockOffsetWrong;
+  if (block.method > BlockX86Lzma2) return Fault::BlockMethodUnknown;
+  bool stored = block.method == BlockStored;
+  if (block.unpackedSize == 0 || block.unpackedSize > MaxBlockSize ||
+      (stored && block.packedSize != block.unpackedSize)) {
+    return Fault::BlockSizeWrong;
+  }
+  uint32_t dictionary;
+  if (stored ? block.dictionary != 0 : !lzma2DictionarySize(block.dictionary, &dictionary)) {
+    return Fault::BlockDictionaryWrong;
+  }
+  for (uint8_t reserved : block.reserved) {
+    if (reserved) return Fault::BlockReserved;
+  }
+  return Fault::None;
+}
+
+Fault takeBlock(const uint8_t* bytes, uint32_t index, Judging& judging) {
+  BlockRecord block;
+  decodeBlockRecord(bytes, &block);
+  PackageLayout* layout = judging.layout;
+  layout->faultBlock = index;
+  Fault fault = blockFault(block, judging.nextBlock);
+  if (fault != Fault::None) return fault;
+  judging.nextBlock += block.packedSize;
+  judging.unpacked += block.unpackedSize;
+  if (block.unpackedSize > layout->largestBlock) layout->largestBlock = block.unpackedSize;
+  if (block.packedSize > layout->largestPacked) layout->largestPacked = block.packedSize;
+  if (judging.sink) judging.sink->block(block);
+  return Fault::None;
+}
+
+// The table and its records; the data area then ends with the last block.
+Fault readBlockTable(PackageSource& source, RecordSink* sink, PackageLayout* layout) {
+  uint64_t table = contentsOffset(layout->header);
+  const uint8_t* bytes = source.bytesAt(table, BlockTableHeaderSize);
+  if (!bytes) return Fault::BlocksPastEnd;
+  BlockTableHeader header;
+  decodeBlockTableHeader(bytes, &header);
+  if (header.reserved != 0) return Fault::BlockTableReserved;
+  layout->blockCount = header.blockCount;
+  Judging judging = {layout, sink, packedBlocksOffset(header.blockCount), 0};
+  Fault fault = eachRecord(source, table + BlockTableHeaderSize, header.blockCount, BlockRecordSize,
+                           BlocksBatch, Fault::BlocksPastEnd, takeBlock, judging);
+  if (fault != Fault::None) return fault;
+  if (judging.unpacked != layout->unpackedSize) return Fault::BlocksSumWrong;
+  layout->contentsEnd = table + judging.nextBlock;
   return Fault::None;
 }
 
@@ -103,10 +164,13 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   if (count > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
   if (!layout->codePageRead) return Fault::CodePageUnreadable;
   if (layout->codePageRecord && layout->codePage != Utf8CodePage) return Fault::CodePageNotUtf8;
-  layout->contentsEnd = contentsOffset(header);
+  if (layout->compressed && !layout->compressionKnown) return Fault::CompressionUnknown;
   Judging judging = {layout, sink};
   Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
                            Fault::EntriesUnreadable, takeEntry, judging);
+  if (fault != Fault::None) return fault;
+  layout->contentsEnd = contentsOffset(header) + layout->unpackedSize;
+  if (layout->compressed) fault = readBlockTable(source, sink, layout);
   if (fault != Fault::None) return fault;
   return layout->contentsEnd > source.size() ? Fault::ContentsPastEnd : Fault::None;
 }

@@ -12,11 +12,12 @@ class StreamScreen : public ConsoleScreen {
   bool state(CursorState*) override { return false; }
   void setAttribute(uint16_t) override {}
   void setCursor(int16_t, int16_t) override {}
-  void writeCell(uint16_t) override {}
+  void writeCells(uint16_t, uint32_t) override {}
   void writeText(const char* text) override {
     fputs(text, stdout);
     fflush(stdout);
   }
+  void writeFitted(const char* text, uint32_t, uint32_t) override { writeText(text); }
   void setCodePage(uint32_t) override {}
 };
 

@@ -2,6 +2,7 @@
 #include "common/entry_writer.h"
 #include "common/messages.h"
 #include "common/msg_inf_err.h"
+#include "platform/worker_thread.h"
 #include "stub/file_ops_self.h"
 
 namespace {
@@ -13,12 +14,7 @@ class InstallLine : public WriteObserver {
   InstallLine(const Progress& progress, const FileEntry& entry, const char* path)
       : progress_(progress), entry_(entry), path_(path) {}
 
-  void created() override {
-    Text line(msg::Install);
-    line.append(path_);
-    line.append(' ');
-    progress_.display.screen().writeText(line.c_str());
-  }
+  void created() override { progress_.display.showInstall(path_, progress_.show); }
   void wrote(uint32_t done) override {
     if (progress_.show) (progress_.display.*progress_.show)(entry_.size, done, progress_.attribute);
   }
@@ -41,7 +37,7 @@ void showFailure(platform::ConsoleScreen& screen) {
 bool FileOpsSelf::extractFiles(const Progress& progress) {
   platform::ConsoleScreen& screen = progress.display.screen();
   FolderLevels levels;
-  uint64_t offset = contentsOffset(layout.header);
+  PackageContents contents(*this, layout, records.blocks.begin(), platform::processorCount());
   for (const FileEntry& entry : records.entries) {
     Text path(entry.folder);
     path.append(entry.name);
@@ -49,11 +45,12 @@ bool FileOpsSelf::extractFiles(const Progress& progress) {
     InstallLine line(progress, entry, path.c_str());
     if (!entryPath(entry, layout.codePage, &wide)) {
       refuse(Fault::NameUndecodable);
+    } else if (!contents.ready(entry.size)) {
+      // Nothing is made for a file whose first bytes do not decode.
     } else if (!levels.make(wide.text, wide.levelEnd)) {
       reporter.setError(msg::NotCreateDirectory, path.c_str());
-    } else if (writeEntryFile(*this, offset, entry, wide.text, path.c_str(), line)) {
+    } else if (writeEntryFile(contents, entry, wide.text, path.c_str(), line)) {
       screen.writeText(msg::Successfully);
-      offset += entry.size;
       continue;
     }
     showFailure(screen);

@@ -11,9 +11,12 @@ constexpr uint32_t bit(Fault fault) { return 1u << static_cast<uint32_t>(fault);
 
 // What the stub cannot read, or could not write as it stands, it reports as
 // unreadable; a package whose bytes read but mean nothing sound is damaged.
+// Every fault of the block table is damage: what holds the table must be the
+// stub that wrote it.
 constexpr uint32_t DamagedFaults = bit(Fault::CodePageUnreadable) | bit(Fault::CodePageNotUtf8) |
                                    bit(Fault::NameUndecodable) | bit(Fault::TimeUnstorable) |
-                                   bit(Fault::CheckUnreadable) | bit(Fault::CheckMismatch);
+                                   bit(Fault::CheckUnreadable) | bit(Fault::CheckMismatch) |
+                                   (~0u << static_cast<uint32_t>(Fault::CompressionUnknown));
 
 }  // namespace
 

@@ -20,9 +20,11 @@ struct Progress {
 struct PackageRecords : RecordSink {
   void setting(const SettingRecord& record) override { settings.append(record); }
   void entry(const FileEntry& entry) override { entries.append(entry); }
+  void block(const BlockRecord& block) override { blocks.append(block); }
 
   RecordList<SettingRecord> settings;
   RecordList<FileEntry> entries;
+  RecordList<BlockRecord> blocks;
 };
 
 class FileOpsSelf : public FileOperations, public PackageSource {

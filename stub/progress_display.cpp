@@ -1,5 +1,7 @@
 #include "stub/progress_display.h"
 
+#include "common/messages.h"
+#include "common/text.h"
 #include "stub/interpreter.h"
 
 namespace {
@@ -56,27 +58,41 @@ void ProgressDisplay::showPercent(uint32_t total, uint32_t done, uint16_t attrib
 
 void ProgressDisplay::showBar(uint32_t total, uint32_t done, uint16_t attribute) {
   if (total == 0) return;
-  platform::CursorState start = remembered(screen_);
   if (barPending_) {
     if (done > total) return;
+    // Asked once a run: only the displays change the attribute, and put it back.
+    attributes_ = remembered(screen_).attributes;
     screen_.writeText("\n");
     platform::CursorState bar = remembered(screen_);
-    for (uint32_t i = 0; i < BarCells; ++i) screen_.writeCell(FullBlock);
+    screen_.writeCells(FullBlock, BarCells);
     screen_.setCursor(bar.x, bar.y);
     barPending_ = false;
   }
-  // More than the whole file paints no more than the whole bar.
+  // More than the whole file paints no more than the whole bar; the cells
+  // due go in one write.
   uint32_t percent = done < total ? percentOf(done, total) : 100;
-  while (percent >= painted_ + 2) {
-    screen_.setAttribute(attribute ? attribute : start.attributes);
-    screen_.writeCell(FullBlock);
-    screen_.setAttribute(start.attributes);
-    painted_ += 2;
+  uint32_t cells = percent >= painted_ + 2 ? (percent - painted_) / 2 : 0;
+  if (cells > 0) {
+    screen_.setAttribute(attribute ? attribute : attributes_);
+    screen_.writeCells(FullBlock, cells);
+    screen_.setAttribute(attributes_);
+    painted_ += 2 * cells;
   }
   if (percent >= 100) {
     painted_ = 0;
     screen_.writeText("\n");
   }
+}
+
+void ProgressDisplay::showInstall(const char* path, ProgressCallback show) {
+  // What may follow the path on its line: the bar (the first one has a line
+  // of its own), else the percentage and "successfully.".
+  uint32_t after = sizeof "100% " - 1 + sizeof msg::Successfully - 2;
+  if (show == &ProgressDisplay::showBar) after = barPending_ ? 0 : BarCells;
+  Text line(msg::Install);
+  line.append(path);
+  line.append(' ');
+  screen_.writeFitted(line.c_str(), sizeof msg::Install - 1, after);
 }
 
 ProgressCallback selectDisplay(const char* mode) {

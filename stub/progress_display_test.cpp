@@ -141,6 +141,47 @@ TEST(ProgressDisplayTest, BarWaitsForAReportItCanShow) {
   EXPECT_EQ(screen.cells.size(), 50u);
 }
 
+// Each file's line holds its path and what follows it on an 80-column
+// console, the path giving way in its middle; the stream keeps every byte.
+TEST(ProgressDisplayTest, TheInstallLineHoldsWhatFollowsThePath) {
+  const std::string folder = "C:\\Program Files\\Example Application\\";
+  const std::string longName = folder + "second-file-with-a-long-name.bin";
+  const std::string wide = folder + "\xe6\x97\xa5\xe6\x9c\xac\xe6\x97\xa5\xe6\x9c\xac.txt";
+  const struct {
+    const char* what;
+    ProgressCallback show;
+    bool laterFile;
+    std::string path;
+    std::string row;
+  } cases[] = {
+      {"a short path", &ProgressDisplay::showBar, true, "a.bin", "install a.bin "},
+      {"a bar behind the path", &ProgressDisplay::showBar, true, longName,
+       "install C:\\Progra...name.bin "},
+      {"the first bar has a line of its own", &ProgressDisplay::showBar, false, longName,
+       "install " + longName + " "},
+      {"the percentage and successfully", &ProgressDisplay::showPercent, true, longName,
+       "install C:\\Program Files\\Example ...ile-with-a-long-name.bin "},
+      {"no display: successfully", nullptr, true, longName,
+       "install C:\\Program Files\\Example ...ile-with-a-long-name.bin "},
+      {"wide characters take two cells", &ProgressDisplay::showBar, true, wide,
+       "install C:\\Progr...\xe6\x97\xa5\xe6\x9c\xac.txt "},
+  };
+  for (const auto& c : cases) {
+    RecordingScreen screen(White);
+    screen.setCodePage(65001);
+    ProgressDisplay display(screen);
+    if (c.laterFile) display.showBar(1, 1, Red);  // the first file's bar
+    int16_t y = screen.y();
+    display.showInstall(c.path.c_str(), c.show);
+    EXPECT_EQ(screen.row(y), c.row) << c.what;
+    EXPECT_EQ(screen.y(), y) << c.what << ": on one line";
+    uint32_t after = c.show == &ProgressDisplay::showBar ? (c.laterFile ? 50 : 0) : 18;
+    EXPECT_LT(screen.x() + after, 80u) << c.what << ": short of the last cell";
+    EXPECT_EQ(screen.stream, std::string(c.laterFile ? "\n\n" : "") + "install " + c.path + " ")
+        << c.what;
+  }
+}
+
 TEST(ProgressDisplayTest, RedirectedOutputGetsOnlyTheText) {
   RecordingScreen screen;
   screen.console = false;

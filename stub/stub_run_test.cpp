@@ -17,6 +17,9 @@ namespace {
 
 using testing_support::buildPackage;
 using testing_support::BuiltPackage;
+using testing_support::copiedBlock;
+using testing_support::cutIntoBlocks;
+using testing_support::ImageBlock;
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 using testing_support::RecordingScreen;
@@ -331,6 +334,116 @@ TEST_F(StubRunTest, EmptyAndMissingPackages) {
   std::string missing = package.path("missing.exe");
   EXPECT_EQ(runStub(missing.c_str(), screen, plenty), 1);
   EXPECT_EQ(message(), "No such file or directory " + missing);
+}
+
+// Files of 0 bytes to several buffers, cut into blocks that do not follow the
+// files' borders, one block stored as it is.
+PackageImage compressedSample(const std::string& folder) {
+  PackageImage image;
+  image.checked = true;
+  const size_t sizes[] = {2 * BufferSize + 5, 0, 100, 3 * BufferSize};
+  for (size_t i = 0; i < std::size(sizes); ++i) {
+    image.files.push_back(
+        {"f" + std::to_string(i) + ".bin", folder, bytesOf(sizes[i], unsigned(i))});
+  }
+  std::vector<ImageBlock> blocks = cutIntoBlocks(image.contents(), 300000, copiedBlock);
+  blocks[1] = testing_support::storedBlock(image.contents().substr(300000, 300000));
+  image.compress(blocks);
+  return image;
+}
+
+TEST_F(StubRunTest, WritesCompressedContentsAsStoredOnes) {
+  PackageImage image = compressedSample(in(""));
+  ASSERT_GT(image.blocks.size(), 3u);
+  std::string expected;
+  for (const PackedFile& file : image.files) {
+    expected += "install " + file.folder + file.name + " successfully.\n";
+  }
+  EXPECT_EQ(run(image.bytes()), 0) << message();
+  EXPECT_EQ(screen.stream, expected);
+  for (const PackedFile& file : image.files) {
+    EXPECT_TRUE(ScopedFolder::read(file.folder + file.name) == file.bytes) << file.name;
+  }
+}
+
+TEST_F(StubRunTest, CompressedDamageWritesNothing) {
+  struct Case {
+    const char* what;
+    void (*harm)(PackageImage& image);
+  };
+  const Case cases[] = {
+      {"a chunk's control byte", [](PackageImage& i) { i.blocks[0].packed[0] ^= 0x04; }},
+      {"a block that decodes short",
+       [](PackageImage& i) {
+         ++i.blocks[0].record.unpackedSize;
+         --i.blocks[2].record.unpackedSize;
+       }},
+      {"a block that decodes long",
+       [](PackageImage& i) {
+         --i.blocks[0].record.unpackedSize;
+         ++i.blocks[2].record.unpackedSize;
+       }},
+      {"another compression", [](PackageImage& i) { i.compression = "lzma2"; }},
+      {"a stored block that changes its size",
+       [](PackageImage& i) {
+         i.blocks[1].packed += 'x';
+         i.placeBlocks();
+         ++i.blocks[1].record.packedSize;
+       }},
+      {"blocks that unpack to more than the files",
+       [](PackageImage& i) {
+         i.blocks.push_back(testing_support::storedBlock("x"));
+         i.placeBlocks();
+       }},
+      {"a gap between blocks", [](PackageImage& i) { ++i.blocks[2].record.offset; }},
+      {"an unknown method", [](PackageImage& i) { i.blocks[2].record.method = 3; }},
+      {"no dictionary", [](PackageImage& i) { i.blocks[0].record.dictionary = 41; }},
+      {"a dictionary for a stored block",
+       [](PackageImage& i) { i.blocks[1].record.dictionary = 1; }},
+      {"a reserved byte", [](PackageImage& i) { i.blocks[2].record.reserved[5] = 1; }},
+      {"an empty block",
+       [](PackageImage& i) {
+         i.blocks.insert(i.blocks.begin() + 1, ImageBlock{{}, ""});
+       }},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    screen.stream.clear();
+    PackageImage image = compressedSample(in(""));
+    c.harm(image);
+    EXPECT_EQ(run(image.bytes()), 1) << c.what;
+    EXPECT_EQ(message(), "Package damaged  " + packagePath) << c.what;
+    EXPECT_EQ(screen.stream, message() + "\n") << c.what;
+    platform::FileStatus status;
+    EXPECT_NE(platform::queryStatus(in("").append("f0.bin").c_str(), &status), 0) << c.what;
+  }
+}
+
+// A block that does not decode is found before the first file that starts in
+// it is made; a file it cuts short is removed.
+TEST_F(StubRunTest, LaterBlockThatDoesNotDecodeLeavesOnlyWholeFiles) {
+  // Block 1 holds the start of b.bin, block 2 its end and all of c.bin.
+  for (size_t damaged : {1, 2}) {
+    testing_support::resetReporter();
+    screen.stream.clear();
+    std::string a = in("") + "a.bin", b = in("") + "b.bin", c = in("") + "c.bin";
+    target.write("b.bin", "an older b");
+    PackageImage image;
+    image.files = {{"a.bin", in(""), bytesOf(1000, 1)},
+                   {"b.bin", in(""), bytesOf(1500, 2)},
+                   {"c.bin", in(""), bytesOf(500, 3)}};
+    image.compress(cutIntoBlocks(image.contents(), 1000, copiedBlock));
+    image.blocks[damaged].packed[0] = 0x03;
+    EXPECT_EQ(run(image.bytes()), 1) << damaged;
+    std::string started = damaged == 2 ? "install " + b + " " : "";
+    EXPECT_EQ(screen.stream, "install " + a + " successfully.\n" + started + message() + "\n");
+    EXPECT_EQ(message(), "Package damaged  " + packagePath);
+    EXPECT_TRUE(ScopedFolder::read(a) == image.files[0].bytes) << damaged;
+    EXPECT_EQ(ScopedFolder::read(b), damaged == 2 ? "" : "an older b") << damaged;
+    platform::FileStatus status;
+    EXPECT_EQ(platform::queryStatus(b.c_str(), &status) == 0, damaged == 1) << damaged;
+    EXPECT_NE(platform::queryStatus(c.c_str(), &status), 0) << damaged;
+  }
 }
 
 }  // namespace

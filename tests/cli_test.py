@@ -202,13 +202,30 @@ class InspectTest(unittest.TestCase):
                                       "contents)\n"
                                       f"{names[3]}: truncated (the files' bytes end 10 bytes past "
                                       "the end of the file)\n"
-                                      f"{names[4]}: no check\n")
+                                      f"{names[4]}: not a package (no package data)\n")
                 self.assertEqual(builder.run("--verify", names[0]), (0, f"{names[0]}: ok\n", ""))
-                code, out, _ = builder.run("--list", names[4])
-                self.assertEqual((code, out), (0, "0 files, 0 bytes, check none\n"))
                 for bad in names[2:4]:
                     code, out, _ = builder.run("--list", bad)
                     self.assertEqual(code, 1, bad)
+
+    def test_an_executable_without_package_data_is_no_package(self):
+        # The stub alone, and an executable that never was a package.
+        stub = shutil.copyfile(STUB, os.path.join(self.root, "plain.exe"))
+        other = shutil.copyfile(SFXBUILD_WIN32, os.path.join(self.root, "other.exe"))
+        target = os.path.join(self.root, "target")
+        for builder in BUILDERS:
+            for path in (stub, other):
+                native = builder.to_native(path)
+                for args, stream in [(["--list", native], "err"), (["--verify", native], "out"),
+                                     (["--extract", native, builder.to_native(target)], "err")]:
+                    with self.subTest(builder.name, args=args[0], path=os.path.basename(path)):
+                        code, out, err = builder.run(*args, cwd=self.root)
+                        self.assertEqual(code, 1)
+                        shown = {"out": out, "err": err}
+                        self.assertIn(f"{native}: not a package (no package data)",
+                                      shown[stream])
+                        self.assertEqual(shown["err" if stream == "out" else "out"], "")
+                        self.assertFalse(os.path.exists(target))
 
     def damage(self, name, at):
         path, _ = self.crafted(name)

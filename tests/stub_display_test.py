@@ -8,6 +8,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import unicodedata
 import unittest
 
 from support.preamble import WINE_RUN, STUB
@@ -31,13 +32,14 @@ class StubDisplayTest(unittest.TestCase):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def screen(self, settings, **records):
-        """Runs a package in a 120x40 pane; the pane's text, with and without colours."""
+    def screen(self, settings, width=120, **records):
+        """Runs a package in a pane of `width` columns and 40 lines; the pane's
+        text, with and without colours."""
         package = write_package(STUB, os.path.join(self.root, "setup.exe"), self.files, settings,
                                 **records)
         command = f"cd '{self.root}' && '{WINE_RUN}' '{package}'; echo EXIT=$?; sleep 600"
-        subprocess.run(["tmux", "-L", self.socket, "new-session", "-d", "-x", "120", "-y", "40",
-                        command], check=True)
+        subprocess.run(["tmux", "-L", self.socket, "new-session", "-d", "-x", str(width), "-y",
+                        "40", command], check=True)
         deadline = time.time() + 240
         while time.time() < deadline:
             plain = self.capture()
@@ -79,6 +81,39 @@ class StubDisplayTest(unittest.TestCase):
         self.assertEqual(plain.splitlines()[:4],
                          [f"install {self.out}{name} successfully." for name in names] +
                          ["EXIT=0"])
+
+    def test_each_line_holds_its_path_and_progress_on_80_columns(self):
+        # A path too long for the line gives way in its middle; wide characters
+        # take two cells, as the pane shows them.
+        names = ["first.bin", "a-file-with-a-name-long-enough-to-wrap.bin", "日本.txt",
+                 "日本" * 12 + ".txt", "last.bin"]
+        self.files = [PackedFile(name.encode(), self.out, b"x" * 1000) for name in names]
+        for mode, tail in [("bar", CELL * 50), ("percent", "100% successfully.")]:
+            with self.subTest(mode):
+                plain, _ = self.screen([("interface/progress", mode)], width=80, code_page=65001,
+                                       check=True)
+                lines = plain.rstrip("\n").splitlines()
+                if mode == "bar":  # the first bar has a line of its own
+                    self.assertEqual(lines[:2], [f"install {self.out}first.bin", CELL * 50])
+                    del lines[:2]
+                rows = [line for line in lines if line != "successfully."]
+                self.assertEqual(len(rows), len(names) + 1 - (mode == "bar"), plain)
+                self.assertEqual(rows[-1], "EXIT=0")
+                for name, row in zip(names[mode == "bar":], rows):
+                    self.assertTrue(row.startswith("install ") and row.endswith(" " + tail), row)
+                    self.assertLess(cells(row), 80, row)
+                    shown = row[len("install "):-len(tail) - 1]
+                    if len(self.out) + cells(name) + len(tail) < 70:
+                        self.assertEqual(shown, self.out + name)
+                    else:
+                        head, end = shown.split("...")
+                        self.assertTrue((self.out + name).startswith(head), row)
+                        self.assertTrue((self.out + name).endswith(end), row)
+                subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+
+def cells(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,34 @@ class StubExtractTest(unittest.TestCase):
         self.assertEqual(stdout, f"install {out}big.bin 99%100% successfully.\n"
                                  f"install {out}e successfully.\n")
 
+    def test_output_off_a_console_keeps_every_byte(self):
+        # No path is shortened off a console, and every line arrives, the
+        # failure's too, through a pipe and, in blocks, into a file.
+        out, blocked = self.folder("out"), self.folder("blocked", "sub")
+        with open(os.path.join(self.root, "blocked"), "wb") as in_the_way:
+            in_the_way.write(b"a file where a folder should be")
+        long_name = "a-name-no-console-line-holds-beside-a-bar-of-fifty-cells" * 2 + ".bin"
+        names = [long_name, "\u65e5\u672c.txt", "big.bin"]
+        files = [PackedFile(n.encode(), out, noise(262145, 4)) for n in names]
+        files.append(PackedFile(b"never.txt", blocked, b"x"))
+        shown = [(out + name).encode("utf-8").decode("latin-1") for name in names]
+        for mode, middle in [("bar", ["\n", ""]), ("percent", ["99%100% "] * 2), ("", [""] * 2)]:
+            settings = [("interface/progress", mode)] if mode else []
+            write_package(STUB, self.package, files, settings, code_page=65001, check=True)
+            lines = [f"install {path} {middle[i > 0 and mode == 'bar']}" +
+                     ("\n" if mode == "bar" else "") + "successfully.\n"
+                     for i, path in enumerate(shown)]
+            expected = "".join(lines) + f"Not create directory {blocked}never.txt\n"
+            with self.subTest(mode=mode, to="pipe"):
+                self.assertEqual(self.run_stub(), (1, expected))
+            with self.subTest(mode=mode, to="file"):
+                with open(os.path.join(self.root, "said.txt"), "wb") as said:
+                    code = subprocess.run([WINE_RUN, self.package], cwd=self.root, stdout=said,
+                                          timeout=300).returncode
+                with open(os.path.join(self.root, "said.txt"), "rb") as said:
+                    text = said.read().decode("latin-1").replace("\r\n", "\n")
+                self.assertEqual((code, text), (1, expected))
+
     def test_every_missing_folder_level_is_made(self):
         new, deep = self.folder("new"), self.folder("other", "deep", "er")
         files = [PackedFile("a.txt", new, b"a"), PackedFile("b.txt", self.folder("new", "sub"), b"b"),

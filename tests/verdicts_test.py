@@ -1,7 +1,7 @@
 """The package reader against the real stub under Wine, on packages whose data
 areas come from the fuzz seeds: --verify says "ok" (or "no check") only for a
-package the stub installs completely, and for one it calls damaged or
-truncated the stub writes nothing."""
+package the stub installs completely, for one it calls damaged or truncated
+the stub writes nothing, and one without package data is the stub alone."""
 import os
 import shutil
 import struct
@@ -111,6 +111,10 @@ class VerdictsTest(unittest.TestCase):
             said = f.read().decode("latin-1")
         if verdict in ("ok", "no check"):
             self.assertEqual(code, 0, f"reader: {verdict}; stub: {said}")
+        elif verdict == "not a package (no package data)":
+            # The stub alone: it runs as it always has, writing nothing.
+            self.assertEqual((code, said), (0, ""))
+            self.assertEqual(os.listdir(os.path.join(case, "run")), [])
         else:
             self.assertEqual(code, 1, f"reader: {verdict}; stub: {said}")
             self.assertEqual(os.listdir(os.path.join(case, "run")), [],

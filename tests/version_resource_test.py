@@ -41,13 +41,18 @@ class VersionResourceTest(unittest.TestCase):
         self.assertEqual(done.stdout, b"")
         return path
 
-    def linux_copy(self):
-        return self.patched_copy("linux.exe", lambda path: subprocess.run(
-            [LINUX_TOOL, path, *PAIRS], capture_output=True, timeout=60))
+    def linux_copy(self, pairs=PAIRS, name="linux.exe"):
+        return self.patched_copy(name, lambda path: subprocess.run(
+            [LINUX_TOOL, path, *pairs], capture_output=True, timeout=60))
 
-    def windows_copy(self):
-        return self.patched_copy("windows.exe", lambda path: wine(
-            WINDOWS_TOOL, windows_path(path), *PAIRS))
+    def windows_copy(self, pairs=PAIRS, name="windows.exe"):
+        return self.patched_copy(name, lambda path: wine(
+            WINDOWS_TOOL, windows_path(path), *pairs))
+
+    def queried(self, path):
+        done = wine(QUERY, windows_path(path))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return dict(line.split("=", 1) for line in done.stdout.decode().splitlines())
 
     def check_file(self, path):
         pe, found = resources(path)
@@ -70,10 +75,7 @@ class VersionResourceTest(unittest.TestCase):
     def check_readable(self, path):
         done = wine(path)
         self.assertEqual((done.returncode, done.stdout), (0, b""), done.stderr)
-        done = wine(QUERY, windows_path(path))
-        self.assertEqual(done.returncode, 0, done.stderr)
-        lines = dict(line.split("=", 1) for line in done.stdout.decode().splitlines())
-        self.assertEqual(lines, {
+        self.assertEqual(self.queried(path), {
             "ProductName": "Setup Tool", "CompanyName": "Example", "ProductVersion": "1.2.3.4",
             "FileVersion": "1.2.3.4", "FileVersionMS": "65538", "FileVersionLS": "196612",
             "ProductVersionMS": "65538", "ProductVersionLS": "196612"})
@@ -91,6 +93,22 @@ class VersionResourceTest(unittest.TestCase):
 
     def test_both_builds_write_the_same_block(self):
         self.assertEqual(self.check_file(self.linux_copy()), self.check_file(self.windows_copy()))
+
+    def test_texts_not_given_show_empty(self):
+        # The stub's placeholders are blanks and zeros: none of them may show.
+        for pairs in ([], ["name", "Setup Tool"], ["version", "1.2", "company", "Example"]):
+            given = dict(zip(pairs[::2], pairs[1::2]))
+            version = given.get("version", "")
+            expected = {"ProductName": given.get("name", ""),
+                        "CompanyName": given.get("company", ""),
+                        "ProductVersion": version, "FileVersion": version,
+                        "FileVersionMS": "0", "FileVersionLS": "65538" if version else "0"}
+            expected["ProductVersionMS"] = expected["FileVersionMS"]
+            expected["ProductVersionLS"] = expected["FileVersionLS"]
+            for copy in (self.linux_copy, self.windows_copy):
+                with self.subTest(pairs=pairs, builder=copy.__name__):
+                    path = copy(pairs, name=copy.__name__ + "-%d.exe" % len(pairs))
+                    self.assertEqual(self.queried(path), expected)
 
     def test_windows_path_loads_version_dll_at_run_time(self):
         pe = pefile.PE(WINDOWS_TOOL)

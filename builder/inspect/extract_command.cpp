@@ -18,6 +18,7 @@
 #include "platform/disk_space.h"
 #include "platform/output_file.h"
 #include "platform/program_text.h"
+#include "platform/worker_thread.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ struct Quiet : WriteObserver {
   uint32_t written = 0;
 };
 
-bool writeOne(PackageFile& file, const std::string& root, const Planned& planned, uint64_t offset,
+bool writeOne(PackageContents& contents, const std::string& root, const Planned& planned,
               FolderLevels* levels, ProgressObserver* progress) {
   std::string target = placeOf(root, planned, planned.parts.size());
   std::u16string path = wide(target);
@@ -112,9 +113,11 @@ bool writeOne(PackageFile& file, const std::string& root, const Planned& planned
   Quiet quiet(progress);
   if (path.empty()) {
     reporter.setError(msg::FileNotCreate, display.c_str());
+  } else if (!contents.ready(planned.entry.size)) {
+    // Nothing is made for a file whose first bytes do not decode.
   } else if (!levels->make(&path[0], levelEnd)) {
     reporter.setError(msg::NotCreateDirectory, display.c_str());
-  } else if (writeEntryFile(file, offset, planned.entry, path.c_str(), display.c_str(), quiet)) {
+  } else if (writeEntryFile(contents, planned.entry, path.c_str(), display.c_str(), quiet)) {
     if (progress) progress->clear();
     printf("%s\n", display.c_str());
     fflush(stdout);
@@ -149,15 +152,15 @@ int extractPackage(const char* path, const char* folder, ProgressObserver* progr
   }
   if (!roomFor(root, planned)) return 1;
   FolderLevels levels;
-  uint64_t offset = reader.contentsOffset();
   if (progress) {
     uint64_t total = 0;
     for (const Planned& one : planned) total += one.entry.size;
     progress->start(total, static_cast<uint32_t>(planned.size()));
   }
+  PackageContents contents(file, reader.layout(), reader.blocks().data(),
+                           platform::processorCount());
   for (const Planned& one : planned) {
-    if (!writeOne(file, root, one, offset, &levels, progress)) return 1;
-    offset += one.entry.size;
+    if (!writeOne(contents, root, one, &levels, progress)) return 1;
   }
   if (progress) progress->finish();
   return 0;

@@ -52,6 +52,19 @@ std::string verdictText(const Judgement& judgement) {
   return text;
 }
 
+// "compressed lzma2-x86: 3 blocks, 1200 bytes packed of 4800, 25.0%", the
+// bytes as the table has them.
+void printPacked(const PackageReader& reader) {
+  uint64_t packed = reader.packedSize();
+  uint64_t unpacked = 0;
+  for (const BlockRecord& block : reader.blocks()) unpacked += block.unpackedSize;
+  size_t blocks = reader.blocks().size();
+  double ratio = unpacked ? 100.0 * static_cast<double>(packed) / static_cast<double>(unpacked) : 0;
+  printf("compressed %s: %s %s, %s bytes packed of %s, %.1f%%\n", CompressionLzma2,
+         std::to_string(blocks).c_str(), blocks == 1 ? "block" : "blocks",
+         std::to_string(packed).c_str(), std::to_string(unpacked).c_str(), ratio);
+}
+
 bool sound(Verdict verdict) { return verdict == Verdict::Ok || verdict == Verdict::NoCheck; }
 
 }  // namespace
@@ -62,7 +75,7 @@ int listPackage(const char* path) {
   PackageReader reader(file);
   Judgement judgement = reader.judge();
   if (judgement.verdict == Verdict::NotPackage) {
-    fprintf(stderr, "%s: %s\n", path, judgement.reason.c_str());
+    fprintf(stderr, "%s: %s\n", path, verdictText(judgement).c_str());
     return 1;
   }
   SettingRecord record;
@@ -79,6 +92,7 @@ int listPackage(const char* path) {
   if (sound(judgement.verdict)) {
     for (const TargetTwin& twin : targetTwins(reader)) printf("%s\n", twinWarning(twin).c_str());
   }
+  if (reader.layout().compressed && reader.layout().compressionKnown) printPacked(reader);
   printf("%s %s, %s bytes, check %s\n", std::to_string(files).c_str(),
          files == 1 ? "file" : "files", std::to_string(bytes).c_str(),
          verdictText(judgement).c_str());
@@ -93,6 +107,7 @@ int verifyPackages(const std::vector<std::string>& paths) {
     std::string problem;
     if (file.open(path.c_str(), &problem)) {
       PackageReader reader(file);
+      reader.decodeBlocks();
       Judgement judgement = reader.judge();
       problem = judgement.verdict == Verdict::NoCheck ? "no check" : verdictText(judgement);
       if (!sound(judgement.verdict) || judgement.verdict == Verdict::NoCheck) status = 1;

@@ -1,10 +1,12 @@
 #include "builder/inspect/package_reader.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/utf8.h"
 #include "base/windows_1252.h"
 #include "builder/pe/pe_checksum.h"
+#include "common/block_decoder.h"
 #include "common/entry_rules.h"
 #include "common/file_operations.h"
 #include "common/package_check.h"
@@ -16,6 +18,10 @@ constexpr uint64_t MinimumExecutable = HeaderOffset + HeaderSize;
 
 std::string entryReason(uint32_t index, const char* what) {
   return "entry " + std::to_string(index + 1) + " " + what;
+}
+
+std::string blockReason(uint32_t index, const char* what) {
+  return "block " + std::to_string(index + 1) + " " + what;
 }
 
 // A field in UTF-8, converted as the stub converts it.
@@ -77,6 +83,7 @@ bool checksumHolds(PackageSource& source) {
 // The verdict and reason of the judgement's outcome.
 Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
   uint32_t entry = layout.faultEntry;
+  uint32_t block = layout.faultBlock;
   switch (fault) {
     case Fault::None:
       return {layout.checkIndex < 0 ? Verdict::NoCheck : Verdict::Ok, std::string()};
@@ -115,9 +122,29 @@ Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
     case Fault::ContentsUnreadable:
       return {Verdict::Truncated, "the files' bytes cannot be read"};
     case Fault::CheckMismatch:
+      return {Verdict::Damaged, "the check does not match the contents"};
+    case Fault::CompressionUnknown:
+      return {Verdict::Damaged, "the compression record names no compression this reads"};
+    case Fault::BlocksPastEnd:
+      return {Verdict::Truncated, "the block table ends past the end of the file"};
+    case Fault::BlockTableReserved:
+      return {Verdict::Damaged, "the block table's reserved field is not 0"};
+    case Fault::BlockOffsetWrong:
+      return {Verdict::Damaged, blockReason(block, "does not follow the block before it")};
+    case Fault::BlockMethodUnknown:
+      return {Verdict::Damaged, blockReason(block, "has an unknown method")};
+    case Fault::BlockSizeWrong:
+      return {Verdict::Damaged, blockReason(block, "has sizes no block can have")};
+    case Fault::BlockDictionaryWrong:
+      return {Verdict::Damaged, blockReason(block, "names no dictionary its method takes")};
+    case Fault::BlockReserved:
+      return {Verdict::Damaged, blockReason(block, "has reserved bytes that are not 0")};
+    case Fault::BlocksSumWrong:
+      return {Verdict::Damaged, "the blocks do not unpack to the entries' bytes"};
+    case Fault::BlockUndecodable:
       break;
   }
-  return {Verdict::Damaged, "the check does not match the contents"};
+  return {Verdict::Damaged, blockReason(block, "does not decode to its size")};
 }
 
 }  // namespace
@@ -141,7 +168,9 @@ const char* verdictName(Verdict verdict) {
 PackageReader::PackageReader(PackageSource& source) : source_(source) {
   const uint8_t* start = source_.size() < MinimumExecutable ? nullptr : source_.bytesAt(0, 2);
   executable_ = start && start[0] == 'M' && start[1] == 'Z';
-  if (executable_) fault_ = judgePackage(source_, nullptr, &layout_);
+  Blocks sink;
+  sink.list = &blocks_;
+  if (executable_) fault_ = judgePackage(source_, &sink, &layout_);
   checksumHolds_ = !executable_ || fault_ != Fault::None || checksumHolds(source_);
 }
 
@@ -181,8 +210,43 @@ bool PackageReader::readAsWindows1252(const FileEntry& entry) const {
   return !layout_.codePageRecord && (outsideAscii(entry.folder) || outsideAscii(entry.name));
 }
 
+uint64_t PackageReader::packedSize() const {
+  uint64_t size = 0;
+  for (const BlockRecord& block : blocks_) size += block.packedSize;
+  return size;
+}
+
+void PackageReader::decodeBlocks() {
+  if (!executable_ || fault_ != Fault::None || !checksumHolds_) return;
+  Lzma2Decoder decoder;
+  std::vector<uint8_t> packed, out;
+  uint64_t contents = contentsOffset();
+  for (uint32_t i = 0; i < blocks_.size(); ++i) {
+    const BlockRecord& block = blocks_[i];
+    packed.resize(block.packedSize);
+    out.resize(blockRoom(block));
+    for (uint32_t at = 0; at < block.packedSize;) {
+      uint32_t n = std::min(block.packedSize - at, BufferSize);
+      const uint8_t* bytes = source_.bytesAt(contents + block.offset + at, n);
+      if (!bytes) {
+        fault_ = Fault::ContentsUnreadable;
+        return;
+      }
+      std::copy(bytes, bytes + n, packed.begin() + at);
+      at += n;
+    }
+    if (!decodeBlock(block, packed.data(), out.data(), decoder)) {
+      layout_.faultBlock = i;
+      fault_ = Fault::BlockUndecodable;
+      return;
+    }
+  }
+}
+
 Judgement PackageReader::judge() const {
   if (!executable_) return {Verdict::NotPackage, "not a Windows executable"};
+  // The stub alone, or any executable that is none of ours.
+  if (!holdsPackageData(layout_.header)) return {Verdict::NotPackage, "no package data"};
   if (!checksumHolds_) return {Verdict::Damaged, "the executable's PE checksum does not match"};
   return shown(fault_, layout_, source_.size());
 }

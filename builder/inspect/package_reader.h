@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "common/package_format.h"
 #include "common/package_judgement.h"
@@ -18,7 +19,7 @@ enum class Verdict {
   Damaged,     // the stub refuses it: bad entry, bad record, the check differs;
                // or its executable region does not match the PE checksum
   Truncated,   // the file ends before what its header or entries promise
-  NotPackage,  // not a Windows executable at all
+  NotPackage,  // not a Windows executable at all, or one without package data
 };
 
 struct Judgement {
@@ -56,8 +57,26 @@ class PackageReader {
   /// The verdict with its reason.
   Judgement judge() const;
 
+  /// Where the judgement found the package's parts.
+  const PackageLayout& layout() const { return layout_; }
+  /// The block table of a compressed package; empty for a stored one.
+  const std::vector<BlockRecord>& blocks() const { return blocks_; }
+  /// The bytes the blocks take packed, without their table.
+  uint64_t packedSize() const;
+  /// Decodes every block of a sound compressed package, one at a time: each
+  /// must decode to exactly its size, or the verdict becomes "damaged".
+  void decodeBlocks();
+
  private:
+  struct Blocks : RecordSink {
+    void setting(const SettingRecord&) override {}
+    void entry(const FileEntry&) override {}
+    void block(const BlockRecord& block) override { list->push_back(block); }
+    std::vector<BlockRecord>* list;
+  };
+
   PackageSource& source_;
+  std::vector<BlockRecord> blocks_;
   bool executable_ = false;
   bool checksumHolds_ = true;  // the PE checksum, judged once the rest is sound
   Fault fault_ = Fault::None;

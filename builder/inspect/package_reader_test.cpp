@@ -12,6 +12,9 @@ namespace {
 
 using testing_support::buildPackage;
 using testing_support::BuiltPackage;
+using testing_support::copiedBlock;
+using testing_support::cutIntoBlocks;
+using testing_support::ImageBlock;
 using testing_support::PackageImage;
 using testing_support::PackedFile;
 
@@ -108,7 +111,21 @@ TEST(PackageReader, JudgesPackagesAsTheStubDoes) {
       {"without a check record", [] { return sample().bytes(); }, Verdict::NoCheck, ""},
       {"a signature after the contents",
        [&package] { return package.bytes + std::string(1000, '\x33'); }, Verdict::Ok, ""},
-      {"a plain stub", [] { return PackageImage().bytes(); }, Verdict::NoCheck, ""},
+      {"no settings and no files", [] { return PackageImage().bytes(); }, Verdict::NoCheck, ""},
+      {"a header of zeros (the stub alone)",
+       [] {
+         std::string bytes = PackageImage().bytes();
+         memset(&bytes[HeaderOffset], 0, HeaderSize);
+         return bytes;
+       },
+       Verdict::NotPackage, "no package data"},
+      {"a header of zeros, bytes after the executable",
+       [&package] {
+         std::string bytes = package.bytes;
+         memset(&bytes[HeaderOffset], 0, HeaderSize);
+         return bytes;
+       },
+       Verdict::NotPackage, "no package data"},
       {"a bit flipped in the settings", changed(package.setting(0) + 3, flip), Verdict::Damaged,
        "the check does not match the contents"},
       {"a bit flipped in an entry's name",
@@ -238,6 +255,96 @@ TEST(PackageReader, NamesAnOtherCodePageInItsReason) {
   Judgement judgement = PackageReader(source).judge();
   EXPECT_EQ(judgement.verdict, Verdict::Damaged);
   EXPECT_EQ(judgement.reason, "the code page record names code page 1252, not UTF-8 (65001)");
+}
+
+// Two files across three blocks, sealed: each case spoils it in one way.
+PackageImage compressedSample() {
+  PackageImage image = sample();
+  image.checked = true;
+  image.files[0].bytes = std::string(3000, 'a');
+  image.files[2].bytes = std::string(2500, 'b');
+  std::vector<ImageBlock> blocks = cutIntoBlocks(image.contents(), 2000, copiedBlock);
+  blocks[1] = testing_support::storedBlock(image.contents().substr(2000, 2000));
+  image.compress(blocks);
+  return image;
+}
+
+// What the judgement finds, and what only decoding each block shows: --verify
+// does both.
+TEST(PackageReader, JudgesCompressedPackagesAndDecodesTheirBlocks) {
+  const struct {
+    const char* what;
+    void (*harm)(PackageImage& image);
+    Verdict verdict;
+    const char* reason;
+  } cases[] = {
+      {"sound", [](PackageImage&) {}, Verdict::Ok, ""},
+      {"a chunk's control byte", [](PackageImage& i) { i.blocks[2].packed[0] = 0x03; },
+       Verdict::Damaged, "block 3 does not decode to its size"},
+      {"a block that decodes short",
+       [](PackageImage& i) {
+         ++i.blocks[0].record.unpackedSize;
+         --i.blocks[2].record.unpackedSize;
+       },
+       Verdict::Damaged, "block 1 does not decode to its size"},
+      {"a block that decodes long",
+       [](PackageImage& i) {
+         --i.blocks[0].record.unpackedSize;
+         ++i.blocks[2].record.unpackedSize;
+       },
+       Verdict::Damaged, "block 1 does not decode to its size"},
+      {"another compression", [](PackageImage& i) { i.compression = "lzma2-arm"; },
+       Verdict::Damaged, "the compression record names no compression this reads"},
+      {"a stored block that changes its size",
+       [](PackageImage& i) {
+         i.blocks[1].packed += 'x';
+         i.placeBlocks();
+         ++i.blocks[1].record.packedSize;
+       },
+       Verdict::Damaged, "block 2 has sizes no block can have"},
+      {"blocks that unpack to more than the files",
+       [](PackageImage& i) {
+         i.blocks.push_back(testing_support::storedBlock("x"));
+         i.placeBlocks();
+       },
+       Verdict::Damaged, "the blocks do not unpack to the entries' bytes"},
+      {"a block too large",
+       [](PackageImage& i) { i.blocks[0].record.unpackedSize = MaxBlockSize + 1; },
+       Verdict::Damaged, "block 1 has sizes no block can have"},
+      {"a gap between blocks", [](PackageImage& i) { ++i.blocks[2].record.offset; },
+       Verdict::Damaged, "block 3 does not follow the block before it"},
+      {"an unknown method", [](PackageImage& i) { i.blocks[2].record.method = 3; },
+       Verdict::Damaged, "block 3 has an unknown method"},
+      {"no dictionary", [](PackageImage& i) { i.blocks[0].record.dictionary = 41; },
+       Verdict::Damaged, "block 1 names no dictionary its method takes"},
+      {"a reserved byte", [](PackageImage& i) { i.blocks[2].record.reserved[0] = 1; },
+       Verdict::Damaged, "block 3 has reserved bytes that are not 0"},
+  };
+  for (const auto& c : cases) {
+    PackageImage image = compressedSample();
+    c.harm(image);
+    std::string bytes = image.bytes();
+    MemorySource source(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    PackageReader reader(source);
+    reader.decodeBlocks();
+    Judgement judgement = reader.judge();
+    EXPECT_EQ(judgement.verdict, c.verdict) << c.what << ": " << judgement.reason;
+    EXPECT_EQ(judgement.reason, c.reason) << c.what;
+  }
+}
+
+// The table's own header, judged before the check: its count and its reserved field.
+TEST(PackageReader, RefusesABlockTableThatDoesNotHold) {
+  PackageImage image = compressedSample();
+  std::string bytes = image.bytes();
+  size_t table = image.contentsOffset();
+  bytes[table + 3] = 1;  // 16 Mi records run past the end of the file
+  EXPECT_EQ(judged(bytes).verdict, Verdict::Truncated);
+  EXPECT_EQ(judged(bytes).reason, "the block table ends past the end of the file");
+  bytes[table + 3] = 0;
+  bytes[table + 4] = 1;
+  EXPECT_EQ(judged(bytes).verdict, Verdict::Damaged);
+  EXPECT_EQ(judged(bytes).reason, "the block table's reserved field is not 0");
 }
 
 }  // namespace

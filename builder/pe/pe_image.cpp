@@ -308,6 +308,9 @@ bool Image::rebuild(const ResourceNode& tree) {
   Image rewritten;
   if (!rewritten.parse(out.data(), out.size()))
     return fail("the rewritten image does not read back");
+  // A malformed layout (sections mapped over one another) can read the
+  // resources from somewhere the new section does not lie.
+  if (!(rewritten.root_ == tree)) return fail("the rewritten resources do not read back");
   rewritten.fixImageFields(initialized);
   *this = std::move(rewritten);
   return true;

@@ -28,6 +28,9 @@ class PeImageTest : public ::testing::Test {
     stub = readProgram(StubProgram);
     ASSERT_FALSE(stub.empty()) << StubProgram;
     ASSERT_TRUE(image.parse(stub.data(), stub.size())) << image.why();
+    // Its resources are not the last section, and its headers have room.
+    roomy = readProgram(BuilderProgram);
+    ASSERT_FALSE(roomy.empty()) << BuilderProgram;
   }
 
   // Header fields that must agree with the section table after a rewrite.
@@ -49,6 +52,7 @@ class PeImageTest : public ::testing::Test {
   }
 
   std::vector<uint8_t> stub;
+  std::vector<uint8_t> roomy;
   pe::Image image;
 };
 
@@ -79,17 +83,37 @@ TEST_F(PeImageTest, AddsANeutralVersionBesideEveryOtherResource) {
   EXPECT_EQ(*again.findResource(Manifest, 1), manifest);
   EXPECT_EQ(again.resources().children.size(), 2u);
 
+  // The stub's resources are its last section: rewritten where they are.
   const std::vector<uint8_t>& out = image.bytes();
   Layout at(out);
-  EXPECT_EQ(get16(out, at.sectionCount), get16(stub, at.sectionCount) + 1);
-  uint32_t lastEnd = get32(out, at.section(get16(out, at.sectionCount) - 1) + 20) +
-                     get32(out, at.section(get16(out, at.sectionCount) - 1) + 16);
-  EXPECT_EQ(lastEnd, out.size());
+  size_t last = get16(stub, at.sectionCount) - 1;
+  uint32_t resources = get32(stub, at.section(last) + 20);
+  EXPECT_EQ(get16(out, at.sectionCount), get16(stub, at.sectionCount));
+  EXPECT_EQ(get32(out, at.section(last) + 20), resources);
+  EXPECT_TRUE(std::equal(stub.begin() + 0x200, stub.begin() + resources, out.begin() + 0x200))
+      << "every other section stays as it was";
+  expectConsistent(out);
+}
+
+TEST_F(PeImageTest, PutsResourcesThatAreNotLastInANewSection) {
+  ASSERT_TRUE(image.parse(roomy.data(), roomy.size())) << image.why();
+  uint8_t block[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(image.putResource(Version, 1, 0, block, 6)) << image.why();
+  const std::vector<uint8_t>& out = image.bytes();
+  Layout at(out);
+  size_t count = get16(roomy, at.sectionCount);
+  EXPECT_EQ(get16(out, at.sectionCount), count + 1);
+  uint32_t oldEnd = 0;
+  for (size_t i = 0; i < count; ++i) {
+    oldEnd = std::max(oldEnd, get32(roomy, at.section(i) + 20) + get32(roomy, at.section(i) + 16));
+  }
+  EXPECT_EQ(get32(out, at.section(count) + 20), oldEnd) << "the new section follows the others";
   EXPECT_EQ(
       get32(out, at.optional + 8),
-      get32(stub, at.optional + 8) + get32(out, at.section(get16(out, at.sectionCount) - 1) + 16))
+      get32(roomy, at.optional + 8) + get32(out, at.section(get16(out, at.sectionCount) - 1) + 16))
       << "SizeOfInitializedData";
-  EXPECT_TRUE(std::equal(stub.begin() + 0x400, stub.end(), out.begin() + 0x400))
+  uint32_t headers = get32(roomy, at.optional + 60);
+  EXPECT_TRUE(std::equal(roomy.begin() + headers, roomy.begin() + oldEnd, out.begin() + headers))
       << "every old section stays where it was";
   expectConsistent(out);
 }
@@ -122,9 +146,9 @@ TEST_F(PeImageTest, KeepsWhatFollowsTheSections) {
 }
 
 TEST_F(PeImageTest, GivesAnImageWithoutResourcesItsFirst) {
-  set32(&stub, Layout(stub).directory(2), 0);
-  set32(&stub, Layout(stub).directory(2) + 4, 0);
-  ASSERT_TRUE(image.parse(stub.data(), stub.size())) << image.why();
+  set32(&roomy, Layout(roomy).directory(2), 0);
+  set32(&roomy, Layout(roomy).directory(2) + 4, 0);
+  ASSERT_TRUE(image.parse(roomy.data(), roomy.size())) << image.why();
   EXPECT_TRUE(image.resources().children.empty());
   uint8_t block[6] = {1, 2, 3, 4, 5, 6};
   ASSERT_TRUE(image.putResource(Version, 1, 0, block, 6)) << image.why();
@@ -222,6 +246,24 @@ TEST_F(PeImageTest, RefusesLayoutsItCannotRewrite) {
     const char* why;
     std::function<void(std::vector<uint8_t>*)> harm;
   } cases[] = {
+      {"the rewritten resources do not read back",
+       [](std::vector<uint8_t>* b) {
+         // The resource section last, and an earlier section mapped over its
+         // start: the tree is read from there, where a rewrite never reaches.
+         pe::Image once;
+         uint8_t first[4] = {};
+         ASSERT_TRUE(once.parse(b->data(), b->size()));
+         ASSERT_TRUE(once.putResource(Version, 1, 0, first, 4));
+         *b = once.bytes();
+         Layout at(*b);
+         size_t count = get16(*b, at.sectionCount);
+         size_t earlier = at.section(count - 2), resource = at.section(count - 1);
+         uint32_t rva = get32(*b, resource + 12), raw = get32(*b, earlier + 20);
+         set32(b, earlier + 8, 0x200);
+         set32(b, earlier + 12, rva - 0x100);
+         set32(b, earlier + 16, 0x200);
+         std::fill(b->begin() + raw + 0x100, b->begin() + raw + 0x110, 0);
+       }},
       {"no room for another section header",
        [](std::vector<uint8_t>* b) {
          Layout at(*b);
@@ -235,10 +277,10 @@ TEST_F(PeImageTest, RefusesLayoutsItCannotRewrite) {
        }},
   };
   for (const auto& c : cases) {
-    std::vector<uint8_t> bytes = stub;
+    std::vector<uint8_t> bytes = roomy;
     c.harm(&bytes);
     pe::Image harmed;
-    ASSERT_TRUE(harmed.parse(bytes.data(), bytes.size())) << harmed.why();
+    ASSERT_TRUE(harmed.parse(bytes.data(), bytes.size())) << c.why << ": " << harmed.why();
     uint8_t block[4] = {};
     EXPECT_FALSE(harmed.putResource(Version, 1, 0, block, 4)) << c.why;
     EXPECT_STREQ(harmed.why(), c.why);

@@ -282,7 +282,7 @@ TEST_F(PatchTest, ShortVersionAndFullRoom) {
   const std::vector<uint8_t>& block = *image.findResource(16, 1);
   EXPECT_EQ(text(block, u"ProductVersion"), padded(u"1.2", 16));
   EXPECT_EQ(text(block, u"ProductName"), padded(std::u16string(50, u'N'), 51));
-  EXPECT_EQ(text(block, u"CompanyName"), std::u16string(50, u' ') + u'\0') << "untouched";
+  EXPECT_EQ(text(block, u"CompanyName"), padded(u"", 51)) << "untouched: the stub's empty room";
   version_block::Place fixed{};
   ASSERT_TRUE(version_block::findValue(block.data(), block.size(), u"\\", &fixed));
   EXPECT_EQ(get32(block, fixed.offset + version_block::FileVersionMsOffset), 0u);
@@ -296,6 +296,17 @@ TEST_F(PatchTest, NoTextsLeaveTheFileAlone) {
   EXPECT_TRUE(patch(path, {}));
   EXPECT_FALSE(reporter.error);
   EXPECT_EQ(readProgram(path.c_str()), stub);
+}
+
+// The stub's rooms are empty texts of full length: a package without a
+// product shows nothing there, not the blanks and zeros of sfxstub.rc.
+TEST_F(PatchTest, TheStubsRoomsAreEmptyTexts) {
+  pe::Image image = parsed(StubProgram);
+  const std::vector<uint8_t>& block = *image.findResource(16, 1);
+  EXPECT_EQ(text(block, u"ProductName"), padded(u"", 51));
+  EXPECT_EQ(text(block, u"CompanyName"), padded(u"", 51));
+  EXPECT_EQ(text(block, u"ProductVersion"), padded(u"", 16));
+  EXPECT_EQ(text(block, u"FileVersion"), padded(u"", 16));
 }
 
 TEST_F(PatchTest, ASecondPatchReplacesTheFirst) {

@@ -98,6 +98,14 @@ void writeDirectory(const Layout& layout, const ResourceNode& directory, uint8_t
 
 }  // namespace
 
+bool operator==(const ResourceNode& a, const ResourceNode& b) {
+  return a.id.named == b.id.named && a.id.id == b.id.id && a.id.name == b.id.name &&
+         a.leaf == b.leaf && a.characteristics == b.characteristics &&
+         a.timeDateStamp == b.timeDateStamp && a.majorVersion == b.majorVersion &&
+         a.minorVersion == b.minorVersion && a.children == b.children && a.data == b.data &&
+         a.codePage == b.codePage && a.reserved == b.reserved;
+}
+
 void setLeaf(ResourceNode* root, uint32_t type, uint32_t name, uint32_t language,
              std::vector<uint8_t> data) {
   ResourceNode* leaf = child(child(child(root, type, false), name, false), language, true);

@@ -27,6 +27,9 @@ struct ResourceNode {
   uint32_t codePage = 0, reserved = 0;
 };
 
+/// The same ids, directory headers, data and code pages, level by level.
+bool operator==(const ResourceNode& a, const ResourceNode& b);
+
 /// Puts a leaf at type/name/language under the root, numbered entries kept in
 /// ascending order after the named ones; a leaf already there is replaced.
 void setLeaf(ResourceNode* root, uint32_t type, uint32_t name, uint32_t language,

@@ -83,6 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::requireListing(reader, fuzz_support::listingOf("../package.exe", "../list.txt"));
   reporter.message.clear();
   if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");
+  // A block that does not decode shows only as the stub writes, as --verify decodes.
+  reader.decodeBlocks();
+  judgement = reader.judge();
+  sound = judgement.verdict == Verdict::Ok || judgement.verdict == Verdict::NoCheck;
   if (fuzz_support::writesOnlyInside(data, size)) {
     bool written = fuzz_support::extractQuietly("../package.exe") == 0;
     bool refused = !written && !writeFailure(reporter.message.c_str());

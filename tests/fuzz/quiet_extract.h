@@ -16,8 +16,9 @@ inline int extractQuietly(const char* path) {
     bool state(platform::CursorState*) override { return false; }
     void setAttribute(uint16_t) override {}
     void setCursor(int16_t, int16_t) override {}
-    void writeCell(uint16_t) override {}
+    void writeCells(uint16_t, uint32_t) override {}
     void writeText(const char*) override {}
+    void writeFitted(const char*, uint32_t, uint32_t) override {}
     void setCodePage(uint32_t) override {}
   } screen;
   return runStub(path, screen, [](const char16_t*, platform::Volume* volume) {

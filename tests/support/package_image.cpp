@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "common/package_check.h"
 
 namespace testing_support {
@@ -31,8 +34,61 @@ FileEntry entryOf(const PackedFile& file) {
   return entry;
 }
 
+ImageBlock copiedBlock(const std::string& bytes) {
+  ImageBlock block;
+  block.record.method = BlockLzma2;
+  block.record.dictionary = 16;  // 1 MiB
+  block.record.unpackedSize = static_cast<uint32_t>(bytes.size());
+  // Chunks of at most 64 KiB, the first resetting the dictionary, then the end marker.
+  for (size_t at = 0; at < bytes.size(); at += 65536) {
+    std::string piece = bytes.substr(at, 65536);
+    block.packed += static_cast<char>(at == 0 ? 0x01 : 0x02);
+    block.packed += static_cast<char>((piece.size() - 1) >> 8);
+    block.packed += static_cast<char>((piece.size() - 1) & 0xFF);
+    block.packed += piece;
+  }
+  block.packed += '\0';
+  block.record.packedSize = static_cast<uint32_t>(block.packed.size());
+  return block;
+}
+
+ImageBlock storedBlock(const std::string& bytes) {
+  ImageBlock block;
+  block.record.method = BlockStored;
+  block.record.unpackedSize = block.record.packedSize = static_cast<uint32_t>(bytes.size());
+  block.packed = bytes;
+  return block;
+}
+
+std::vector<ImageBlock> cutIntoBlocks(const std::string& bytes, size_t size,
+                                      ImageBlock (*make)(const std::string&)) {
+  std::vector<ImageBlock> blocks;
+  for (size_t at = 0; at < bytes.size(); at += size) blocks.push_back(make(bytes.substr(at, size)));
+  return blocks;
+}
+
+void PackageImage::compress(std::vector<ImageBlock> packed) {
+  compression = CompressionLzma2;
+  blocks = std::move(packed);
+  placeBlocks();
+}
+
+void PackageImage::placeBlocks() {
+  uint64_t offset = packedBlocksOffset(static_cast<uint32_t>(blocks.size()));
+  for (ImageBlock& block : blocks) {
+    block.record.offset = offset;
+    offset += block.packed.size();
+  }
+}
+
+std::string PackageImage::contents() const {
+  std::string all;
+  for (const PackedFile& file : files) all += file.bytes;
+  return all;
+}
+
 size_t PackageImage::entriesOffset() const {
-  size_t records = settings.size() + (checked ? 1 : 0);
+  size_t records = settings.size() + (checked ? 1 : 0) + (compression.empty() ? 0 : 1);
   return executableSize + records * SettingRecordSize + settingsPadding;
 }
 
@@ -45,6 +101,12 @@ std::string PackageImage::bytes() const {
   out[0] = 'M';
   out[1] = 'Z';
   std::vector<SettingRecord> records = settings;
+  if (!compression.empty()) {
+    records.push_back({});
+    memcpy(records.back().key, CompressionKey, sizeof CompressionKey);
+    memcpy(records.back().value, compression.data(),
+           std::min(compression.size(), sizeof records.back().value));
+  }
   if (checked) {
     records.push_back({});
     memcpy(records.back().key, CheckKey, sizeof CheckKey);
@@ -58,7 +120,14 @@ std::string PackageImage::bytes() const {
   out.append(settingsPadding, '\x5a');
   for (const PackedFile& file : files) appendRecord(&out, entryOf(file));
   out.append(entriesPadding, '\x5a');
-  for (const PackedFile& file : files) out += file.bytes;
+  if (compression.empty()) {
+    for (const PackedFile& file : files) out += file.bytes;
+  } else {
+    BlockTableHeader table = {static_cast<uint32_t>(blocks.size()), 0};
+    appendRecord(&out, table);
+    for (const ImageBlock& block : blocks) appendRecord(&out, block.record);
+    for (const ImageBlock& block : blocks) out += block.packed;
+  }
   if (checked) {
     uint32_t index = static_cast<uint32_t>(records.size() - 1);
     DataAreaHash hash(settingValueOffset(index));

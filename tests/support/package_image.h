@@ -21,6 +21,23 @@ struct PackedFile {
   uint32_t attributes = 0x20;
 };
 
+/// A block of compressed contents: its record (the offset filled in by
+/// placeBlocks) and its packed bytes.
+struct ImageBlock {
+  BlockRecord record = {};
+  std::string packed;
+};
+
+/// A block holding `bytes` as a raw LZMA2 stream of uncompressed chunks:
+/// valid, and made the same way on every platform.
+ImageBlock copiedBlock(const std::string& bytes);
+/// A block holding `bytes` as they are (BlockStored).
+ImageBlock storedBlock(const std::string& bytes);
+
+/// `bytes` cut into blocks of `size` (the last one shorter), each made by `make`.
+std::vector<ImageBlock> cutIntoBlocks(const std::string& bytes, size_t size,
+                                      ImageBlock (*make)(const std::string&));
+
 struct PackageImage {
   std::vector<SettingRecord> settings;
   std::vector<PackedFile> files;
@@ -28,6 +45,17 @@ struct PackageImage {
   uint32_t settingsPadding = 0;  // stray bytes after the records, counted in settingsSize
   uint32_t entriesPadding = 0;
   bool checked = false;  // a "package/check" record after the others, of the bytes as laid out
+  // With a compression value, a "package/compression" record before the
+  // check, and the block table and `blocks` in place of the files' bytes.
+  std::string compression;
+  std::vector<ImageBlock> blocks;
+
+  /// Compressed as the builder does it: "lzma2-x86", the offsets in order.
+  void compress(std::vector<ImageBlock> packed);
+  /// Sets each block's offset to follow the one before, from the table's end.
+  void placeBlocks();
+  /// All files' bytes in entry order, as the blocks must unpack them.
+  std::string contents() const;
 
   void set(const std::string& key, const std::string& value);
   /// The package file's bytes.

@@ -1,0 +1,139 @@
+"""Compressed packages, their blocks made by Python's lzma module, through the
+real stub under Wine and the builder's inspection: the files come out whole
+on any number of threads, and a package whose blocks or block table are
+damaged is "Package damaged " from the stub, with nothing written, and
+"damaged" from --verify."""
+import os
+import shutil
+import subprocess
+import unittest
+
+from support.package_writer import (STORED, Block, PackedFile, lzma_block, lzma_blocks,
+                                    wine_path, write_package)
+from support.preamble import SCRATCH, SFXBUILD_LINUX, STUB, WINE_RUN
+from support.scratch import noise
+
+
+def text(size, seed):
+    words = [b"alpha", b"bravo", b"charlie", b"delta", b"echo", b"foxtrot", b"golf"]
+    out, state, length = [], seed, 0
+    while length < size:
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        out.append(words[state % len(words)] + (b"\r\n" if state % 11 == 0 else b" "))
+        length += len(out[-1])
+    return b"".join(out)[:size]
+
+
+def calls(size, seed):
+    """Bytes with E8 calls to a few targets, as the x86 filter expects."""
+    out = bytearray(noise(size, seed))
+    for at in range(0, size - 5, 37):
+        out[at] = 0xE8
+        out[at + 1:at + 5] = (0x1000 + at % 4096 - at).to_bytes(4, "little", signed=True)
+    return bytes(out)
+
+
+class StubCompressedTest(unittest.TestCase):
+    def setUp(self):
+        self.root = os.path.join(SCRATCH, "stub_compressed", self.id().rsplit(".", 1)[-1])
+        shutil.rmtree(self.root, ignore_errors=True)
+        os.makedirs(self.root)
+        self.package = os.path.join(self.root, "setup.exe")
+        self.out = wine_path(os.path.join(self.root, "out")) + "\\"
+
+    def sample(self):
+        """Files across block borders; blocks with and without the x86
+        filter, and one stored."""
+        files = [PackedFile("text.txt", self.out, text(2500000, 1)),
+                 PackedFile("empty.bin", self.out, b""),
+                 PackedFile("code.exe", self.out, calls(1500000, 2)),
+                 PackedFile("noise.bin", self.out, noise(300000, 3))]
+        data = b"".join(f.data for f in files)
+        blocks = lzma_blocks(data[:2000000], 500000)
+        blocks += lzma_blocks(data[2000000:4000000], 700000, x86=True)
+        blocks.append(Block(STORED, 0, data[4000000:], len(data) - 4000000))
+        return files, blocks
+
+    def run_stub(self):
+        done = subprocess.run([WINE_RUN, self.package], cwd=self.root, capture_output=True,
+                              timeout=300)
+        return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
+
+    def inspect(self, *args):
+        done = subprocess.run([SFXBUILD_LINUX, *args], capture_output=True, timeout=300)
+        return done.returncode, done.stdout.decode("utf-8", "replace")
+
+    def test_files_come_out_whole(self):
+        files, blocks = self.sample()
+        write_package(STUB, self.package, files, check=True, blocks=blocks)
+        code, stdout = self.run_stub()
+        self.assertEqual(code, 0, stdout)
+        self.assertEqual(stdout, "".join(f"install {f.folder}{f.name} successfully.\n"
+                                         for f in files))
+        for f in files:
+            with open(os.path.join(self.root, "out", f.name), "rb") as written:
+                self.assertTrue(written.read() == f.data, f.name)
+        self.assertEqual(self.inspect("--verify", self.package), (0, f"{self.package}: ok\n"))
+        code, listing = self.inspect("--list", self.package)
+        packed = sum(len(b.packed) for b in blocks)
+        self.assertIn(f"compressed lzma2-x86: {len(blocks)} blocks, {packed} bytes packed of "
+                      f"4300000, {100 * packed / 4300000:.1f}%\n", listing)
+        extracted = os.path.join(self.root, "extracted")
+        self.assertEqual(self.inspect("--extract", self.package, extracted)[0], 0)
+        for f in files:
+            with open(os.path.join(extracted, "Z", self.root.lstrip("/"), "out", f.name),
+                      "rb") as written:
+                self.assertTrue(written.read() == f.data, f.name)
+
+    def test_damage_writes_nothing(self):
+        def flipped(blocks):
+            packed = bytearray(blocks[0].packed)
+            packed[len(packed) // 2] ^= 0x10
+            blocks[0].packed = bytes(packed)
+
+        def shorter(blocks):
+            blocks[0].unpacked += 1
+            blocks[1].unpacked -= 1
+
+        def longer(blocks):
+            blocks[0].unpacked -= 1
+            blocks[1].unpacked += 1
+
+        def gap(blocks):
+            blocks[2].offset = 8 + 24 * len(blocks) + sum(len(b.packed) for b in blocks[:2]) + 1
+
+        def stored_grows(blocks):
+            blocks[-1].packed_size = len(blocks[-1].packed) + 1
+
+        def more(blocks):
+            blocks.append(lzma_block(b"x"))
+
+        def reserved(blocks):
+            blocks[0].reserved = b"\0\0\0\0\0\1"
+
+        cases = [("a flipped bit in a block", flipped, "lzma2-x86"),
+                 ("a block that decodes short", shorter, "lzma2-x86"),
+                 ("a block that decodes long", longer, "lzma2-x86"),
+                 ("a gap between blocks", gap, "lzma2-x86"),
+                 ("a stored block that changes its size", stored_grows, "lzma2-x86"),
+                 ("more bytes than the files", more, "lzma2-x86"),
+                 ("a reserved byte", reserved, "lzma2-x86"),
+                 ("an unknown compression", lambda blocks: None, "lzma2-arm64")]
+        for what, harm, compression in cases:
+            with self.subTest(what):
+                shutil.rmtree(os.path.join(self.root, "out"), ignore_errors=True)
+                files, blocks = self.sample()
+                harm(blocks)
+                write_package(STUB, self.package, files, check=True, blocks=blocks,
+                              compression=compression)
+                code, stdout = self.run_stub()
+                self.assertEqual((code, stdout),
+                                 (1, f"Package damaged  {wine_path(self.package)}\n"))
+                self.assertFalse(os.path.exists(os.path.join(self.root, "out")))
+                code, verdict = self.inspect("--verify", self.package)
+                self.assertEqual(code, 1)
+                self.assertTrue(verdict.startswith(f"{self.package}: damaged ("), verdict)
+
+
+if __name__ == "__main__":
+    unittest.main()
