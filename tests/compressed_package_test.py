@@ -10,7 +10,7 @@ import pefile
 
 from support import block_contents
 from support.package_reader import read_package
-from support.preamble import SCRATCH, SFXBUILD_LINUX
+from support.preamble import SCRATCH, SFXBUILD_LINUX, WINE_RUN
 from support.scratch import fresh, noise, write
 from support.xxh32 import xxh32
 
@@ -80,9 +80,26 @@ class CompressedPackageTest(unittest.TestCase):
                 self.assertEqual(package.trailing, b"")
                 self.assertTrue(checked(raw, package))
                 self.assertTrue(pefile.PE(data=raw).verify_checksum())
+                verify = subprocess.run([SFXBUILD_LINUX, "--verify", "pkg.exe"], cwd=cwd,
+                                        capture_output=True, timeout=600)
+                self.assertEqual(verify.stdout, b"pkg.exe: ok\n", verify.stderr)
                 blocks = blocks_of(raw)
                 if methods is not None:
                     self.assertEqual([b.method for b in blocks], methods)
+
+    def test_the_stub_installs_what_the_builder_packed(self):
+        cwd = fresh(os.path.join(SCRATCH, "compressed", "stub"))
+        made = sources(cwd, ["dll", "text", "empty", "noise"])
+        status, out = run([b'installer name "pkg.exe" extract "out\\" compression "lzma"',
+                           b'file name "src/*"'], cwd)
+        self.assertEqual(status, 0, out)
+        done = subprocess.run([WINE_RUN, "pkg.exe"], cwd=cwd, capture_output=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        names = sorted(os.listdir(os.path.join(cwd, "src")))
+        self.assertEqual(sorted(os.listdir(os.path.join(cwd, "out"))), names)
+        for name, data in zip(names, made):
+            with open(os.path.join(cwd, "out", name), "rb") as f:
+                self.assertTrue(f.read() == data, name)
 
     def test_executables_get_blocks_of_their_own(self):
         # Files of each kind long enough for blocks of their own: the cut falls
@@ -137,7 +154,7 @@ class CompressedPackageTest(unittest.TestCase):
         self.assertEqual(built["none"], built["absent"])
         self.assertEqual(built["overridden"], built["absent"])
         self.assertEqual(built["told"], built["lzma"])
-        self.assertNotIn(b"package/compression", built["absent"])
+        self.assertNotIn("package/compression", dict(read_package(built["absent"]).settings))
         self.assertLess(len(built["lzma"]), len(built["absent"]))
 
     def test_an_unknown_value_is_refused_by_the_checks(self):

@@ -8,6 +8,7 @@ import sys
 import tempfile
 import unittest
 
+from support.package_reader import read_package
 from support.preamble import SCRATCH, TOP, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
 from support.scratch import fresh, noise, write
 
@@ -111,7 +112,7 @@ class SameSourcesTest(unittest.TestCase):
         write(os.path.join(root, "src", "docs", "noise.bin"), noise(5 << 20, 1))
         write(os.path.join(root, "src", "docs", "empty.txt"), b"")
         packages = self.packages(root, ["--compression", "lzma"])
-        self.assertIn(b"package/compression", packages[0])
+        self.assertIn(("package/compression", "lzma2-x86"), read_package(packages[0]).settings)
         self.assertTrue(packages[0] == packages[1], "the builders' packages differ")
 
 
