@@ -10,13 +10,13 @@ namespace {
 using Handler = void (*)();
 
 // Destructors of the process-wide objects, registered as their constructors run.
-Handler exitHandlers[32];
+Handler exitHandlers[16];
 int exitHandlerCount = 0;
 
 }  // namespace
 
 extern "C" int atexit(Handler handler) {
-  if (exitHandlerCount == 32) return -1;
+  if (exitHandlerCount == 16) return -1;
   exitHandlers[exitHandlerCount++] = handler;
   return 0;
 }

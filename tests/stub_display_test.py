@@ -1,5 +1,6 @@
 """The progress display as a person sees it: the stub runs under Wine in a
 tmux pane (a real console), and the test reads the pane."""
+import itertools
 import os
 import random
 import re
@@ -17,12 +18,15 @@ from support.package_writer import PackedFile, wine_path, write_package
 CELL = "\u2588"
 RED = "\x1b[31m"
 
+SERVERS = itertools.count()
+
 
 class StubDisplayTest(unittest.TestCase):
     def setUp(self):
         # A short folder, so that no line wraps in the 120-column pane.
         self.root = tempfile.mkdtemp(prefix="sfx")
-        self.socket = f"sfxkit-display-{os.getpid()}"
+        # A server of its own per test: one being killed may still hold a name.
+        self.socket = f"sfxkit-display-{os.getpid()}-{next(SERVERS)}"
         self.out = wine_path(os.path.join(self.root, "out")) + "\\"
         rng = random.Random(7)
         self.files = [PackedFile("big.bin", self.out, rng.randbytes(3 * 262144 + 5)),
