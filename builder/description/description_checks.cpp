@@ -19,6 +19,13 @@ bool wordAllowed(std::string_view word, const char* const* allowed) {
   return false;
 }
 
+bool isWord(const std::string& value, const char* const* allowed) {
+  for (; *allowed; ++allowed) {
+    if (value == *allowed) return true;
+  }
+  return false;
+}
+
 // Every run of letters must pass. Anything that is neither a letter nor a
 // separator makes the value invalid, so the scan always advances.
 bool wordsAllowed(const std::string& value, const char* const* allowed) {
@@ -51,7 +58,9 @@ std::vector<DescriptionFault> valueFaults() {
   std::vector<DescriptionFault> faults;
   for (const ValueRule& rule : valueRules) {
     const ElementNode* node = DocInstaller::findNode(docInstaller.root, rule.element);
-    if (!node || node->value.empty() || wordsAllowed(node->value, rule.allowed)) continue;
+    if (!node || node->value.empty()) continue;
+    if (rule.whole ? isWord(node->value, rule.allowed) : wordsAllowed(node->value, rule.allowed))
+      continue;
     faults.push_back({"Invalid variable value: " + node->name, node});
   }
   return faults;

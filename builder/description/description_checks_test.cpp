@@ -136,7 +136,9 @@ TEST_F(DescriptionChecksTest, ValueWithANulByteIsInvalid) {
 TEST_F(DescriptionChecksTest, CompressionTakesItsWordsAlone) {
   const char* bad = "Invalid variable value: compression\n";
   const std::pair<const char*, const char*> cases[] = {
-      {"lzma", ""}, {"none", ""}, {"", ""}, {"zip", bad}, {"lzma2", bad}, {"LZMA", bad},
+      {"lzma", ""},       {"none", ""},       {"", ""},       {"zip", bad},
+      {"lzma2", bad},     {"LZMA", bad},      {"lz", bad},    {"ma", bad},
+      {"lzma|lzma", bad}, {"lzma none", bad}, {" lzma", bad},
   };
   for (const auto& [value, message] : cases) {
     testing_support::resetDocInstaller();

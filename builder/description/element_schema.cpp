@@ -39,9 +39,10 @@ const CommandWord commandWords[CommandWordCount] = {
 };
 
 const ValueRule valueRules[ValueRuleCount] = {
-    {Token::Progress, progressWords},
-    {Token::Color, colorWords},
-    {Token::Compression, compressionWords},
+    {Token::Progress, progressWords, false},
+    {Token::Color, colorWords, false},
+    // Only the word itself compresses: a part of it would build a stored package.
+    {Token::Compression, compressionWords, true},
 };
 
 const ElementRow* rowByCode(int32_t code) {

@@ -23,6 +23,7 @@ struct CommandWord {
 struct ValueRule {
   int32_t element;             // code of the element whose value is restricted
   const char* const* allowed;  // the words a value may use, ending in null
+  bool whole;                  // the value must be one of them, as it is
 };
 
 // Token codes beside the element codes.
