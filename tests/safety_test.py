@@ -37,6 +37,12 @@ class Builder:
         script = "".join(line + "\n" for line in lines + ["exit"]).encode("utf-8")
         done = subprocess.run(self.command, input=script, cwd=cwd, capture_output=True,
                               timeout=300, env=env)
+        if done.returncode < 0 and self is not LINUX:
+            # Under a loaded machine Wine itself once died of SIGSEGV as the
+            # program ended, after its output was complete; a Windows fault
+            # would be an exception code, not a signal. Run it once more.
+            done = subprocess.run(self.command, input=script, cwd=cwd, capture_output=True,
+                                  timeout=300, env=env)
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
     def start(self, lines, cwd):
