@@ -23,12 +23,6 @@
 
 namespace {
 
-bool shown() {
-  if (!reporter.error) return false;
-  reporter.show();
-  return true;
-}
-
 // Each source's size and whether it is an executable the filter helps.
 bool planFiles(const std::vector<FileEntry>& entries, std::vector<PlanFile>* files) {
   FileOperations source;
@@ -208,7 +202,7 @@ void sumBack(FileOperations& package, uint64_t start, uint64_t size, PackageSums
 bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   uint64_t start = contentsOffset(header);
   std::vector<PlanFile> files;
-  if (!planFiles(entries, &files)) return !shown();
+  if (!planFiles(entries, &files)) return !showIfPending();
   std::vector<PlannedBlock> plan = planBlocks(files);
   uint32_t count = static_cast<uint32_t>(plan.size());
   struct Finish {  // once the threads, whose slots go first, are done
@@ -254,5 +248,5 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   if (!reporter.error && fflush(package.file) != 0) {
     reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
   }
-  return !shown();
+  return !showIfPending();
 }

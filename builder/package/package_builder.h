@@ -102,3 +102,6 @@ std::string packagedName(const char* source);
 /// Opens a source by the path collected, without asking its status again;
 /// "File not opened " (or "No such file or directory") recorded when not.
 void openSource(FileOperations& source, const char* path);
+
+/// Prints a pending message; true when there was one.
+bool showIfPending();

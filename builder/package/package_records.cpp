@@ -100,7 +100,5 @@ bool PackageBuilder::finishPackage(FileOperations& package) {
     package.seekTo(static_cast<int32_t>(field));
     package.writeFrom(value, sizeof value);
   }
-  if (!reporter.error) return true;
-  reporter.show();
-  return false;
+  return !showIfPending();
 }

@@ -20,13 +20,6 @@ namespace {
 // and unmaps every source, up to some MiB (for 1 MiB files by a fifth).
 constexpr uint32_t KernelCopyMin = 8u << 20;
 
-// Prints a pending message; true when there was one.
-bool showIfPending() {
-  if (!reporter.error) return false;
-  reporter.show();
-  return true;
-}
-
 // Small pieces are gathered in the package's buffer so that many small files
 // go out in few writes; full blocks go out from the source's buffer directly.
 bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
@@ -138,6 +131,12 @@ void openSource(FileOperations& source, const char* path) {
   if (!source.file) {
     reporter.setError(failureMessage(failure, msg::FileNotOpened), path);
   }
+}
+
+bool showIfPending() {
+  if (!reporter.error) return false;
+  reporter.show();
+  return true;
 }
 
 std::string packagedName(const char* source) {
