@@ -1,6 +1,7 @@
 """Compressed packages as the Linux builder writes them, decoded by Python's
 lzma module against their sources: the records, the block table, the check
 and the PE checksum; and packages without the element exactly as before."""
+import lzma
 import os
 import struct
 import subprocess
@@ -101,31 +102,47 @@ class CompressedPackageTest(unittest.TestCase):
             with open(os.path.join(cwd, "out", name), "rb") as f:
                 self.assertTrue(f.read() == data, name)
 
-    def test_executables_get_blocks_of_their_own(self):
-        # Files of each kind long enough for blocks of their own: the cut falls
-        # where the executables end, and the x86 filter is tried on theirs alone.
-        cwd = fresh(os.path.join(SCRATCH, "compressed", "cut"))
-        names = sorted(n for n in os.listdir(WINE_DLLS) if n.endswith(".dll"))
+    def test_the_filter_is_tried_on_blocks_of_mostly_executables(self):
+        # One block either way: with the DLLs most of it, it keeps the smaller
+        # of its forms with and without the x86 filter (liblzma here packs as
+        # the builder's does); with the text most of it, the filter is not tried.
+        # Large executables, where the filter tends to win.
+        paths = [os.path.join(WINE_DLLS, n) for n in os.listdir(WINE_DLLS) if n.endswith(".dll")]
+        paths = sorted((p for p in paths if os.path.getsize(p) < 8 << 20),
+                       key=lambda p: (-os.path.getsize(p), p))
         dlls, size = [], 0
-        for name in names:
-            if size >= 5 << 20:
+        for path in paths:
+            if size >= 4 << 20:
                 break
-            with open(os.path.join(WINE_DLLS, name), "rb") as f:
+            with open(path, "rb") as f:
                 dlls.append(f.read())
             size += len(dlls[-1])
-        for i, data in enumerate(dlls):
-            write(os.path.join(cwd, "src", "a%03d.dll" % i), data)
-        write(os.path.join(cwd, "src", "b.txt"), TEXT * 3)
-        status, out = run([b'installer name "pkg.exe" compression "lzma"',
-                           b'file name "src/*"'], cwd)
-        self.assertEqual(status, 0, out)
-        with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
-            raw = f.read()
-        blocks = blocks_of(raw)
-        self.assertEqual([b.unpacked_size for b in blocks], [size, len(TEXT) * 3])
-        self.assertIn(blocks[0].method, (block_contents.LZMA2, block_contents.X86_LZMA2))
-        self.assertEqual(blocks[1].method, block_contents.LZMA2)
-        self.assertEqual([e.data for e in read_package(raw).entries], dlls + [TEXT * 3])
+        for texts in (1, 4 * size // len(TEXT) + 1):
+            with self.subTest(texts=texts):
+                cwd = fresh(os.path.join(SCRATCH, "compressed", "filter"))
+                for i, data in enumerate(dlls):
+                    write(os.path.join(cwd, "src", "a%03d.dll" % i), data)
+                write(os.path.join(cwd, "src", "b.txt"), TEXT * texts)
+                status, out = run([b'installer name "pkg.exe" compression "lzma"',
+                                   b'file name "src/*"'], cwd)
+                self.assertEqual(status, 0, out)
+                with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
+                    raw = f.read()
+                self.assertEqual([e.data for e in read_package(raw).entries],
+                                 dlls + [TEXT * texts])
+                stream = b"".join(dlls) + TEXT * texts
+                [block] = blocks_of(raw)
+                self.assertEqual(block.unpacked_size, len(stream))
+                lzma2 = {"id": lzma.FILTER_LZMA2, "preset": 9, "dict_size": len(stream)}
+                plain = len(lzma.compress(stream, lzma.FORMAT_RAW, filters=[lzma2]))
+                filtered = len(lzma.compress(stream, lzma.FORMAT_RAW,
+                                             filters=[{"id": lzma.FILTER_X86}, lzma2]))
+                if texts == 1 and filtered < plain:
+                    self.assertEqual((block.method, block.packed_size),
+                                     (block_contents.X86_LZMA2, filtered))
+                else:
+                    self.assertEqual((block.method, block.packed_size),
+                                     (block_contents.LZMA2, plain))
 
     def test_without_the_element_a_package_is_as_before(self):
         cwd = fresh(os.path.join(SCRATCH, "compressed", "plain"))
