@@ -54,8 +54,8 @@ TEST(BlockDecoder, DecodesInPlaceWhileNoChunkReachesItsOwnData) {
     for (uint32_t beyond : {0u, 1u}) {
       CraftedStream stream = inPlaceEdge(head.chunk, head.headerSize, head.bytes, beyond);
       Bytes out;
-      bool decoded = decodeInPlace(lzma2Block(stream.packed, stream.bytes.size()), stream.packed,
-                                   &out);
+      bool decoded =
+          decodeInPlace(lzma2Block(stream.packed, stream.bytes.size()), stream.packed, &out);
       EXPECT_EQ(decoded, beyond == 0) << head.what << " " << beyond;
       EXPECT_TRUE(!decoded || out == stream.bytes) << head.what;
     }
