@@ -36,28 +36,13 @@ bool decodeInPlace(const BlockRecord& block, const Bytes& packed, Bytes* out) {
 // A first chunk whose output ends right where its data starts decodes; one
 // byte further it would overwrite its own unread bytes.
 TEST(BlockDecoder, DecodesInPlaceWhileNoChunkReachesItsOwnData) {
-  Bytes copied(1000, 'c');
-  LzmaChunkWriter writer;
-  writer.literal('m');
-  for (int i = 0; i < 40; ++i) writer.match(0, 273);
-  struct Head {
-    const char* what;
-    Bytes chunk;
-    size_t headerSize;
-    Bytes bytes;
-  };
-  const Head heads[] = {
-      {"copied", uncompressedChunk(true, copied), 3, copied},
-      {"lzma", writer.chunk(0xE0), 11, Bytes(1 + 40 * 273, 'm')},
-  };
-  for (const Head& head : heads) {
-    for (uint32_t beyond : {0u, 1u}) {
-      CraftedStream stream = inPlaceEdge(head.chunk, head.headerSize, head.bytes, beyond);
+  for (uint32_t beyond : {0u, 1u}) {
+    for (const CraftedStream& stream : inPlaceEdges(beyond)) {
       Bytes out;
       bool decoded =
           decodeInPlace(lzma2Block(stream.packed, stream.bytes.size()), stream.packed, &out);
-      EXPECT_EQ(decoded, beyond == 0) << head.what << " " << beyond;
-      EXPECT_TRUE(!decoded || out == stream.bytes) << head.what;
+      EXPECT_EQ(decoded, beyond == 0) << int{stream.packed[0]} << " " << beyond;
+      EXPECT_TRUE(!decoded || out == stream.bytes) << int{stream.packed[0]};
     }
   }
 }

@@ -35,8 +35,8 @@ TEST_F(StubRunMemoryTest, WritesNothingWithoutRoomForABlockAndAllWithRoomForOne)
   std::string folder = target.path();
   image.files = {{"a.bin", folder, std::string(Block + 100, 'a')},
                  {"b.bin", folder, std::string(2 * Block, 'b')}};
-  image.compress(testing_support::cutIntoBlocks(image.contents(), Block,
-                                                testing_support::copiedBlock));
+  image.compress(
+      testing_support::cutIntoBlocks(image.contents(), Block, testing_support::copiedBlock));
   std::string path = package.write("pkg.exe", image.bytes());
   testing_support::RecordingScreen screen;
   size_t rest = 4u << 20;

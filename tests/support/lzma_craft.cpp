@@ -61,6 +61,15 @@ CraftedStream inPlaceEdge(const std::vector<uint8_t>& head, size_t headerSize,
   abort();
 }
 
+std::vector<CraftedStream> inPlaceEdges(uint32_t beyond) {
+  std::vector<uint8_t> copied(1000, 'c');
+  LzmaChunkWriter writer;
+  writer.literal('m');
+  for (int i = 0; i < 40; ++i) writer.match(0, 273);
+  return {inPlaceEdge(uncompressedChunk(true, copied), 3, copied, beyond),
+          inPlaceEdge(writer.chunk(0xE0), 11, std::vector<uint8_t>(1 + 40 * 273, 'm'), beyond)};
+}
+
 LzmaChunkWriter::LzmaChunkWriter(uint8_t properties, uint32_t position)
     : properties_(properties), start_(position), position_(position) {}
 

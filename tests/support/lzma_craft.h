@@ -26,6 +26,9 @@ struct CraftedStream {
 CraftedStream inPlaceEdge(const std::vector<uint8_t>& head, size_t headerSize,
                           const std::vector<uint8_t>& headBytes, uint32_t beyond);
 
+/// inPlaceEdge behind a copied head and behind an LZMA one of matches.
+std::vector<CraftedStream> inPlaceEdges(uint32_t beyond);
+
 class LzmaChunkWriter {
  public:
   /// `properties` as in the chunk (lc + lp × 9 + pb × 45); `position`: how many
