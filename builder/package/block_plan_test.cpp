@@ -26,7 +26,7 @@ std::vector<Cut> cuts(const std::vector<PlanFile>& files) {
   return out;
 }
 
-TEST(BlockPlan, CutsLongRunsOfEachKindAndNoShortOnes) {
+TEST(BlockPlan, CutsTheStreamEvenlyAndMarksBlocksOfMostlyExecutables) {
   const uint32_t big = 10 * MiB, small = 1 * MiB;
   struct Case {
     const char* what;
@@ -36,22 +36,29 @@ TEST(BlockPlan, CutsLongRunsOfEachKindAndNoShortOnes) {
       {"nothing", {}, {}},
       {"empty files only", {{0, false}, {0, true}}, {}},
       {"one small file", {{5, false}}, {{5, false}}},
-      {"executables, then documents",
+      {"executables and documents in one block",
        {{big, true}, {big, true}, {big, false}},
-       {{2 * big, true}, {big, false}}},
-      {"a short run stays in the block around it",
+       {{3 * big, true}}},
+      {"half executables is not most", {{big, true}, {big, false}}, {{2 * big, false}}},
+      {"an executable among documents",
        {{big, false}, {small, true}, {big, false}},
        {{2 * big + small, false}}},
-      {"a short first run takes the next run's kind",
-       {{small, false}, {big, true}, {big, false}},
-       {{small + big, true}, {big, false}}},
-      {"empty files cut nothing", {{big, true}, {0, false}, {big, true}}, {{2 * big, true}}},
-      {"a long run in equal blocks, not full ones and a rest",
+      {"empty files change nothing", {{big, true}, {0, false}, {big, true}}, {{2 * big, true}}},
+      {"equal blocks, not full ones and a rest",
        {{150 * MiB, false}, {150 * MiB, false}},
        {{100 * MiB, false}, {100 * MiB, false}, {100 * MiB, false}}},
+      {"each block judged by its own bytes, a file across a cut counted in both",
+       {{160 * MiB, true}, {140 * MiB, false}},
+       {{100 * MiB, true}, {100 * MiB, true}, {100 * MiB, false}}},
+      {"many files in a block",
+       std::vector<PlanFile>(300, {MiB, true}),
+       {{100 * MiB, true}, {100 * MiB, true}, {100 * MiB, true}}},
       {"the last block takes what is left",
        {{MaxBlockSize + 1, true}},
        {{MaxBlockSize / 2 + 1, true}, {MaxBlockSize / 2, true}}},
+      {"full blocks",
+       {{MaxBlockSize, false}, {MaxBlockSize, true}},
+       {{MaxBlockSize, false}, {MaxBlockSize, true}}},
   };
   for (const Case& c : cases) {
     std::vector<Cut> got = cuts(c.files);
@@ -61,15 +68,6 @@ TEST(BlockPlan, CutsLongRunsOfEachKindAndNoShortOnes) {
       EXPECT_EQ(got[i].x86, c.blocks[i].x86) << c.what << " block " << i;
     }
   }
-}
-
-TEST(BlockPlan, AlternatingKindsStayWithinTheBound) {
-  // The worst the bound allows: each run just long enough for a block of its own.
-  std::vector<PlanFile> files;
-  for (int i = 0; i < 40; ++i) files.push_back({static_cast<uint32_t>(PlanMinRun), i % 2 == 0});
-  std::vector<Cut> got = cuts(files);
-  EXPECT_EQ(got.size(), 40u);
-  for (const Cut& c : got) EXPECT_LE(c.size, MaxBlockSize);
 }
 
 }  // namespace
