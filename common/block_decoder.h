@@ -7,12 +7,13 @@
 #include "common/lzma2_decoder.h"
 #include "common/package_format.h"
 
-/// The room a block's output needs: its unpacked size, rounded up to 16 so
-/// that it can serve as the dictionary.
-inline uint32_t blockRoom(const BlockRecord& block) { return (block.unpackedSize + 15) & ~15u; }
+/// Where `block`'s packed bytes go in the buffer it decodes in (at least
+/// inPlaceSize of its unpacked size): a stored block's at the start, where they
+/// stay; an LZMA2 block's at the end of inPlaceSize. Null when they do not fit.
+uint8_t* packedPlace(const BlockRecord& block, uint8_t* buffer);
 
-/// Decodes `block` from its `packed` bytes into `out` (blockRoom bytes), the
-/// output itself the dictionary. False unless the stream ends, with its end
-/// marker, exactly at its packed size and at its unpacked size.
-bool decodeBlock(const BlockRecord& block, const uint8_t* packed, uint8_t* out,
-                 Lzma2Decoder& decoder);
+/// Decodes `block` in `buffer`, its packed bytes at packedPlace, its output
+/// from the start, the buffer itself the dictionary. False unless the stream
+/// ends, with its end marker, exactly at its packed size and at its unpacked
+/// size, without a chunk decoding over its own bytes.
+bool decodeBlock(const BlockRecord& block, uint8_t* buffer, Lzma2Decoder& decoder);

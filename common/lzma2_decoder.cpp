@@ -50,6 +50,7 @@ void Lzma2Decoder::startInto(uint8_t* out, uint32_t room) {
 void Lzma2Decoder::restart() {
   dict_.reset();
   phase_ = Phase::Header;
+  unpackedLeft_ = 0;
   headerSize_ = 0;
   needDictionaryReset_ = true;
   needProperties_ = true;
@@ -194,9 +195,14 @@ Lzma2Status Lzma2Decoder::decode(const uint8_t* in, size_t inSize, size_t* inPos
           return Lzma2Status::NeedInput;
         break;
       }
-      default:
+      default: {
         if (*inPos == inSize) return Lzma2Status::NeedInput;
-        if (!header(in[(*inPos)++])) phase_ = Phase::Error;
+        // unpackedLeft_ is 0 until the header is whole; an input below the
+        // output wraps around, far away.
+        uintptr_t ahead = reinterpret_cast<uintptr_t>(in + *inPos + 1) -
+                          reinterpret_cast<uintptr_t>(out + *outPos);
+        if (!header(in[(*inPos)++]) || (inPlace_ && ahead < unpackedLeft_)) phase_ = Phase::Error;
+      }
     }
   }
 }

@@ -33,7 +33,9 @@ class Lzma2Decoder {
   /// Prepares for a new stream that decodes whole into `out`, of `room`
   /// bytes (a multiple of 16): the output is the dictionary, and every
   /// decode call must pass this `out`. Such a stream may reset its
-  /// dictionary only in its first chunk.
+  /// dictionary only in its first chunk. Its input may lie in the same
+  /// buffer, after the output: a chunk whose output would reach past the
+  /// start of its data is an error.
   void startInto(uint8_t* out, uint32_t room);
 
   /// Decodes from in[*inPos, inSize) into out[*outPos, outSize), advancing

@@ -11,13 +11,12 @@
 #include "common/msg_inf_err.h"
 #include "platform/worker_thread.h"
 
-// One block decoding: its output, which is also the dictionary, its packed
-// bytes after it, and the decoder's model (last: the fields before it take
-// shorter instructions).
+// One block decoding: its buffer, where the output, which is also the
+// dictionary, grows over the packed bytes at its end, and the decoder's model
+// (last: the fields before it take shorter instructions).
 struct PackageContents::Slot {
   const BlockRecord* block = nullptr;
   uint8_t* out = nullptr;
-  uint8_t* packed = nullptr;
   platform::ThreadStart start = {decodeJob, this};
   intptr_t thread = platform::NoThread;
   bool decoded = false;
@@ -32,9 +31,9 @@ PackageContents::PackageContents(PackageSource& package, const PackageLayout& la
       blockCount_(layout.blockCount),
       compressed_(layout.compressed) {
   if (!compressed_ || blockCount_ == 0) return;
-  uint32_t room = (layout.largestBlock + 15) & ~15u;
-  uint32_t packed = layout.largestPacked < MemoryBudget ? layout.largestPacked : MemoryBudget;
-  uint32_t fit = MemoryBudget / (room + packed + static_cast<uint32_t>(sizeof(Slot)));
+  // The dictionaries count; the margins for the packed bytes and the models
+  // are small beside them.
+  uint32_t fit = MemoryBudget / layout.largestBlock;
   // One slot more than threads: the block being written holds one while the
   // others decode. A single processor decodes on the caller's thread alone.
   uint32_t wanted = threads < MostThreads ? threads : MostThreads;
@@ -46,11 +45,9 @@ PackageContents::PackageContents(PackageSource& package, const PackageLayout& la
   if (!slots_) outOfMemory();
   // A 32-bit process may lack the address space: fewer slots then.
   do {
-    uint8_t* out = static_cast<uint8_t*>(malloc(size_t{room} + layout.largestPacked));
+    uint8_t* out = static_cast<uint8_t*>(malloc(inPlaceSize(layout.largestBlock)));
     if (!out) break;
-    Slot* slot = new (&slots_[count_++]) Slot;
-    slot->out = out;
-    slot->packed = out + room;
+    (new (&slots_[count_++]) Slot)->out = out;
   } while (count_ < wanted);
   if (count_ == 0) outOfMemory();
   for (uint32_t i = 0; i < count_; ++i) launch(slots_[i], i);
@@ -68,7 +65,7 @@ PackageContents::~PackageContents() {
 
 void PackageContents::decodeJob(void* context) {
   Slot& slot = *static_cast<Slot*>(context);
-  slot.decoded = decodeBlock(*slot.block, slot.packed, slot.out, slot.decoder);
+  slot.decoded = decodeBlock(*slot.block, slot.out, slot.decoder);
 }
 
 // The packed bytes are read here, on the caller's thread; a stored block's
@@ -77,8 +74,8 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
   const BlockRecord& block = blocks_[index];
   slot.block = &block;
   slot.decoded = false;
-  bool stored = block.method == BlockStored;
-  uint8_t* to = stored ? slot.out : slot.packed;
+  uint8_t* to = packedPlace(block, slot.out);
+  if (!to) return;
   for (uint32_t at = 0; at < block.packedSize;) {
     uint32_t n = block.packedSize - at < BufferSize ? block.packedSize - at : BufferSize;
     const uint8_t* bytes = package_.bytesAt(offset_ + block.offset + at, n);
@@ -90,10 +87,8 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
     memcpy(to + at, bytes, n);
     at += n;
   }
-  if (stored) {
-    slot.decoded = true;
-  } else if (count_ == 1 ||
-             (slot.thread = platform::startThread(&slot.start)) == platform::NoThread) {
+  if (count_ == 1 || block.method == BlockStored ||
+      (slot.thread = platform::startThread(&slot.start)) == platform::NoThread) {
     decodeJob(&slot);
   }
 }

@@ -11,7 +11,7 @@
 
 class PackageContents {
  public:
-  /// The most blocks decoding at once, and the most memory they take.
+  /// The most blocks decoding at once, and the most their dictionaries take.
   static constexpr uint32_t MostThreads = 8;
   static constexpr uint32_t MemoryBudget = 512u << 20;
 

@@ -144,6 +144,17 @@ constexpr uint32_t BlockTableHeaderSize = sizeof(BlockTableHeader);
 constexpr uint32_t BlockRecordSize = sizeof(BlockRecord);
 /// A block decodes whole into memory on the target, a 32-bit process.
 constexpr uint32_t MaxBlockSize = 128u << 20;
+/// An LZMA2 block decodes in place, in this many bytes (a multiple of 16,
+/// as a dictionary's size): its packed bytes at their end, its output growing
+/// from their start, and every chunk's output ends where the chunk's data
+/// (after its header) begins, or before. Beyond the output that takes one
+/// chunk's data (at most 64 KiB), the end marker, and what the later chunks
+/// take over their output: liblzma's, below 6 bytes each, are copied (3 bytes
+/// over) when they would not shrink, and all but the last unpack to some
+/// 60 KiB or more.
+constexpr uint32_t inPlaceSize(uint32_t unpackedSize) {
+  return ((unpackedSize + unpackedSize / 8192 + 15) & ~15u) + (64u << 10) + 64;
+}
 
 inline void decodeBlockTableHeader(const uint8_t* bytes, BlockTableHeader* out) {
   memcpy(out, bytes, BlockTableHeaderSize);

@@ -117,7 +117,6 @@ Fault takeBlock(const uint8_t* bytes, uint32_t index, Judging& judging) {
   judging.nextBlock += block.packedSize;
   judging.unpacked += block.unpackedSize;
   if (block.unpackedSize > layout->largestBlock) layout->largestBlock = block.unpackedSize;
-  if (block.packedSize > layout->largestPacked) layout->largestPacked = block.packedSize;
   if (judging.sink) judging.sink->block(block);
   return Fault::None;
 }

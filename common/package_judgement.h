@@ -57,7 +57,6 @@ struct PackageLayout {
   uint64_t unpackedSize = 0;      // the entries' bytes
   uint32_t blockCount = 0;        // of a compressed package
   uint32_t largestBlock = 0;      // the most bytes a block unpacks to
-  uint32_t largestPacked = 0;     // ... or takes packed
   uint64_t contentsEnd = 0;       // just past the last file's bytes, or the last block
   uint32_t faultEntry = 0;        // the entry a fault of an entry is about
   uint32_t faultBlock = 0;        // the block a fault of a block is about

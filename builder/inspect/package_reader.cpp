@@ -219,23 +219,23 @@ uint64_t PackageReader::packedSize() const {
 void PackageReader::decodeBlocks() {
   if (!executable_ || fault_ != Fault::None || !checksumHolds_) return;
   Lzma2Decoder decoder;
-  std::vector<uint8_t> packed, out;
+  std::vector<uint8_t> buffer;
   uint64_t contents = contentsOffset();
   for (uint32_t i = 0; i < blocks_.size(); ++i) {
     const BlockRecord& block = blocks_[i];
-    packed.resize(block.packedSize);
-    out.resize(blockRoom(block));
-    for (uint32_t at = 0; at < block.packedSize;) {
+    buffer.resize(inPlaceSize(block.unpackedSize));
+    uint8_t* packed = packedPlace(block, buffer.data());
+    for (uint32_t at = 0; packed && at < block.packedSize;) {
       uint32_t n = std::min(block.packedSize - at, BufferSize);
       const uint8_t* bytes = source_.bytesAt(contents + block.offset + at, n);
       if (!bytes) {
         fault_ = Fault::ContentsUnreadable;
         return;
       }
-      std::copy(bytes, bytes + n, packed.begin() + at);
+      std::copy(bytes, bytes + n, packed + at);
       at += n;
     }
-    if (!decodeBlock(block, packed.data(), out.data(), decoder)) {
+    if (!packed || !decodeBlock(block, buffer.data(), decoder)) {
       layout_.faultBlock = i;
       fault_ = Fault::BlockUndecodable;
       return;

@@ -48,11 +48,42 @@ PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, 
   lzma_end(&stream);
   // Running out of room (LZMA_OK or LZMA_BUF_ERROR there) means: stored.
   block.done = ret == LZMA_STREAM_END || ret == LZMA_OK || ret == LZMA_BUF_ERROR;
-  if (ret != LZMA_STREAM_END) return block;
+  if (ret != LZMA_STREAM_END || !decodesInPlace(out, static_cast<uint32_t>(packed), size)) {
+    return block;
+  }
   block.method = x86 ? BlockX86Lzma2 : BlockLzma2;
   block.dictionary = chain.dictionaryProperty();
   block.size = static_cast<uint32_t>(packed);
   return block;
+}
+
+// Chunk by chunk, from their headers: the output so far against where the
+// chunk's data lies once the stream sits at the buffer's end.
+bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked) {
+  uint64_t room = inPlaceSize(unpacked);
+  if (size > room) return false;
+  uint64_t start = room - size, out = 0;
+  for (uint32_t at = 0; at < size;) {
+    uint8_t control = stream[at];
+    if (control == 0) return at + 1 == size && out == unpacked;
+    bool copied = control == 1 || control == 2;
+    if (control < 0x80 && !copied) return false;
+    uint32_t header = copied ? 3 : control >= 0xC0 ? 11 : 10;
+    if (size - at < header) return false;
+    const uint8_t* h = stream + at;
+    uint32_t data = (h[1] << 8 | h[2]) + 1u;
+    out += data;
+    if (!copied) {
+      out += (h[0] & 0x1Fu) << 16;
+      data = (h[3] << 8 | h[4]) + 1u;
+      if (data < 5) return false;
+      data -= 5;  // the range coder's first bytes, in the header
+    }
+    at += header;
+    if (out > start + at || size - at < data) return false;
+    at += data;
+  }
+  return false;
 }
 
 uint64_t packerMemory(uint32_t size) {

@@ -18,5 +18,10 @@ struct PackedBlock {
 /// at `out`; when they do not fit there, the block is stored.
 PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, uint32_t room);
 
+/// Whether the raw LZMA2 `stream` of `size` bytes, which unpacks to
+/// `unpacked`, decodes in place (package_format.h, inPlaceSize): packBlock
+/// stores a block whose stream does not, should liblzma ever chunk so.
+bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked);
+
 /// What packing a block of `size` bytes takes beside its input and output.
 uint64_t packerMemory(uint32_t size);

@@ -2,30 +2,35 @@
 #include "builder/package/block_packer.h"
 
 #include <gtest/gtest.h>
+#include <string.h>
 
-#include "common/lzma2_decoder.h"
-#include "common/x86_filter.h"
+#include "common/block_decoder.h"
+#include "tests/support/lzma_craft.h"
 #include "tests/support/sample_data.h"
 
 namespace {
 
-std::vector<uint8_t> decoded(const std::vector<uint8_t>& packed, const PackedBlock& block,
+// As the stub decodes it: in place.
+std::vector<uint8_t> decoded(const std::vector<uint8_t>& packed, const PackedBlock& packedBlock,
                              size_t size) {
-  uint32_t dictionary = 0;
-  EXPECT_TRUE(lzma2DictionarySize(block.dictionary, &dictionary));
+  BlockRecord block = {};
+  block.method = packedBlock.method;
+  block.dictionary = packedBlock.dictionary;
+  block.packedSize = packedBlock.size;
+  block.unpackedSize = static_cast<uint32_t>(size);
+  std::vector<uint8_t> buffer(inPlaceSize(block.unpackedSize));
+  uint8_t* place = packedPlace(block, buffer.data());
+  if (!place) return {};
+  memcpy(place, packed.data(), block.packedSize);
   Lzma2Decoder decoder;
-  EXPECT_TRUE(decoder.start(dictionary));
-  std::vector<uint8_t> out(size + 1);  // a byte more shows a block that would go on
-  size_t inPos = 0, outPos = 0;
-  EXPECT_EQ(decoder.decode(packed.data(), block.size, &inPos, out.data(), out.size(), &outPos),
-            Lzma2Status::Done);
-  EXPECT_EQ(inPos, block.size);
-  out.resize(outPos);
-  if (block.method == BlockX86Lzma2) {
-    X86Decoder x86;
-    x86.decode(out.data(), out.size());
-  }
-  return out;
+  if (!decodeBlock(block, buffer.data(), decoder)) return {};
+  buffer.resize(size);
+  return buffer;
+}
+
+std::vector<uint8_t> joined(std::vector<uint8_t> head, const std::vector<uint8_t>& tail) {
+  head.insert(head.end(), tail.begin(), tail.end());
+  return head;
 }
 
 TEST(BlockPacker, PacksWhatShrinksAndStoresTheRest) {
@@ -37,6 +42,9 @@ TEST(BlockPacker, PacksWhatShrinksAndStoresTheRest) {
   } cases[] = {
       {"text", sampleText(300000), false, BlockLzma2},
       {"code, filtered", sampleX86(300000), true, BlockX86Lzma2},
+      // As far as liblzma's chunks go past their output: all of them at the end.
+      {"nothing, then noise", joined(std::vector<uint8_t>(300000), sampleRandom(300000)), false,
+       BlockLzma2},
       {"noise", sampleRandom(100000), false, BlockStored},
       {"noise, filtered", sampleRandom(100000), true, BlockStored},
       {"one byte", {7}, false, BlockStored},
@@ -76,6 +84,24 @@ TEST(BlockPacker, TooLittleRoomStores) {
   EXPECT_TRUE(block.done);
   EXPECT_EQ(block.method, BlockStored);
   EXPECT_EQ(block.size, text.size());
+}
+
+// The headers' account agrees with the decoder's at the edge.
+TEST(BlockPacker, TellsWhatDecodesInPlace) {
+  for (uint32_t beyond : {0u, 1u}) {
+    for (const CraftedStream& stream : inPlaceEdges(beyond)) {
+      EXPECT_EQ(decodesInPlace(stream.packed.data(), static_cast<uint32_t>(stream.packed.size()),
+                               static_cast<uint32_t>(stream.bytes.size())),
+                beyond == 0)
+          << int{stream.packed[0]} << " " << beyond;
+    }
+  }
+  CraftedStream fits = inPlaceEdges(0)[1];
+  uint32_t size = static_cast<uint32_t>(fits.packed.size());
+  uint32_t unpacked = static_cast<uint32_t>(fits.bytes.size());
+  EXPECT_FALSE(decodesInPlace(fits.packed.data(), size, unpacked + 1)) << "more to unpack";
+  EXPECT_FALSE(decodesInPlace(fits.packed.data(), size - 1, unpacked)) << "no end marker";
+  EXPECT_FALSE(decodesInPlace(fits.packed.data(), 7, unpacked)) << "a header cut short";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include "common/package_format.h"
+
 namespace {
 
 // Probability tables, each keyed by the decoder's index within it.
@@ -29,6 +31,43 @@ std::vector<uint8_t> uncompressedChunk(bool dictionaryReset, const std::vector<u
   putSizes(out, static_cast<uint32_t>(bytes.size() - 1));
   out.insert(out.end(), bytes.begin(), bytes.end());
   return out;
+}
+
+// One-byte copied chunks (4 bytes each), then one of `last` bytes: the head's
+// own data lies that much further from the buffer's end than its output.
+CraftedStream inPlaceEdge(const std::vector<uint8_t>& head, size_t headerSize,
+                          const std::vector<uint8_t>& headBytes, uint32_t beyond) {
+  uint64_t data = head.size() - headerSize, out = headBytes.size();
+  for (uint32_t ones = 1; ones < 70000; ++ones) {
+    for (uint32_t last = 1; last <= 64; ++last) {
+      uint64_t end = out + data + 4 * ones + (last + 3) + 1;
+      if (end != inPlaceSize(static_cast<uint32_t>(out + ones + last)) + beyond) continue;
+      CraftedStream stream{head, headBytes};
+      for (uint32_t i = 0; i < ones + last; ++i) {
+        uint8_t byte = static_cast<uint8_t>('a' + i % 26);
+        if (i < ones) {
+          std::vector<uint8_t> chunk = uncompressedChunk(false, {byte});
+          stream.packed.insert(stream.packed.end(), chunk.begin(), chunk.end());
+        }
+        stream.bytes.push_back(byte);
+      }
+      std::vector<uint8_t> tail(stream.bytes.end() - last, stream.bytes.end());
+      std::vector<uint8_t> chunk = uncompressedChunk(false, tail);
+      stream.packed.insert(stream.packed.end(), chunk.begin(), chunk.end());
+      stream.packed.push_back(0);
+      return stream;
+    }
+  }
+  abort();
+}
+
+std::vector<CraftedStream> inPlaceEdges(uint32_t beyond) {
+  std::vector<uint8_t> copied(1000, 'c');
+  LzmaChunkWriter writer;
+  writer.literal('m');
+  for (int i = 0; i < 40; ++i) writer.match(0, 273);
+  return {inPlaceEdge(uncompressedChunk(true, copied), 3, copied, beyond),
+          inPlaceEdge(writer.chunk(0xE0), 11, std::vector<uint8_t>(1 + 40 * 273, 'm'), beyond)};
 }
 
 LzmaChunkWriter::LzmaChunkWriter(uint8_t properties, uint32_t position)

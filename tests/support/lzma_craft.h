@@ -3,6 +3,7 @@
 // symbols it needs, valid or not.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include <map>
@@ -10,6 +11,23 @@
 
 /// An uncompressed chunk (control 0x01 with a dictionary reset, else 0x02).
 std::vector<uint8_t> uncompressedChunk(bool dictionaryReset, const std::vector<uint8_t>& bytes);
+
+struct CraftedStream {
+  std::vector<uint8_t> packed;
+  std::vector<uint8_t> bytes;  // what it unpacks to
+};
+
+/// A valid stream that, decoded in place (package_format.h, inPlaceSize),
+/// has the output of its first chunk end `beyond` bytes past the start of
+/// that chunk's data (0: right there, as far as it may go): `head`, with a
+/// dictionary reset, its data after `headerSize` bytes, unpacking to
+/// `headBytes` (no fewer than `headerSize`: the stream would not fit), then
+/// as many copied chunks as that takes.
+CraftedStream inPlaceEdge(const std::vector<uint8_t>& head, size_t headerSize,
+                          const std::vector<uint8_t>& headBytes, uint32_t beyond);
+
+/// inPlaceEdge behind a copied head and behind an LZMA one of matches.
+std::vector<CraftedStream> inPlaceEdges(uint32_t beyond);
 
 class LzmaChunkWriter {
  public:
