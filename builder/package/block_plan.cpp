@@ -5,13 +5,17 @@ std::vector<PlannedBlock> planBlocks(const std::vector<PlanFile>& files) {
   for (const PlanFile& f : files) total += f.size;
   std::vector<PlannedBlock> blocks;
   if (total == 0) return blocks;
-  uint64_t count = (total + PlanBlockSize - 1) / PlanBlockSize;
-  uint64_t step = (total + count - 1) / count;
+  // Nothing is written on the target before the first block is decoded, while
+  // the blocks after it decode meanwhile: a longer stream starts with a shorter
+  // block (measured on an application's files: sooner done, and no larger).
+  uint64_t first = total > PlanBlockSize ? PlanFirstBlockSize : total;
+  uint64_t count = (total - first + PlanBlockSize - 1) / PlanBlockSize;
+  uint64_t step = count ? (total - first + count - 1) / count : 0;
   // Walks the files beside the blocks, adding up each block's executable bytes.
   size_t file = 0;
   uint64_t fileStart = 0;
-  for (uint64_t at = 0; at < total; at += step) {
-    uint64_t end = total - at < step ? total : at + step;
+  for (uint64_t at = 0, end = first; at < total; at = end, end = at + step) {
+    end = end < total ? end : total;
     uint64_t x86 = 0;
     while (file < files.size()) {
       uint64_t fileEnd = fileStart + files[file].size;
@@ -29,4 +33,4 @@ std::vector<PlannedBlock> planBlocks(const std::vector<PlanFile>& files) {
   return blocks;
 }
 
-uint64_t mostBlocks(uint64_t total) { return total / PlanBlockSize + 1; }
+uint64_t mostBlocks(uint64_t total) { return total / PlanBlockSize + 2; }

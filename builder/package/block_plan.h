@@ -13,6 +13,9 @@
 /// dictionary: measured on an application's files, the largest blocks the
 /// stub takes keep the loss against one solid stream near 1%.
 constexpr uint32_t PlanBlockSize = MaxBlockSize;
+/// The first block of a stream longer than one block: the stub writes
+/// nothing until it is decoded.
+constexpr uint32_t PlanFirstBlockSize = PlanBlockSize / 2;
 
 struct PlanFile {
   uint32_t size;
@@ -25,7 +28,8 @@ struct PlannedBlock {
   bool x86;  // mostly executables: the x86 branch filter is tried before LZMA2
 };
 
-/// The whole stream in blocks of nearly equal size, none above PlanBlockSize.
+/// The whole stream in blocks of nearly equal size, none above PlanBlockSize,
+/// after a first of PlanFirstBlockSize when the stream is longer than one.
 /// Cutting at the borders of executables instead costs more than the filter
 /// gains: each cut starts a dictionary afresh.
 std::vector<PlannedBlock> planBlocks(const std::vector<PlanFile>& files);
