@@ -205,17 +205,10 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   if (!planFiles(entries, &files)) return !showIfPending();
   std::vector<PlannedBlock> plan = planBlocks(files);
   uint32_t count = static_cast<uint32_t>(plan.size());
-  struct Finish {  // once the threads, whose slots go first, are done
-    ProgressObserver* progress;
-    ~Finish() {
-      if (progress) progress->finish();
-    }
-  } finish{progress};
-  if (progress) {
-    uint64_t total = 0;
-    for (const PlannedBlock& b : plan) total += b.size;
-    progress->start(total, static_cast<uint32_t>(entries.size()));
-  }
+  uint64_t total = 0;
+  for (const PlannedBlock& b : plan) total += b.size;
+  // Over once the threads, whose slots go first, are done.
+  ProgressSpan span(progress, total, static_cast<uint32_t>(entries.size()));
   BlockWriter writer(package, count, progress);
   writer.seek(start);
   writer.writeAll(std::vector<uint8_t>(static_cast<size_t>(packedBlocksOffset(count))));

@@ -189,18 +189,12 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   source.allocBuffer();
   spare.allocBuffer();
   SumJob job = {&sums, nullptr, 0};
+  uint64_t total = 0;
+  for (const FileEntry& e : entries) total += e.size;
+  ProgressSpan span(progress, total, static_cast<uint32_t>(entries.size()));
   struct Drain {  // no hashing may outlive the buffers or go past the return
-    ProgressObserver* progress;
-    ~Drain() {
-      platform::waitBeside();
-      if (progress) progress->finish();
-    }
-  } drain{progress};
-  if (progress) {
-    uint64_t total = 0;
-    for (const FileEntry& e : entries) total += e.size;
-    progress->start(total, static_cast<uint32_t>(entries.size()));
-  }
+    ~Drain() { platform::waitBeside(); }
+  } drain;
   for (const FileEntry& e : entries) {
     openSource(source, e.name);
     if (!reporter.error) copyContents(source, spare, e.size, package, job, inKernel, progress);

@@ -22,3 +22,20 @@ class ProgressObserver {
   /// The work is over, done or not.
   virtual void finish() = 0;
 };
+
+/// Tells an observer, if there is one, the work ahead when it begins and that
+/// it is over when the span ends, on every way out.
+class ProgressSpan {
+ public:
+  ProgressSpan(ProgressObserver* observer, uint64_t bytes, uint32_t files) : observer_(observer) {
+    if (observer_) observer_->start(bytes, files);
+  }
+  ~ProgressSpan() {
+    if (observer_) observer_->finish();
+  }
+  ProgressSpan(const ProgressSpan&) = delete;
+  ProgressSpan& operator=(const ProgressSpan&) = delete;
+
+ private:
+  ProgressObserver* observer_;
+};
