@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/path_parts.h"
 
 FileOperations::~FileOperations() {

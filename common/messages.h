@@ -1,6 +1,6 @@
 // The fixed texts of the system's failure messages, each written once and used
 // by both programs. A message is its text, one blank and the subject (see
-// MsgInfErr::setError): some texts end in a blank of their own, which shows as
+// Reporter::setError): some texts end in a blank of their own, which shows as
 // two. The odd spellings are the programs' own and stay as they are.
 #pragma once
 

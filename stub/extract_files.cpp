@@ -1,9 +1,9 @@
-#include "common/entry_paths.h"
-#include "common/entry_writer.h"
+#include "common/format/entry_paths.h"
+#include "common/install/entry_writer.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/worker_thread.h"
-#include "stub/file_ops_self.h"
+#include "stub/own_package.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void showFailure(platform::ConsoleScreen& screen) {
   reporter.error = false;
 }
 
-bool FileOpsSelf::extractFiles(const Progress& progress) {
+bool OwnPackage::extractFiles(const Progress& progress) {
   platform::ConsoleScreen& screen = progress.display.screen();
   FolderLevels levels;
   PackageContents contents(*this, layout, records.blocks.begin(), platform::processorCount());

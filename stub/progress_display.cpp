@@ -2,7 +2,7 @@
 
 #include "common/messages.h"
 #include "common/text.h"
-#include "stub/interpreter.h"
+#include "stub/settings_reader.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "stub/stub_run.h"
 
-#include "common/entry_paths.h"
-#include "common/msg_inf_err.h"
-#include "stub/file_ops_self.h"
-#include "stub/interpreter.h"
+#include "common/format/entry_paths.h"
+#include "common/reporter.h"
+#include "stub/own_package.h"
+#include "stub/settings_reader.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ bool roomForEntries(const PackageRecords& records, uint32_t codePage, VolumeQuer
 }  // namespace
 
 int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query) {
-  FileOpsSelf package(path);
+  OwnPackage package(path);
   if (!package.file) return failed(screen);
 
   // A damaged or truncated package is refused before anything is written.
   package.readHeader();
   bool sound = package.readSettings();
-  Interpreter interpreter(package.records.settings);
-  uint16_t attribute = interpreter.colorAttribute();
-  ProgressCallback show = selectDisplay(interpreter.progressMode());
+  SettingsReader settingsReader(package.records.settings);
+  uint16_t attribute = settingsReader.colorAttribute();
+  ProgressCallback show = selectDisplay(settingsReader.progressMode());
   sound = sound && package.readEntries() && package.checkIntegrity();
   if (!sound || reporter.error) return failed(screen);
   // The messages from here on may name the package's folders.

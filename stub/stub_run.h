@@ -2,7 +2,7 @@
 // extracted file.
 #pragma once
 
-#include "common/free_space.h"
+#include "common/install/free_space.h"
 #include "platform/console_screen.h"
 
 /// Extracts the package at `path` (the running program's own file when null),

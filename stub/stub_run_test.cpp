@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/file_operations.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/file_status.h"
 #include "platform/output_file.h"
 #include "platform/wide_text.h"

@@ -2,11 +2,11 @@
 #include <string>
 
 #include "builder/console/console_messages.h"
-#include "builder/console/tokenizer_cmd.h"
-#include "builder/description/doc_installer.h"
+#include "builder/console/interpreter.h"
+#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 
-struct TokenizerCmd::BlockRules {
+struct Interpreter::BlockRules {
   int32_t block;             // code of the block word
   int32_t values[3];         // the words that take a value; 0 pads
   int32_t nested;            // the word of a nested block, or 0
@@ -16,7 +16,7 @@ struct TokenizerCmd::BlockRules {
 
 namespace {
 
-using Rules = TokenizerCmd::BlockRules;
+using Rules = Interpreter::BlockRules;
 
 bool takesValue(const Rules& rules, int32_t code) {
   for (int32_t value : rules.values) {
@@ -27,7 +27,7 @@ bool takesValue(const Rules& rules, int32_t code) {
 
 }  // namespace
 
-int32_t TokenizerCmd::blockInstaller() {
+int32_t Interpreter::blockInstaller() {
   static const BlockRules rules = {
       Token::Installer,
       {Token::InstallerName, Token::InstallerExtract, Token::Compression},
@@ -37,19 +37,19 @@ int32_t TokenizerCmd::blockInstaller() {
   return runBlock(rules);
 }
 
-int32_t TokenizerCmd::blockInterface() {
+int32_t Interpreter::blockInterface() {
   static const BlockRules rules = {
       Token::Interface, {Token::Progress, Token::Color, 0}, 0, false, nullptr};
   return runBlock(rules);
 }
 
-int32_t TokenizerCmd::blockProduct() {
+int32_t Interpreter::blockProduct() {
   static const BlockRules rules = {
       Token::Product, {Token::ProductName, Token::Version, Token::Company}, 0, false, nullptr};
   return runBlock(rules);
 }
 
-int32_t TokenizerCmd::blockFile() {
+int32_t Interpreter::blockFile() {
   static const BlockRules rules = {Token::File,
                                    {Token::FileName, Token::FileExtract, 0},
                                    0,
@@ -58,7 +58,7 @@ int32_t TokenizerCmd::blockFile() {
   return runBlock(rules);
 }
 
-int32_t TokenizerCmd::runBlock(const BlockRules& rules) {
+int32_t Interpreter::runBlock(const BlockRules& rules) {
   docInstaller.current = docInstaller.findBlock(rules.block);
   docInstaller.line = line;
   docInstaller.setPending(word, nullptr);
@@ -87,7 +87,7 @@ int32_t TokenizerCmd::runBlock(const BlockRules& rules) {
 // Adds the element of the current word with the string that follows, if any.
 // A missing required value is reported and nothing is added; an optional one
 // leaves the element empty. Either way a token that is not the value is kept.
-void TokenizerCmd::readValue(const BlockRules& rules) {
+void Interpreter::readValue(const BlockRules& rules) {
   std::string tag = word;
   int32_t code = type;
   bool required = rowByCode(code)->valueRequired == 1;

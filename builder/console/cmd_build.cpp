@@ -3,10 +3,10 @@
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/console_messages.h"
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/console/interpreter.h"
 #include "builder/description/description_checks.h"
 #include "builder/package/package_builder.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 bool anyBuildFailed = false;
 
@@ -49,7 +49,7 @@ bool buildDescription() {
   return built;
 }
 
-int32_t TokenizerCmd::cmdBuild() {
+int32_t Interpreter::cmdBuild() {
   buildDescription();
   return type = nextToken();
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "builder/console/build_outcome.h"
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/console/interpreter.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -46,8 +46,8 @@ class CmdBuildTest : public testing_support::DescriptionTest {
     addElement(file, "name", source.c_str());
   }
 
-  charstream input;
-  TokenizerCmd console{&input};
+  CharSource input;
+  Interpreter console{&input};
   testing_support::ScopedFolder folder;
 };
 

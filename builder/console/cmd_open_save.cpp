@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "builder/console/console_messages.h"
+#include "builder/console/interpreter.h"
 #include "builder/console/saved_file.h"
-#include "builder/console/tokenizer_cmd.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -37,7 +37,7 @@ bool put(FileOperations& file, const std::string& bytes) {
 
 }  // namespace
 
-int32_t TokenizerCmd::cmdOpen() {
+int32_t Interpreter::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
@@ -50,7 +50,7 @@ int32_t TokenizerCmd::cmdOpen() {
   return type;
 }
 
-int32_t TokenizerCmd::cmdSave() {
+int32_t Interpreter::cmdSave() {
   type = nextToken();
   if (type != Token::String) return type = nextToken();
   FileOperations file;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/tokenizer_cmd.h"
-#include "builder/description/doc_installer.h"
+#include "builder/console/interpreter.h"
+#include "builder/description/description.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
 #include "tests/support/test_support.h"
@@ -23,7 +23,7 @@ std::string textForm() {
 
 void type(const std::string& typed) {
   testing_support::StringCharstream input(typed);
-  TokenizerCmd console(&input);
+  Interpreter console(&input);
   console.run();
 }
 
@@ -67,7 +67,7 @@ TEST_F(OpenSaveTest, OpenReadsFilesOfWholeBlocks) {
     const size_t length = size - start.size() - finish.size();
     std::string path = folder.write("whole.txt", start + std::string(length, 'a') + finish);
     type("open \"" + path + "\"\n");
-    const ElementNode* name = DocInstaller::findNode(docInstaller.root, Token::FileName);
+    const ElementNode* name = Description::findNode(docInstaller.root, Token::FileName);
     ASSERT_NE(name, nullptr) << size;
     EXPECT_EQ(name->value.size(), length) << size;
   }
@@ -87,7 +87,7 @@ TEST_F(OpenSaveTest, CompressionIsSavedAndOpenedInTheInstaller) {
   EXPECT_EQ(textForm(), saved);
   // A second one replaces the first, as any element of at most one.
   type("installer compression \"none\"\n");
-  const ElementNode* node = DocInstaller::findNode(docInstaller.root, Token::Compression);
+  const ElementNode* node = Description::findNode(docInstaller.root, Token::Compression);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->value, "none");
 }

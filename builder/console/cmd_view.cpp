@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/console/interpreter.h"
 #include "builder/description/text_form.h"
 #include "platform/program_text.h"
 
-int32_t TokenizerCmd::cmdView() {
+int32_t Interpreter::cmdView() {
   std::vector<std::string> pieces;
   writeText(pieces);
   fputc('\n', stdout);

@@ -1,6 +1,6 @@
 #include "builder/console/console_messages.h"
 
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 unsigned messagesShown = 0;
 bool aboutPreviousToken = false;

@@ -1,14 +1,14 @@
 #include "builder/console/console_messages.h"
-#include "builder/console/tokenizer_cmd.h"
-#include "builder/description/doc_installer.h"
+#include "builder/console/interpreter.h"
+#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 
-void TokenizerCmd::run() {
+void Interpreter::run() {
   type = nextToken();
   while (type != Token::Exit && !inputEnded()) dispatch();
 }
 
-int32_t TokenizerCmd::dispatch() {
+int32_t Interpreter::dispatch() {
   switch (type) {
     case Token::Open:
       return cmdOpen();
@@ -33,7 +33,7 @@ int32_t TokenizerCmd::dispatch() {
   }
 }
 
-int32_t TokenizerCmd::dispatchElement() {
+int32_t Interpreter::dispatchElement() {
   switch (type) {
     case Token::Installer:
       type = blockInstaller();
@@ -58,7 +58,7 @@ int32_t TokenizerCmd::dispatchElement() {
 }
 
 // An element word that belongs inside a block, met at the top level.
-void TokenizerCmd::reportOutOfPlace() {
+void Interpreter::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
   report(row->name, "the command is not valid in the current block");
@@ -66,7 +66,7 @@ void TokenizerCmd::reportOutOfPlace() {
   type = nextToken();
 }
 
-int32_t TokenizerCmd::cmdComment() {
+int32_t Interpreter::cmdComment() {
   type = nextToken();
   if (type == Token::String) {
     docInstaller.addComment(text.c_str());

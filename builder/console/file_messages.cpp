@@ -4,7 +4,7 @@
 
 #include "builder/console/console_messages.h"
 #include "builder/console/reading_hints.h"
-#include "builder/description/doc_installer.h"
+#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 #include "common/messages.h"
 #include "platform/program_text.h"

@@ -8,7 +8,7 @@
 
 #include "builder/console/progress_line.h"
 #include "builder/console/tokenizer.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 /// Takes over the reporter while it lives: none of the messages is lost to a
 /// later one, and each goes to standard error after "FILE:LINE: " (the

@@ -2,19 +2,19 @@
 #include <stdio.h>
 
 #include "builder/console/build_outcome.h"
-#include "builder/console/charstream.h"
+#include "builder/console/char_source.h"
 #include "builder/console/command_line.h"
+#include "builder/console/interpreter.h"
 #include "builder/console/progress_line.h"
 #include "builder/console/script_build.h"
-#include "builder/console/tokenizer_cmd.h"
 #include "builder/inspect/inspect_commands.h"
 #include "sfx_version.h"
 
 namespace {
 
 int runConsole() {
-  charstream input;
-  TokenizerCmd console(&input);
+  CharSource input;
+  Interpreter console(&input);
   console.run();
   return anyBuildFailed ? 1 : 0;
 }

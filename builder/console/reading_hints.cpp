@@ -28,7 +28,7 @@ bool allLetters(const std::string& word) {
 
 // The rest of the current token's line, without blanks or quotes around it.
 std::string restOfLine(const Tokenizer& reading) {
-  const charstream& in = *reading.source;
+  const CharSource& in = *reading.source;
   size_t size = static_cast<size_t>(in.end - in.begin);
   const char* at = in.begin && reading.tokenStart < size ? in.begin + reading.tokenStart : nullptr;
   std::string rest;

@@ -4,7 +4,7 @@
 
 #include "builder/console/console_messages.h"
 #include "common/file_operations.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/code_page.h"
 
 // Block by block, so that a file longer than one block is read whole.

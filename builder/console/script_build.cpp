@@ -6,19 +6,19 @@
 #include <initializer_list>
 #include <string>
 
-#include "builder/console/charstream.h"
+#include "builder/console/char_source.h"
 #include "builder/console/console_messages.h"
 #include "builder/console/file_messages.h"
+#include "builder/console/interpreter.h"
 #include "builder/console/progress_line.h"
 #include "builder/console/reading_hints.h"
 #include "builder/console/saved_file.h"
-#include "builder/console/tokenizer_cmd.h"
+#include "builder/description/description.h"
 #include "builder/description/description_checks.h"
-#include "builder/description/doc_installer.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
 #include "builder/package/package_builder.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/code_page.h"
 #include "platform/current_folder.h"
 #include "platform/file_status.h"
@@ -28,7 +28,7 @@
 namespace {
 
 void startEmpty() {
-  docInstaller = DocInstaller();
+  docInstaller = Description();
   Tokenizer::rememberedElement = Token::Comment;
 }
 
@@ -47,7 +47,7 @@ bool describedWell(FileMessages& messages, const std::string& outputFolder) {
       well = false;
     }
   }
-  const ElementNode* name = DocInstaller::findNode(docInstaller.root, Token::InstallerName);
+  const ElementNode* name = Description::findNode(docInstaller.root, Token::InstallerName);
   if (!outputFolder.empty() && name && platform::isAbsolutePath(name->value)) {
     messages.say(name->line, "Package name \"" + name->value +
                                  "\" is absolute: with --output-dir it must be relative");
@@ -72,7 +72,7 @@ struct Output {
 
 // As if the file said so; without an installer there is nothing to build anyway.
 void overrideCompression(const std::string& word) {
-  ElementNode* installer = DocInstaller::findNode(docInstaller.root, Token::Installer);
+  ElementNode* installer = Description::findNode(docInstaller.root, Token::Installer);
   if (!installer) return;
   docInstaller.current = installer;
   docInstaller.setPending("compression", word.c_str());
@@ -82,10 +82,10 @@ void overrideCompression(const std::string& word) {
 // Replays the file's text as typed, then builds when it read cleanly.
 bool readAndBuild(const std::string& path, const std::string& bytes, FileMessages& messages,
                   const Output& output, ProgressLine* progress) {
-  charstream input;
+  CharSource input;
   input.exhausted = true;  // the file's text, then the end: no typed line follows
   input.insertText(bytes.data(), bytes.size(), path.c_str());
-  TokenizerCmd console(&input);
+  Interpreter console(&input);
   unsigned before = messagesShown;
   messages.reading = &console;
   console.run();
@@ -107,7 +107,7 @@ bool readAndBuild(const std::string& path, const std::string& bytes, FileMessage
   platform::FileStatus status = {};
   platform::queryStatus(builder.outputName.c_str(), &status);
   std::string name;
-  const ElementNode* named = DocInstaller::findNode(docInstaller.root, Token::InstallerName);
+  const ElementNode* named = Description::findNode(docInstaller.root, Token::InstallerName);
   if (named) name = named->value;
   size_t files = builder.entries.size();
   std::string shown = platform::utf8ToProgramText(shownPackage(path, output.shown, name));

@@ -1,4 +1,4 @@
-// Splits the characters of a `charstream` into the token codes of the command
+// Splits the characters of a `CharSource` into the token codes of the command
 // language and decides which element a word means at its position.
 #pragma once
 
@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "builder/console/charstream.h"
+#include "builder/console/char_source.h"
 #include "builder/description/element_schema.h"
 
 class Tokenizer {
  public:
   /// Reads from `source`, which it does not own; `type` starts as the end code.
-  explicit Tokenizer(charstream* input) : source(input) {}
+  explicit Tokenizer(CharSource* input) : source(input) {}
   virtual ~Tokenizer() = default;
 
   /// Reads one token and returns its code; the caller stores it into `type`.
@@ -32,7 +32,7 @@ class Tokenizer {
   std::string word;
   std::string text;
   int32_t type = Token::End;
-  charstream* source;
+  CharSource* source;
   bool stringOpenAtEnd = false;  // the input ended inside a quoted string
 
   // Where the tokens stand in an opened text, for the messages of a scripted

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "builder/description/doc_installer.h"
+#include "builder/description/description.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ bool printed(const std::vector<DescriptionFault>& faults) {
 std::vector<DescriptionFault> valueFaults() {
   std::vector<DescriptionFault> faults;
   for (const ValueRule& rule : valueRules) {
-    const ElementNode* node = DocInstaller::findNode(docInstaller.root, rule.element);
+    const ElementNode* node = Description::findNode(docInstaller.root, rule.element);
     if (!node || node->value.empty()) continue;
     if (rule.whole ? isWord(node->value, rule.allowed) : wordsAllowed(node->value, rule.allowed))
       continue;
@@ -69,9 +69,9 @@ std::vector<DescriptionFault> valueFaults() {
 std::vector<DescriptionFault> requiredElementFaults() {
   std::vector<DescriptionFault> faults;
   for (const ElementRow& row : elementSchema) {
-    if (row.required != 1 || DocInstaller::findNode(docInstaller.root, row.code)) continue;
+    if (row.required != 1 || Description::findNode(docInstaller.root, row.code)) continue;
     const ElementNode* block =
-        row.parent ? DocInstaller::findNode(docInstaller.root, row.parent->code) : nullptr;
+        row.parent ? Description::findNode(docInstaller.root, row.parent->code) : nullptr;
     faults.push_back({std::string("Required element ") + row.name + " absent", block});
   }
   return faults;
@@ -81,7 +81,7 @@ std::vector<DescriptionFault> requiredValueFaults() {
   std::vector<DescriptionFault> faults;
   for (const ElementRow& row : elementSchema) {
     if (row.valueRequired != 1) continue;
-    const ElementNode* node = DocInstaller::findNode(docInstaller.root, row.code);
+    const ElementNode* node = Description::findNode(docInstaller.root, row.code);
     if (!node || !node->value.empty()) continue;
     faults.push_back({std::string("Required value ") + row.name + " absent", node});
   }

@@ -1,9 +1,9 @@
 #include "builder/description/folder_values.h"
 
-#include "builder/description/doc_installer.h"
-#include "common/entry_rules.h"
-#include "common/package_check.h"
-#include "common/package_format.h"
+#include "builder/description/description.h"
+#include "common/format/entry_rules.h"
+#include "common/format/package_check.h"
+#include "common/format/package_format.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "builder/description/text_form.h"
 
-#include "builder/description/doc_installer.h"
+#include "builder/description/description.h"
 
 namespace {
 

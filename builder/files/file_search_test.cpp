@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "tests/support/test_support.h"
 
 namespace {

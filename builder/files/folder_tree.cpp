@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 #include "platform/file_identity.h"
 #include "platform/file_status.h"
 #include "platform/path_parts.h"

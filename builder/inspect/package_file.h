@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/package_source.h"
+#include "common/format/package_source.h"
 
 class PackageFile : public PackageSource {
  public:

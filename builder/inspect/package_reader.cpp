@@ -6,10 +6,10 @@
 #include "base/utf8.h"
 #include "base/windows_1252.h"
 #include "builder/pe/pe_checksum.h"
-#include "common/block_decoder.h"
-#include "common/entry_rules.h"
 #include "common/file_operations.h"
-#include "common/package_check.h"
+#include "common/format/block_decoder.h"
+#include "common/format/entry_rules.h"
+#include "common/format/package_check.h"
 #include "platform/wide_text.h"
 
 namespace {

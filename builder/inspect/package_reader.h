@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/package_format.h"
-#include "common/package_judgement.h"
-#include "common/package_source.h"
+#include "common/format/package_format.h"
+#include "common/format/package_judgement.h"
+#include "common/format/package_source.h"
 
 enum class Verdict {
   Ok,          // the check record is there and matches

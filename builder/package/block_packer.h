@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 
 struct PackedBlock {
   bool done = false;  // false: liblzma could not get the memory it needs

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
-#include "common/block_decoder.h"
+#include "common/format/block_decoder.h"
 #include "tests/support/lzma_craft.h"
 #include "tests/support/sample_data.h"
 

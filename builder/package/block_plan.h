@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 
 /// Blocks are cut at this size at most. Each block starts with an empty
 /// dictionary: measured on an application's files, the largest blocks the

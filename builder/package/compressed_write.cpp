@@ -17,7 +17,7 @@
 #include "builder/package/source_stream.h"
 #include "builder/package/x86_code.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/file_seek.h"
 #include "platform/work_memory.h"
 

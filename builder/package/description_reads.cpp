@@ -1,11 +1,11 @@
 #include "builder/package/description_reads.h"
 
-bool selectElement(DocInstaller& doc, int32_t code, const char* element) {
+bool selectElement(Description& doc, int32_t code, const char* element) {
   doc.current = doc.findBlock(code);
   return doc.seekChild(element);
 }
 
-bool firstChildValue(DocInstaller& doc, int32_t code, const char* element, const char* child,
+bool firstChildValue(Description& doc, int32_t code, const char* element, const char* child,
                      std::string* value) {
   if (!selectElement(doc, code, element)) return false;
   std::string name, text;

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "builder/description/doc_installer.h"
+#include "builder/description/description.h"
 
 /// Selects the first element named `element` in the block where elements of
 /// `code` belong. False when there is none.
-bool selectElement(DocInstaller& doc, int32_t code, const char* element);
+bool selectElement(Description& doc, int32_t code, const char* element);
 
 /// The value of the first child named `child` of the element selected as in
 /// selectElement. False, `value` untouched, when the element or child is missing.
-bool firstChildValue(DocInstaller& doc, int32_t code, const char* element, const char* child,
+bool firstChildValue(Description& doc, int32_t code, const char* element, const char* child,
                      std::string* value);

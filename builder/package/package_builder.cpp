@@ -9,7 +9,7 @@
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/file_status.h"
 #include "platform/path_parts.h"
 
@@ -21,7 +21,7 @@ constexpr uint64_t SeekLimit = 0x7FFFFFFF;
 constexpr uint64_t PackageLimit = uint64_t{1} << 32;
 
 // Hands every product text to `change`; false at the first one it refuses.
-bool addProductTexts(DocInstaller& doc, ResourceChange& change) {
+bool addProductTexts(Description& doc, ResourceChange& change) {
   if (!selectElement(doc, Token::Product, "product")) return true;
   std::string name, value;
   for (bool more = doc.readPair(name, value, true); more; more = doc.readPair(name, value, false)) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/description/doc_installer.h"
+#include "builder/description/description.h"
 #include "builder/package/package_sums.h"
 #include "builder/package/progress_observer.h"
 #include "common/file_operations.h"
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 #include "platform/folder_search.h"
 
 class PendingPackage;
@@ -78,7 +78,7 @@ class PackageBuilder {
   FileEntry entry = {};
   std::vector<FileEntry> entries;  // `name` holds the source path here
   std::vector<SettingRecord> settings;
-  DocInstaller* doc;
+  Description* doc;
   std::string outputFolder;  // sfxbuild -o DIR; empty: the name as given
   std::string outputName;
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath

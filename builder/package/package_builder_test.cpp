@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/msg_inf_err.h"
-#include "common/package_check.h"
+#include "common/format/package_check.h"
+#include "common/reporter.h"
 #include "platform/code_page.h"
 #include "platform/embedded_stub.h"
 #include "tests/support/test_support.h"

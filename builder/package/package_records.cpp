@@ -10,9 +10,9 @@
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "common/byte_view.h"
+#include "common/format/package_check.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
-#include "common/package_check.h"
+#include "common/reporter.h"
 
 namespace {
 

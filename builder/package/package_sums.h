@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "builder/pe/pe_checksum.h"
-#include "common/package_check.h"
+#include "common/format/package_check.h"
 
 class PackageSums {
  public:

@@ -8,7 +8,7 @@
 #include "builder/package/package_builder.h"
 #include "builder/package/record_blocks.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/helper_thread.h"
 #include "platform/path_parts.h"
 #include "platform/source_copy.h"

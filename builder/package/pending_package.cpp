@@ -2,7 +2,7 @@
 
 #include "common/file_operations.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 namespace {
 

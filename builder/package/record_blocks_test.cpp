@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "common/msg_inf_err.h"
-#include "common/package_format.h"
+#include "common/format/package_format.h"
+#include "common/reporter.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "builder/package/package_builder.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 SourceStream::~SourceStream() {
   if (source_.file) fclose(source_.file);

@@ -8,7 +8,7 @@
 
 #include "builder/package/progress_observer.h"
 #include "common/file_operations.h"
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 
 class SourceStream {
  public:

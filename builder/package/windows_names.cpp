@@ -1,7 +1,7 @@
 #include "builder/package/windows_names.h"
 
-#include "common/entry_rules.h"
-#include "common/package_check.h"
+#include "common/format/entry_rules.h"
+#include "common/format/package_check.h"
 #include "platform/upper_case.h"
 #include "platform/wide_text.h"
 

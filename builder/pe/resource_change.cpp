@@ -11,7 +11,7 @@
 #include "builder/pe/version_block.h"
 #include "common/byte_view.h"
 #include "common/messages.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "common/text.h"
 
 namespace {

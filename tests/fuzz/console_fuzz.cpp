@@ -14,10 +14,10 @@
 #include <map>
 #include <string>
 
-#include "builder/console/tokenizer_cmd.h"
-#include "builder/description/doc_installer.h"
+#include "builder/console/interpreter.h"
+#include "builder/description/description.h"
 #include "builder/package/package_builder.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "tests/fuzz/artifacts_here.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/support/string_charstream.h"
@@ -59,7 +59,7 @@ class BoundedInput : public testing_support::StringCharstream {
 
 // Every input starts from a fresh run: empty description, no message, no files.
 void startFresh() {
-  docInstaller = DocInstaller();
+  docInstaller = Description();
   Tokenizer::rememberedElement = Token::Comment;
   reporter.error = false;
   reporter.message.clear();
@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startFresh();
   fs::current_path(scratch);
   BoundedInput input(confined(data, size));
-  TokenizerCmd console(&input);
+  Interpreter console(&input);
   console.run();
   reporter.error = false;
   reporter.message.clear();

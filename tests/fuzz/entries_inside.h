@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/byte_view.h"
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 
 namespace fuzz_support {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "builder/inspect/package_reader.h"
-#include "common/msg_inf_err.h"
-#include "stub/file_ops_self.h"
+#include "common/reporter.h"
+#include "stub/own_package.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/listing_check.h"
 #include "tests/fuzz/quiet_extract.h"
@@ -48,7 +48,7 @@ void readAll(PackageReader& reader) {
 // The steps the stub's run takes before it writes anything, in its order,
 // through its own reads of the file.
 bool stubAccepts(const char* path) {
-  FileOpsSelf package(path);
+  OwnPackage package(path);
   if (!package.file) abort();
   package.readHeader();
   bool accepted = package.readSettings() && package.readEntries() && package.checkIntegrity();

@@ -8,7 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "common/lzma2_decoder.h"
+#include "common/codec/lzma2_decoder.h"
 #include "tests/support/liblzma_reference.h"
 #include "tests/support/lzma_pieces.h"
 

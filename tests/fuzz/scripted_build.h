@@ -8,7 +8,7 @@
 #include "builder/console/script_build.h"
 #include "builder/description/element_schema.h"
 #include "builder/package/description_reads.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 #include "platform/path_parts.h"
 
 namespace fuzz_support {

@@ -6,7 +6,7 @@
 #include "builder/description/element_schema.h"
 #include "builder/package/package_builder.h"
 #include "common/file_operations.h"
-#include "common/package_check.h"
+#include "common/format/package_check.h"
 #include "tests/support/description_fixture.h"
 #include "tests/support/reporter_reset.h"
 #include "tests/support/scoped_folder.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "builder/description/doc_installer.h"
+#include "builder/description/description.h"
 
 namespace testing_support {
 

@@ -2,7 +2,7 @@
 
 #include <stdlib.h>
 
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 
 namespace {
 

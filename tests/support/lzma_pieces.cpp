@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/x86_filter.h"
+#include "common/codec/x86_filter.h"
 
 PiecewiseResult decodeInPieces(const uint8_t* data, size_t size, uint32_t dictionarySize,
                                const Pieces& pieces) {

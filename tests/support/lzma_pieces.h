@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/lzma2_decoder.h"
+#include "common/codec/lzma2_decoder.h"
 
 struct PiecewiseResult {
   Lzma2Status status = Lzma2Status::Error;  // NeedInput: the stream was cut short

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/package_check.h"
+#include "common/format/package_check.h"
 
 namespace testing_support {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/package_format.h"
+#include "common/format/package_format.h"
 
 namespace testing_support {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 namespace testing_support {
 

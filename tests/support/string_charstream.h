@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "builder/console/charstream.h"
+#include "builder/console/char_source.h"
 
 namespace testing_support {
 
-class StringCharstream : public charstream {
+class StringCharstream : public CharSource {
  public:
   explicit StringCharstream(std::string typed) : typed_(std::move(typed)) {}
 
@@ -21,7 +21,7 @@ class StringCharstream : public charstream {
       next_ = stop;
       startTypedLine();
     }
-    return charstream::get();
+    return CharSource::get();
   }
 
  private:

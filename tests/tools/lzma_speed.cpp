@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/lzma2_decoder.h"
+#include "common/codec/lzma2_decoder.h"
 #include "tests/support/liblzma_reference.h"
 #include "tests/support/sample_data.h"
 

@@ -4,7 +4,7 @@
 #include <locale.h>
 
 #include "builder/pe/resource_change.h"
-#include "common/msg_inf_err.h"
+#include "common/reporter.h"
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "");

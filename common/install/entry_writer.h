@@ -1,0 +1,49 @@
+// Writing one entry's file out of a package: the levels of its folder, the
+// file, its bytes block by block, its time and its attribute bits, each
+// failure recorded in `reporter` with the system's message and the path shown.
+// The stub and the builder's --extract write every file through here.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "common/format/package_contents.h"
+#include "common/format/package_format.h"
+
+/// Makes the missing levels of the folders files are written to. A run of
+/// files in one folder asks the system about it once: under Wine every lookup
+/// scans the folder, which dominates a run of many small files.
+class FolderLevels {
+ public:
+  static constexpr size_t LevelRoom = 2 * PathRoom;
+
+  /// Makes every missing level of the first `levelEnd` units of `path` (the
+  /// folder, up to its last separator; none when 0). The path is changed
+  /// while it runs and restored. False when a level cannot be made.
+  bool make(char16_t* path, size_t levelEnd);
+
+ private:
+  bool makeLevels(char16_t* path, size_t end);
+
+  char16_t last_[LevelRoom] = {};  // the folder made last; empty when it did not fit
+};
+
+/// Told of each step of a write, for the caller's own output.
+class WriteObserver {
+ public:
+  /// The file is open for writing.
+  virtual void created() = 0;
+  /// `done` of the entry's bytes are written.
+  virtual void wrote(uint32_t done) = 0;
+};
+
+/// Writes `entry`'s file at `path` (its folder there already) from the next
+/// bytes of `contents`, which the caller made ready for it before it made the
+/// folder: created shared for reading, written in blocks, its time set through
+/// the handle that wrote it, its attribute bits once it is closed. False at
+/// the first failure, recorded with `shown` as subject: "File not create ",
+/// "Error wtite in file:", "Error with set dtate modify ", or the failure of
+/// `contents` with the package's name; a file it made is then removed (one it
+/// replaced was emptied when it was made).
+bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
+                    const char* shown, WriteObserver& observer);

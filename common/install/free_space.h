@@ -1,0 +1,43 @@
+// The free-space check before extraction: every volume files go to must hold
+// the bytes bound for it. Volumes are told apart by what the system calls
+// them, not by how a folder spells them, and a folder not made yet counts on
+// the volume of its deepest existing level.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "common/format/record_list.h"
+#include "platform/disk_space.h"
+
+/// The volume that holds `folder` (UTF-16), or will once it is made; false
+/// when unknown. platform::volumeOf, or a test's fake.
+using VolumeQuery = bool (*)(const char16_t* folder, platform::Volume* out);
+
+class FreeSpaceCheck {
+ public:
+  explicit FreeSpaceCheck(VolumeQuery query) : query_(query) {}
+
+  /// Counts `size` bytes bound for `folder`, `shown` as the subject of its
+  /// messages. False, recorded, when its volume is unknown ("It is impossible
+  /// to determine the amount of free disk space on ") or cannot hold what it
+  /// holds so far ("There is not enough space on "). A run of files in one
+  /// folder asks the system once.
+  bool add(const char16_t* folder, const char* shown, uint64_t size);
+
+ private:
+  struct VolumeTotal {
+    platform::Volume volume;
+    uint64_t total;  // bytes bound for it, summed without wrapping
+  };
+
+  bool sameAsLast(const char16_t* folder) const;
+  void remember(const char16_t* folder);
+
+  VolumeQuery query_;
+  RecordList<VolumeTotal> totals_;
+  static constexpr size_t FolderRoom = platform::VolumeIdRoom;
+  char16_t lastFolder_[FolderRoom] = {};  // asked last, when `lastKept_`
+  bool lastKept_ = false;                 // false at first and when it did not fit
+  uint32_t lastVolume_ = 0;               // its volume in totals_
+};

@@ -1,0 +1,107 @@
+#include "common/install/free_space.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/reporter.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Per folder the identity of its volume and the free bytes there; folders
+// not listed cannot be asked.
+std::map<std::u16string, std::pair<std::u16string, uint64_t>> volumes;
+std::vector<std::u16string> asked;
+
+bool fakeVolume(const char16_t* folder, platform::Volume* out) {
+  asked.push_back(folder);
+  auto found = volumes.find(folder);
+  if (found == volumes.end()) return false;
+  const std::u16string& identity = found->second.first;
+  identity.copy(out->identity, identity.size());
+  out->identity[identity.size()] = u'\0';
+  out->free = found->second.second;
+  return true;
+}
+
+struct Bound {
+  const char16_t* folder;
+  uint64_t size;
+};
+
+class FreeSpaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::resetReporter();
+    volumes.clear();
+    asked.clear();
+  }
+  void TearDown() override { testing_support::resetReporter(); }
+
+  // Adds each file in order, shown by its folder; "" when all fit, else the message.
+  std::string check(const std::vector<Bound>& files) {
+    FreeSpaceCheck room(fakeVolume);
+    for (const Bound& file : files) {
+      std::string shown(file.folder, file.folder + std::char_traits<char16_t>::length(file.folder));
+      if (!room.add(file.folder, shown.c_str(), file.size)) return reporter.message.c_str();
+    }
+    return "";
+  }
+};
+
+TEST_F(FreeSpaceTest, EachVolumeHoldsWhatAllItsSpellingsAndFoldersTake) {
+  volumes = {{u"\\\\?\\C:\\a\\", {u"vol-c", 30}},
+             {u"c:\\b\\new\\", {u"vol-c", 30}},
+             {u"C:\\mnt\\small\\", {u"vol-m", 5}},
+             {u"D:\\", {u"vol-d", 10}}};
+  struct Case {
+    const char* what;
+    std::vector<Bound> files;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"exactly full", {{u"\\\\?\\C:\\a\\", 20}, {u"c:\\b\\new\\", 10}, {u"D:\\", 10}}, ""},
+      {"two spellings of one volume, one byte too many",
+       {{u"\\\\?\\C:\\a\\", 20}, {u"D:\\", 1}, {u"c:\\b\\new\\", 11}},
+       "There is not enough space on  c:\\b\\new\\"},
+      {"a volume mounted inside a drive counts alone",
+       {{u"C:\\mnt\\small\\", 6}, {u"\\\\?\\C:\\a\\", 1}},
+       "There is not enough space on  C:\\mnt\\small\\"},
+      {"the drive around a mount keeps its own room",
+       {{u"C:\\mnt\\small\\", 5}, {u"\\\\?\\C:\\a\\", 30}},
+       ""},
+      {"an unknown volume names the folder asked",
+       {{u"D:\\", 1}, {u"\\\\server\\share\\x\\", 1}, {u"C:\\mnt\\small\\", 100}},
+       "It is impossible to determine the amount of free disk space on  \\\\server\\share\\x\\"},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter();
+    EXPECT_EQ(check(c.files), c.message) << c.what;
+  }
+}
+
+TEST_F(FreeSpaceTest, TotalsAreSixtyFourBitsWide) {
+  volumes = {{u"C:\\", {u"vol-c", 0x1FFFFFFFDull}}};
+  EXPECT_EQ(check({{u"C:\\", 0xFFFFFFFFu}, {u"C:\\", 0xFFFFFFFFu}}),
+            "There is not enough space on  C:\\");
+  volumes[u"C:\\"].second = 0x1FFFFFFFEull;
+  EXPECT_EQ(check({{u"C:\\", 0xFFFFFFFFu}, {u"C:\\", 0xFFFFFFFFu}}), "");
+}
+
+// Under Wine every question scans a folder: a run of files in one folder asks once.
+TEST_F(FreeSpaceTest, RunsOfOneFolderAskOnce) {
+  volumes = {{u"", {u"vol-c", 100}}, {u"D:\\", {u"vol-d", 100}}};
+  EXPECT_EQ(check({{u"", 1}, {u"", 1}, {u"D:\\", 1}, {u"D:\\", 1}, {u"", 1}}), "");
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"", u"D:\\", u""}));
+}
+
+TEST_F(FreeSpaceTest, NothingToWriteAsksNothing) {
+  EXPECT_EQ(check({}), "");
+  EXPECT_TRUE(asked.empty());
+}
+
+}  // namespace

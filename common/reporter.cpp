@@ -1,0 +1,13 @@
+#include "common/reporter.h"
+
+Reporter reporter;
+
+void Reporter::setError(const char* text, const char* subject) {
+  message.assign(text);
+  if (subject) {
+    message.append(' ');
+    message.append(subject);
+  }
+  error = true;
+  if (listener) listener->heard(text, subject);
+}

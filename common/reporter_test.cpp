@@ -1,0 +1,48 @@
+#include "common/reporter.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Composition {
+  const char* text;
+  const char* subject;
+  const char* message;
+};
+
+TEST(Reporter, ComposesTextAndSubject) {
+  const Composition cases[] = {
+      {"Build start ", nullptr, "Build start "},
+      {"Error in path", "", "Error in path "},
+      {"Error in path", "a.exe", "Error in path a.exe"},
+      {"File not found ", "*.txt", "File not found  *.txt"},
+  };
+  for (const Composition& c : cases) {
+    Reporter local;
+    local.setError(c.text, c.subject);
+    EXPECT_TRUE(local.error);
+    EXPECT_STREQ(local.message.c_str(), c.message) << c.text;
+  }
+}
+
+TEST(Reporter, KeepsOnlyTheLatestMessage) {
+  Reporter local;
+  local.setError("first", "a");
+  local.setError("second");
+  EXPECT_STREQ(local.message.c_str(), "second");
+}
+
+TEST(Reporter, ShowPrintsTheLineAndLowersTheFlag) {
+  Reporter local;
+  local.setError("Error move in file", "p.exe");
+  testing::internal::CaptureStdout();
+  local.show();
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, "Error move in file p.exe\n");
+  EXPECT_FALSE(local.error);
+  EXPECT_STREQ(local.message.c_str(), "Error move in file p.exe");
+}
+
+}  // namespace
