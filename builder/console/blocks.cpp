@@ -8,7 +8,7 @@
 
 struct Interpreter::BlockRules {
   int32_t block;             // code of the block word
-  int32_t values[3];         // the words that take a value; 0 pads
+  int32_t values[8];         // the words that take a value; 0 pads
   int32_t nested;            // the word of a nested block, or 0
   bool ownNode;              // children go into the node the block added
   const char* missingValue;  // reported when a required value is missing
@@ -30,7 +30,8 @@ bool takesValue(const Rules& rules, int32_t code) {
 int32_t Interpreter::blockInstaller() {
   static const BlockRules rules = {
       Token::Installer,
-      {Token::InstallerName, Token::InstallerExtract, Token::Compression},
+      {Token::InstallerName, Token::InstallerExtract, Token::Compression, Token::Run,
+       Token::Temporary, Token::Switches, Token::Places, Token::Rights},
       Token::Interface,
       false,
       "Parametrs file name absent"};
@@ -39,7 +40,7 @@ int32_t Interpreter::blockInstaller() {
 
 int32_t Interpreter::blockInterface() {
   static const BlockRules rules = {
-      Token::Interface, {Token::Progress, Token::Color, 0}, 0, false, nullptr};
+      Token::Interface, {Token::Progress, Token::Color}, 0, false, nullptr};
   return runBlock(rules);
 }
 
@@ -51,7 +52,7 @@ int32_t Interpreter::blockProduct() {
 
 int32_t Interpreter::blockFile() {
   static const BlockRules rules = {Token::File,
-                                   {Token::FileName, Token::FileExtract, 0},
+                                   {Token::FileName, Token::FileExtract},
                                    0,
                                    true,
                                    "\nFor file name is missing \"value\""};

@@ -10,6 +10,8 @@ namespace {
 const char* const progressWords[] = {ProgressBar, ProgressPercent, nullptr};
 const char* const colorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
 const char* const compressionWords[] = {CompressionNone, CompressionLzma, nullptr};
+const char* const yesNoWords[] = {WordYes, WordNo, nullptr};
+const char* const rightsWords[] = {RightsAsInvoker, RightsAdministrator, RightsHighest, nullptr};
 
 }  // namespace
 
@@ -30,6 +32,11 @@ const ElementRow elementSchema[ElementRowCount] = {
     {"!--", "--", 0, -1, nullptr, 0, Token::Comment},
     // Added last, so that the rows before keep their places.
     {"compression", "/compression", 0, 1, &elementSchema[0], 0, Token::Compression},
+    {"run", "/run", 0, 1, &elementSchema[0], 0, Token::Run},
+    {"temporary", "/temporary", 0, 1, &elementSchema[0], 0, Token::Temporary},
+    {"switches", "/switches", 0, 1, &elementSchema[0], 0, Token::Switches},
+    {"places", "/places", 0, 1, &elementSchema[0], 0, Token::Places},
+    {"rights", "/rights", 0, 1, &elementSchema[0], 0, Token::Rights},
 };
 
 const CommandWord commandWords[CommandWordCount] = {
@@ -43,6 +50,10 @@ const ValueRule valueRules[ValueRuleCount] = {
     {Token::Color, colorWords, false},
     // Only the word itself compresses: a part of it would build a stored package.
     {Token::Compression, compressionWords, true},
+    {Token::Temporary, yesNoWords, true},
+    {Token::Switches, yesNoWords, true},
+    {Token::Places, yesNoWords, true},
+    {Token::Rights, rightsWords, true},
 };
 
 const ElementRow* rowByCode(int32_t code) {

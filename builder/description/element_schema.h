@@ -52,21 +52,34 @@ constexpr int32_t FileExtract = 21;
 constexpr int32_t String = 22;
 constexpr int32_t Unrecognized = 23;
 constexpr int32_t Compression = 24;
+// 25 stays without a row, as it always was.
+constexpr int32_t Run = 26;
+constexpr int32_t Temporary = 27;
+constexpr int32_t Switches = 28;
+constexpr int32_t Places = 29;
+constexpr int32_t Rights = 30;
 }  // namespace Token
 
-constexpr int ElementRowCount = 15;
+constexpr int ElementRowCount = 20;
 constexpr int CommandWordCount = 7;
-constexpr int ValueRuleCount = 3;
+constexpr int ValueRuleCount = 7;
 
 // The words of the installer's "compression"; without it, "none".
 constexpr char CompressionNone[] = "none";
 constexpr char CompressionLzma[] = "lzma";
+// The words of "temporary", "switches" and "places"; without them, "no".
+constexpr char WordYes[] = "yes";
+constexpr char WordNo[] = "no";
+// The rights of "rights", as the manifest names them; without it, the first.
+constexpr char RightsAsInvoker[] = "asInvoker";
+constexpr char RightsAdministrator[] = "requireAdministrator";
+constexpr char RightsHighest[] = "highestAvailable";
 
 extern const ElementRow elementSchema[ElementRowCount];
 extern const CommandWord commandWords[CommandWordCount];
 extern const ValueRule valueRules[ValueRuleCount];
 
-/// The row whose code is `code`, or null (codes 1 to 6, 8, 22, 23 have none).
+/// The row whose code is `code`, or null (codes 1 to 6, 8, 22, 23, 25 have none).
 const ElementRow* rowByCode(int32_t code);
 /// The first row named exactly `name` whose parent is `parent` (by identity;
 /// null matches rows without parent), or null.

@@ -9,8 +9,10 @@ namespace {
 const ElementRow* row(int index) { return &elementSchema[index]; }
 
 TEST(ElementSchema, RowsKeepTheirOrderAndCodes) {
-  const int32_t codes[ElementRowCount] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 7, 24};
-  const int parents[ElementRowCount] = {-1, 0, 0, 0, 3, 3, -1, 6, 6, 6, -1, 10, 10, -1, 0};
+  const int32_t codes[ElementRowCount] = {9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                          19, 20, 21, 7,  24, 26, 27, 28, 29, 30};
+  const int parents[ElementRowCount] = {-1, 0,  0,  0,  3, 3, -1, 6, 6, 6,
+                                        -1, 10, 10, -1, 0, 0, 0,  0, 0, 0};
   for (int i = 0; i < ElementRowCount; ++i) {
     EXPECT_EQ(elementSchema[i].code, codes[i]) << i;
     EXPECT_EQ(elementSchema[i].parent, parents[i] < 0 ? nullptr : row(parents[i])) << i;
@@ -50,6 +52,21 @@ TEST(ElementSchema, CommandWordsAndValueRules) {
   EXPECT_STREQ(valueRules[2].allowed[0], "none");
   EXPECT_STREQ(valueRules[2].allowed[1], "lzma");
   EXPECT_EQ(valueRules[2].allowed[2], nullptr);
+  // The installer's switches of behaviour take a whole word each.
+  const int32_t yesNo[] = {Token::Temporary, Token::Switches, Token::Places};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(valueRules[3 + i].element, yesNo[i]);
+    EXPECT_STREQ(valueRules[3 + i].allowed[0], "yes");
+    EXPECT_STREQ(valueRules[3 + i].allowed[1], "no");
+    EXPECT_EQ(valueRules[3 + i].allowed[2], nullptr);
+    EXPECT_TRUE(valueRules[3 + i].whole);
+  }
+  EXPECT_EQ(valueRules[6].element, Token::Rights);
+  EXPECT_STREQ(valueRules[6].allowed[0], "asInvoker");
+  EXPECT_STREQ(valueRules[6].allowed[1], "requireAdministrator");
+  EXPECT_STREQ(valueRules[6].allowed[2], "highestAvailable");
+  EXPECT_EQ(valueRules[6].allowed[3], nullptr);
+  EXPECT_TRUE(valueRules[6].whole);
 }
 
 TEST(ElementSchema, RowByCode) {
@@ -58,6 +75,9 @@ TEST(ElementSchema, RowByCode) {
   }
   EXPECT_EQ(rowByCode(Token::Comment), row(13));
   EXPECT_EQ(rowByCode(Token::Compression), row(14));
+  for (int32_t code = Token::Run; code <= Token::Rights; ++code) {
+    EXPECT_EQ(rowByCode(code), row(15 + code - Token::Run)) << code;
+  }
   for (int32_t code = Token::Installer; code <= Token::FileExtract; ++code) {
     EXPECT_EQ(rowByCode(code), row(code - Token::Installer)) << code;
   }
@@ -75,7 +95,9 @@ TEST(ElementSchema, FindRowMatchesNameAndParent) {
       {"extract", 10, 12},    {"extract", 0, 2},       {"Name", 0, -1},     {"!--", -1, 13},
       {"installer", -1, 0},   {"file", -1, 10},        {"progress", 0, -1}, {"progress", 3, 4},
       {"color", 3, 5},        {"installer", 0, -1},    {"", -1, -1},        {"names", 0, -1},
-      {"compression", 0, 14}, {"compression", -1, -1},
+      {"compression", 0, 14}, {"compression", -1, -1}, {"run", 0, 15},      {"temporary", 0, 16},
+      {"switches", 0, 17},    {"places", 0, 18},       {"rights", 0, 19},   {"run", 10, -1},
+      {"rights", -1, -1},
   };
   for (const RowLookup& c : cases) {
     const ElementRow* parent = c.parent < 0 ? nullptr : row(c.parent);
@@ -101,8 +123,9 @@ TEST(ElementSchema, RowLevelCountsParentLinks) {
 }
 
 TEST(ElementSchema, TopLevelRowAndDepth) {
-  const int tops[ElementRowCount] = {0, 0, 0, 0, 0, 0, 6, 6, 6, 6, 10, 10, 10, 13, 0};
-  const int depths[ElementRowCount] = {0, 1, 1, 1, 2, 2, 0, 1, 1, 1, 0, 1, 1, 0, 1};
+  const int tops[ElementRowCount] = {0,  0,  0,  0,  0, 0, 6, 6, 6, 6,
+                                     10, 10, 10, 13, 0, 0, 0, 0, 0, 0};
+  const int depths[ElementRowCount] = {0, 1, 1, 1, 2, 2, 0, 1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 1, 1};
   for (int i = 0; i < ElementRowCount; ++i) {
     EXPECT_EQ(topLevelRow(row(i)), row(tops[i])) << i;
     EXPECT_EQ(rowDepth(row(i)), depths[i]) << i;

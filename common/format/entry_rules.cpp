@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "common/format/entry_paths.h"
+#include "common/format/package_places.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -113,4 +114,18 @@ bool bareNarrowName(const char* name, uint32_t codePage) {
 PathFault narrowPathFault(const char* path, uint32_t codePage) {
   char16_t wide[WidePathRoom];
   return widened(path, codePage, wide) ? pathFault(wide) : PathFault::Level;
+}
+
+bool placesFit(const char* folder) {
+  for (size_t at = 0; folder[at];) {
+    size_t end = at;
+    while (folder[end] && folder[end] != '\\' && folder[end] != '/') ++end;
+    if (end - at >= 3 && folder[at] == '%' && folder[end - 1] == '%') {
+      size_t length = 0;
+      if (at != 0 || !placeOf(folder, &length) || length != end) return false;
+    }
+    if (!folder[end]) break;
+    at = end + 1;
+  }
+  return true;
 }

@@ -48,3 +48,8 @@ bool bareEntryName(const char16_t* name);
 /// entry's folder and name hold.
 bool bareNarrowName(const char* name, uint32_t codePage);
 PathFault narrowPathFault(const char* path, uint32_t codePage);
+
+/// With a package's "package/places": false when a level of `folder` is
+/// spelled as a place (`%NAME%`) but is not its first level or no place
+/// the package knows. Without that record `%` is an ordinary character.
+bool placesFit(const char* folder);

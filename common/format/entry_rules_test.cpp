@@ -123,6 +123,35 @@ TEST(EntryRules, NarrowTextsAsTheStubReadsThem) {
   EXPECT_EQ(narrowPathFault(std::string(2 * PathRoom, 'a').c_str(), 0), PathFault::Level);
 }
 
+// With places, a place stands only at a folder's start and only as the table
+// spells it; a percent sign elsewhere stays an ordinary character.
+TEST(EntryRules, PlacesOnlyAtTheStart) {
+  struct Case {
+    const char* folder;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"%ProgramFiles%\\App\\", true},
+      {"%programfiles%\\App\\", true},
+      {"%TEMP%", true},
+      {"%LOCALAPPDATA%\\Programs\\App\\", true},
+      {"C:\\App\\", true},
+      {"", true},
+      {"100%\\", true},
+      {"C:\\50% off\\", true},
+      {"%\\%%\\", true},  // too short to be a place
+      {"C:\\%TEMP%\\", false},
+      {"App\\%WINDIR%\\", false},
+      {"%ProgramFile%\\App\\", false},
+      {"%TEMP%x\\", true},     // no place: the level goes on past its percent sign
+      {"%TEMP%/App/", false},  // the stub resolves a place before a back slash only
+      {"%HOME%\\", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(placesFit(c.folder), c.fits) << c.folder;
+  }
+}
+
 TEST(EntryRules, TimesWindowsCanStore) {
   EXPECT_TRUE(storableTime(0));
   EXPECT_TRUE(storableTime(EarliestFileTime + 1));
