@@ -1,27 +1,51 @@
 #include "builder/description/folder_values.h"
 
 #include "builder/description/description.h"
+#include "builder/description/install_words.h"
 #include "common/format/entry_rules.h"
 #include "common/format/package_check.h"
 #include "common/format/package_format.h"
+#include "common/format/run_command.h"
 
 namespace {
 
-void collect(const NodeList& nodes, FolderJudge judge, std::vector<FolderProblem>* out) {
+// What the installer's words ask of a folder beyond Windows' rules.
+const char* installFault(const InstallWords& words, const ElementNode& node) {
+  if (words.places && !placesFit(node.value.c_str())) return FolderWithMisplacedPlace;
+  if (!words.temporary || node.row->code != Token::FileExtract || node.value.empty())
+    return nullptr;
+  // The stub moves the installer's folder, and only that, into its private one.
+  bool below = node.value.compare(0, words.extract.size(), words.extract) == 0;
+  if (!below || (words.extract.empty() &&
+                 runProgramAbsolute(node.value.c_str(), node.value.size(), words.places))) {
+    return FolderOutsideTemporary;
+  }
+  return nullptr;
+}
+
+void collect(const NodeList& nodes, FolderJudge judge, const InstallWords& words,
+             std::vector<FolderProblem>* out) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const ElementNode& node = nodes[i];
     bool isFolder = node.row && (node.row->code == Token::InstallerExtract ||
                                  node.row->code == Token::FileExtract);
     if (isFolder) {
-      if (const char* fault = judge(node.value)) out->push_back({fault, node.value, node.line});
+      const char* fault = judge(node.value);
+      if (!fault) fault = installFault(words, node);
+      if (fault) out->push_back({fault, node.value, node.line});
     }
-    collect(node.children, judge, out);
+    collect(node.children, judge, words, out);
   }
 }
 
 }  // namespace
 
 const char FolderWithoutBackSlash[] = "Folder does not end with a back slash";
+const char FolderWithMisplacedPlace[] =
+    "Folder holds a place that is not at its start or is none of %ProgramFiles%, "
+    "%ProgramW6432%, %LOCALAPPDATA%, %APPDATA%, %TEMP%, %WINDIR%";
+const char FolderOutsideTemporary[] =
+    "Folder is not below the installer's folder, which temporary extraction replaces";
 
 const char* windowsFolderFault(const std::string& folder) {
   // A folder too long for an entry is refused as such when the files are collected.
@@ -49,6 +73,6 @@ const char* folderFault(const std::string& folder) {
 
 std::vector<FolderProblem> folderProblems(FolderJudge judge) {
   std::vector<FolderProblem> problems;
-  collect(docInstaller.root, judge, &problems);
+  collect(docInstaller.root, judge, installWords(docInstaller.root), &problems);
   return problems;
 }

@@ -15,6 +15,10 @@ const char* windowsFolderFault(const std::string& folder);
 /// windowsFolderFault, then the separator at the end.
 const char* folderFault(const std::string& folder);
 extern const char FolderWithoutBackSlash[];  // folderFault's text for that last
+// With places "yes": a place other than at a folder's start, or none known.
+extern const char FolderWithMisplacedPlace[];
+// With temporary "yes": a file's folder outside the installer's.
+extern const char FolderOutsideTemporary[];
 
 using FolderJudge = const char* (*)(const std::string& folder);
 
@@ -25,5 +29,6 @@ struct FolderProblem {
 };
 
 /// The folder values of the run's description ("extract" of the installer
-/// and of every file) that `judge` finds unfit, in the order of the description.
+/// and of every file) that `judge` finds unfit, or that break what the
+/// installer's "places" and "temporary" ask, in the order of the description.
 std::vector<FolderProblem> folderProblems(FolderJudge judge);

@@ -6,6 +6,7 @@
 #include "builder/files/stub_copy.h"
 #include "builder/package/block_plan.h"
 #include "builder/package/description_reads.h"
+#include "builder/package/install_records.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
 #include "common/messages.h"
@@ -39,6 +40,7 @@ PackageBuilder::PackageBuilder() : doc(&docInstaller) {}
 bool PackageBuilder::build() {
   collectSettings();
   collectEntries();
+  if (!reporter.error) runProgramPackaged(installWords(doc->root), entries);
   collectPackageRecords();
   if (reporter.error) return false;
   // The free-space check asks where the package goes, so it needs the name first.

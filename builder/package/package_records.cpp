@@ -1,4 +1,5 @@
 // The records a package carries about itself, after the interface records:
+// what its installer words ask the stub to do,
 // the check of its data area and, for names outside ASCII, their code page.
 #include <string.h>
 
@@ -8,6 +9,7 @@
 #include "base/utf8.h"
 #include "builder/description/element_schema.h"
 #include "builder/package/description_reads.h"
+#include "builder/package/install_records.h"
 #include "builder/package/package_builder.h"
 #include "common/byte_view.h"
 #include "common/format/package_check.h"
@@ -55,6 +57,8 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 }  // namespace
 
 void PackageBuilder::collectPackageRecords() {
+  for (const SettingRecord& made : installRecords(installWords(doc->root)))
+    settings.push_back(made);
   std::string compression;
   firstChildValue(*doc, Token::Installer, "installer", "compression", &compression);
   compressed = compression == CompressionLzma;

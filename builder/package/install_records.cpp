@@ -1,0 +1,84 @@
+#include "builder/package/install_records.h"
+
+#include <string.h>
+
+#include <string>
+
+#include "builder/package/package_builder.h"
+#include "common/format/run_command.h"
+#include "common/messages.h"
+#include "common/reporter.h"
+
+namespace {
+
+SettingRecord record(const char* key, const char* value, size_t n) {
+  SettingRecord made = {};
+  memcpy(made.key, key, strlen(key));
+  memcpy(made.value, value, n);
+  return made;
+}
+
+// `text` in pieces of PieceRoom bytes, at least one.
+void addPieces(const char* key, const std::string& text, std::vector<SettingRecord>* out) {
+  size_t at = 0;
+  do {
+    size_t n = text.size() - at < PieceRoom ? text.size() - at : PieceRoom;
+    out->push_back(record(key, text.data() + at, n));
+    at += n;
+  } while (at < text.size());
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameText(const std::string& a, const char* b, size_t n) {
+  if (a.size() != n) return false;
+  for (size_t i = 0; i < n; ++i) {
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+struct Installed {
+  const InstallWords* words;
+  const std::vector<FileEntry>* entries;
+};
+
+// Whether an entry installs the `n` bytes of `path` below the installer's folder.
+bool installs(void* context, const char* path, size_t n) {
+  const Installed& installed = *static_cast<const Installed*>(context);
+  const std::string& top = installed.words->extract;
+  for (const FileEntry& e : *installed.entries) {
+    if (strncmp(e.folder, top.c_str(), top.size()) != 0) continue;
+    if (sameText(std::string(e.folder + top.size()) + packagedName(e.name), path, n)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<SettingRecord> installRecords(const InstallWords& words) {
+  std::vector<SettingRecord> records;
+  if (!words.anyRecords()) return records;
+  addPieces(ExtractKey, words.extract, &records);
+  if (words.run) addPieces(RunKey, words.run->value, &records);
+  const struct {
+    bool asked;
+    const char* key;
+  } flags[] = {
+      {words.temporary, TemporaryKey}, {words.switches, SwitchesKey}, {words.places, PlacesKey}};
+  for (const auto& flag : flags) {
+    if (flag.asked) records.push_back(record(flag.key, YesValue, strlen(YesValue)));
+  }
+  return records;
+}
+
+bool runProgramPackaged(const InstallWords& words, const std::vector<FileEntry>& entries) {
+  if (!words.run) return true;
+  const char* command = words.run->value.c_str();
+  Installed installed = {&words, &entries};
+  size_t n = runProgramLength(command, installs, &installed);
+  if (n > 0 && (runProgramAbsolute(command, n, words.places) || installs(&installed, command, n)))
+    return true;
+  reporter.setError(msg::RunNotPackaged, command);
+  return false;
+}

@@ -1,0 +1,21 @@
+// What the installer's words put into a package: the records the stub runs
+// by, and the refusal of a program to run that the package does not carry.
+#pragma once
+
+#include <vector>
+
+#include "builder/description/install_words.h"
+#include "common/format/package_format.h"
+
+/// The records of `words`, in the order they stand after the interface
+/// records: the installer's folder and the command line, each cut into
+/// pieces of PieceRoom bytes (an empty folder: one empty record), then one
+/// "yes" record for each of temporary, switches and places. None when the
+/// words ask for nothing the stub does.
+std::vector<SettingRecord> installRecords(const InstallWords& words);
+
+/// False, with the message recorded (its subject the run value, so that a
+/// scripted build says where it is), when the program of "run" is given by
+/// a relative path and none of `entries` (their `name` the source path)
+/// installs it under the installer's folder.
+bool runProgramPackaged(const InstallWords& words, const std::vector<FileEntry>& entries);
