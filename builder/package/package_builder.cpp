@@ -8,6 +8,7 @@
 #include "builder/package/description_reads.h"
 #include "builder/package/install_records.h"
 #include "builder/package/pending_package.h"
+#include "builder/pe/manifest_rights.h"
 #include "builder/pe/resource_change.h"
 #include "common/messages.h"
 #include "common/reporter.h"
@@ -97,7 +98,8 @@ bool PackageBuilder::patchVersion() {
     return false;
   }
   if (!addProductTexts(*doc, change)) return false;
-  if (!change.update()) {
+  if (!change.update() ||
+      !setManifestRights(packagePath.c_str(), installWords(doc->root).rights, outputName.c_str())) {
     reporter.show();
     return false;
   }

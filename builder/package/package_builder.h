@@ -53,8 +53,9 @@ class PackageBuilder {
   void readOutputName();
   /// Writes the embedded stub to `packagePath`; failures stay recorded.
   void writeStubCopy();
-  /// Puts the product's texts into the copy's version resource. False when it
-  /// did not; a refused product value stays pending, other failures are shown.
+  /// Puts the product's texts into the copy's version resource and the
+  /// installer's rights into its manifest. False when it did not; a refused
+  /// product value stays pending, other failures are shown.
   bool patchVersion();
   /// The header from the stub copy's length at `packagePath` and the record counts. False,
   /// with "Package too large " pending, when the stub could not seek past the
