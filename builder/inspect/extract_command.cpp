@@ -9,6 +9,7 @@
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
+#include "builder/inspect/package_words.h"
 #include "builder/inspect/shown_text.h"
 #include "common/install/entry_writer.h"
 #include "common/install/free_space.h"
@@ -45,6 +46,7 @@ struct Planned {
 // with the refusal printed, when one does not decode or would lead outside.
 bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
   bool guessed = false;
+  bool places = carriesPlaces(reader);
   for (uint32_t i = 0; i < reader.entryCount(); ++i) {
     Planned planned;
     std::string folder, name;
@@ -56,7 +58,7 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
       guessed = true;
       fprintf(stderr, "%s: no code page record; names read as Windows-1252\n", path);
     }
-    if (!extractionParts(folder, name, &planned.parts)) {
+    if (!extractionParts(folder, name, &planned.parts, places)) {
       std::string where = shownText(folder);
       fprintf(stderr, "%s: the folder \"%s\" of %s leads outside the target; nothing written\n",
               path, where.c_str(), shown(name));

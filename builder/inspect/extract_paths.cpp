@@ -2,11 +2,18 @@
 
 #include <ctype.h>
 
+#include "common/format/package_places.h"
+
 bool extractionParts(const std::string& folder, const std::string& name,
-                     std::vector<std::string>* parts) {
+                     std::vector<std::string>* parts, bool places) {
   parts->clear();
   std::string rest = folder;
-  if (rest.size() >= 2 && rest[1] == ':' && isalpha(static_cast<unsigned char>(rest[0]))) {
+  size_t length = 0;
+  const Place* place = places ? placeOf(folder.c_str(), &length) : nullptr;
+  if (place) {
+    parts->push_back(place->folderName);
+    rest.erase(0, length);
+  } else if (rest.size() >= 2 && rest[1] == ':' && isalpha(static_cast<unsigned char>(rest[0]))) {
     parts->push_back(rest.substr(0, 1));
     rest.erase(0, 2);
   }

@@ -33,4 +33,29 @@ TEST(ExtractPaths, EveryFolderStaysInsideTheTarget) {
   }
 }
 
+TEST(ExtractPaths, PlacesGetFoldersOfTheirOwn) {
+  struct Case {
+    const char* folder;
+    bool places;
+    std::vector<std::string> parts;
+  };
+  const Case cases[] = {
+      {"%ProgramFiles%\\App\\", true, {"ProgramFiles", "App", "a.txt"}},
+      {"%programw6432%\\App\\", true, {"ProgramW6432", "App", "a.txt"}},
+      {"%LOCALAPPDATA%\\", true, {"LOCALAPPDATA", "a.txt"}},
+      {"%TEMP%", true, {"TEMP", "a.txt"}},
+      {"%WINDIR%\\Fonts\\", true, {"WINDIR", "Fonts", "a.txt"}},
+      // Without the record a percent sign is a character like any other.
+      {"%ProgramFiles%\\App\\", false, {"%ProgramFiles%", "App", "a.txt"}},
+      {"C:\\%TEMP%\\", true, {"C", "%TEMP%", "a.txt"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> parts;
+    EXPECT_TRUE(extractionParts(c.folder, "a.txt", &parts, c.places)) << c.folder;
+    EXPECT_EQ(parts, c.parts) << c.folder;
+  }
+  std::vector<std::string> parts;
+  EXPECT_FALSE(extractionParts("%TEMP%\\..\\", "a.txt", &parts, true));
+}
+
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "builder/description/element_schema.h"
 #include "builder/inspect/inspect_commands.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
+#include "builder/inspect/package_words.h"
 #include "builder/inspect/shown_text.h"
 #include "builder/inspect/target_twins.h"
 #include "builder/inspect/utc_time.h"
@@ -65,6 +67,17 @@ void printPacked(const PackageReader& reader) {
          std::to_string(packed).c_str(), std::to_string(unpacked).c_str(), ratio);
 }
 
+// The rights the manifest asks for, unless they are the stub's own, and what
+// each place the folders start with stands for.
+void printInstallWords(PackageFile& file, PackageReader& reader) {
+  std::string rights = packageRights(file, reader.layout().header.dataOffset);
+  if (!rights.empty() && rights != RightsAsInvoker) {
+    printf("rights = %s\n", escapedControls(rights).c_str());
+  }
+  for (const Place* place : placesUsed(reader))
+    printf("%s = %s\n", place->spelling, place->meaning);
+}
+
 bool sound(Verdict verdict) { return verdict == Verdict::Ok || verdict == Verdict::NoCheck; }
 
 }  // namespace
@@ -82,6 +95,7 @@ int listPackage(const char* path) {
   for (uint32_t i = 0; i < reader.settingCount() && reader.setting(i, &record); ++i) {
     printSetting(record);
   }
+  printInstallWords(file, reader);
   uint64_t bytes = 0;
   uint32_t files = 0;
   FileEntry entry;
