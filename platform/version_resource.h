@@ -1,7 +1,7 @@
 // The system's own version and resource functions (Windows only): the size of
 // a file's version information, the block itself, a value's place inside it,
-// and writing a block back as a resource (the version: type 16, name 1,
-// language 0) beside every other resource. Paths are narrow, in the ANSI code page.
+// and writing a block back as resource type 16, name 1, language 0 beside every
+// other resource. Paths are narrow, in the ANSI code page.
 #pragma once
 
 #include <stdint.h>
@@ -31,9 +31,8 @@ bool queryVersionValue(const uint8_t* block, uint32_t size, const char16_t* subB
 
 enum class ResourceWrite { Done, BeginFailed, PutFailed, EndFailed };
 
-/// Writes `size` bytes of `data` into the file as its resource `type`, `name`
-/// and `language`, keeping the others. Nothing in the file changes unless Done.
-ResourceWrite writeResource(const char* path, uint32_t type, uint32_t name, uint32_t language,
-                            const uint8_t* data, uint32_t size);
+/// Writes `size` bytes of `block` into the file as its version resource of
+/// language 0, keeping the others. Nothing in the file changes unless Done.
+ResourceWrite writeVersionResource(const char* path, const uint8_t* block, uint32_t size);
 
 }  // namespace platform

@@ -74,9 +74,10 @@ class ResourceUpdate {
   ResourceUpdate& operator=(const ResourceUpdate&) = delete;
 
   bool began() const { return handle_ != nullptr; }
-  bool put(uint32_t type, uint32_t name, uint32_t language, const uint8_t* data, uint32_t size) {
-    return UpdateResourceW(handle_, MAKEINTRESOURCEW(type), MAKEINTRESOURCEW(name),
-                           static_cast<WORD>(language), const_cast<uint8_t*>(data), size) != FALSE;
+  bool putVersion(const uint8_t* block, uint32_t size) {
+    return UpdateResourceW(handle_, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(1),
+                           MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), const_cast<uint8_t*>(block),
+                           size) != FALSE;
   }
   bool commit() {
     HANDLE handle = handle_;
@@ -115,12 +116,11 @@ bool queryVersionValue(const uint8_t* block, uint32_t size, const char16_t* subB
   return true;
 }
 
-ResourceWrite writeResource(const char* path, uint32_t type, uint32_t name, uint32_t language,
-                            const uint8_t* data, uint32_t size) {
+ResourceWrite writeVersionResource(const char* path, const uint8_t* block, uint32_t size) {
   WidePath file(path);
   ResourceUpdate update(file.text);
   if (!update.began()) return ResourceWrite::BeginFailed;
-  if (!update.put(type, name, language, data, size)) return ResourceWrite::PutFailed;
+  if (!update.putVersion(block, size)) return ResourceWrite::PutFailed;
   return update.commit() ? ResourceWrite::Done : ResourceWrite::EndFailed;
 }
 

@@ -1,6 +1,7 @@
 #include "builder/package/package_builder.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
@@ -79,12 +80,20 @@ void PackageBuilder::readOutputName() {
 }
 
 void PackageBuilder::writeStubCopy() {
+  platform::StubImage image = platform::embeddedStub();
+  std::vector<uint8_t> withRights;
+  const char* rights = installWords(doc->root).rights;
+  // The stub's own rights need no change: its bytes go out as they are.
+  if (strcmp(rights, RightsAsInvoker) != 0) {
+    if (!stubWithRights(image, rights, outputName.c_str(), &withRights)) return;
+    if (!withRights.empty()) image = {withRights.data(), static_cast<uint32_t>(withRights.size())};
+  }
   FileOperations stub;
   // The package file (or its private copy) exists already; the messages name the package.
   stub.file = platform::openFile(packagePath.c_str(), "wb");
   stub.fileName.assign(outputName.c_str());
   if (stub.file) {
-    writeStub(stub);
+    writeStub(stub, image);
   } else {
     reporter.setError(msg::FileNotCreate, outputName.c_str());
   }
@@ -98,8 +107,7 @@ bool PackageBuilder::patchVersion() {
     return false;
   }
   if (!addProductTexts(*doc, change)) return false;
-  if (!change.update() ||
-      !setManifestRights(packagePath.c_str(), installWords(doc->root).rights, outputName.c_str())) {
+  if (!change.update()) {
     reporter.show();
     return false;
   }

@@ -51,11 +51,11 @@ class PackageBuilder {
   /// The installer's "name" into `outputName` (empty when there is none),
   /// under `outputFolder` when that is set and the name is relative.
   void readOutputName();
-  /// Writes the embedded stub to `packagePath`; failures stay recorded.
+  /// Writes the embedded stub to `packagePath`, its manifest asking for the
+  /// installer's rights; failures stay recorded.
   void writeStubCopy();
-  /// Puts the product's texts into the copy's version resource and the
-  /// installer's rights into its manifest. False when it did not; a refused
-  /// product value stays pending, other failures are shown.
+  /// Puts the product's texts into the copy's version resource. False when it
+  /// did not; a refused product value stays pending, other failures are shown.
   bool patchVersion();
   /// The header from the stub copy's length at `packagePath` and the record counts. False,
   /// with "Package too large " pending, when the stub could not seek past the

@@ -1,37 +1,13 @@
 #include "builder/pe/manifest_rights.h"
 
-#include <stdio.h>
-
-#include <vector>
-
 #include "builder/pe/manifest_level.h"
 #include "builder/pe/pe_image.h"
-#include "builder/pe/version_access.h"
 #include "common/messages.h"
 #include "common/reporter.h"
-#include "platform/file_status.h"
 
 namespace {
 
-using version_access::ManifestName;
-using version_access::ManifestType;
-
-// The stub copy is small: read whole, as the version rewrite reads it.
-constexpr uint64_t MaxStubCopy = 64u << 20;
-
-bool readImage(const char* path, pe::Image* image) {
-  FILE* file = platform::openFile(path, "rb");
-  if (!file) return false;
-  uint64_t length = 0;
-  std::vector<uint8_t> bytes;
-  bool ok = platform::openFileLength(file, &length) && length <= MaxStubCopy;
-  if (ok) {
-    bytes.resize(static_cast<size_t>(length));
-    ok = fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
-  fclose(file);
-  return ok && image->parse(bytes.data(), bytes.size());
-}
+constexpr uint32_t ManifestType = 24, ManifestName = 1;
 
 // The manifest's leaf, the first language of its type and name; null when none.
 const pe::ResourceNode* manifestLeaf(const pe::Image& image) {
@@ -53,13 +29,11 @@ std::string textOf(const pe::ResourceNode& leaf) {
 
 }  // namespace
 
-bool setManifestRights(const char* path, const std::string& level, const char* shownName) {
+bool stubWithRights(platform::StubImage stub, const std::string& level, const char* shownName,
+                    std::vector<uint8_t>* out) {
+  out->clear();
   pe::Image image;
-  if (!readImage(path, &image)) {
-    reporter.setError(msg::ErrorFindResource, shownName);
-    return false;
-  }
-  const pe::ResourceNode* leaf = manifestLeaf(image);
+  const pe::ResourceNode* leaf = image.parse(stub.bytes, stub.size) ? manifestLeaf(image) : nullptr;
   std::string manifest = leaf ? textOf(*leaf) : std::string();
   std::string changed;
   if (!leaf || !withExecutionLevel(manifest, level, &changed)) {
@@ -67,20 +41,16 @@ bool setManifestRights(const char* path, const std::string& level, const char* s
     return false;
   }
   if (changed == manifest) return true;
-  auto data = reinterpret_cast<const uint8_t*>(changed.data());
-  switch (version_access::writeResource(path, ManifestType, ManifestName, leaf->id.id, data,
-                                        static_cast<uint32_t>(changed.size()))) {
-    case version_access::Write::Done:
-      return true;
-    case version_access::Write::BeginFailed:
-    case version_access::Write::PutFailed:
-      reporter.setError(msg::ErrorUpdateResource);
-      return false;
-    case version_access::Write::EndFailed:
-      break;
+  // In its own language, so that the stub keeps one manifest.
+  uint32_t language = leaf->id.id;
+  if (!image.putResource(ManifestType, ManifestName, language,
+                         reinterpret_cast<const uint8_t*>(changed.data()),
+                         static_cast<uint32_t>(changed.size()))) {
+    reporter.setError(msg::ErrorUpdateResource);
+    return false;
   }
-  reporter.setError(msg::ErrorEndUpdateResource);
-  return false;
+  *out = image.bytes();
+  return true;
 }
 
 std::string manifestRights(const uint8_t* bytes, size_t size) {

@@ -1,18 +1,23 @@
-// The rights a package asks Windows for, kept in its stub copy's manifest.
-// The manifest is read with our own PE code on every platform; it is written
-// the way the version resource is (version_access.h), in its own language.
+// The rights a package asks Windows for, kept in its stub's manifest. Both
+// builders set them with our own PE code on the stub's bytes before the copy
+// is written, so that they write the same bytes; the version resource is
+// rewritten afterwards, on the copy, as always.
 #pragma once
 
 #include <stddef.h>
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
-/// Sets the execution level of the manifest of the executable at `path` to
-/// `level`, leaving the file as it is when it has that level already. False,
-/// with the failure recorded (naming `shownName`), when the file has no
-/// manifest naming a level or cannot be rewritten.
-bool setManifestRights(const char* path, const std::string& level, const char* shownName);
+#include "platform/embedded_stub.h"
+
+/// `stub` with its manifest's execution level set to `level` into `out`; `out`
+/// empty when the manifest asks for that level already. False, with "Error
+/// find resource in " and `shownName` recorded, when the stub has no manifest
+/// that names a level or its resources cannot be rebuilt.
+bool stubWithRights(platform::StubImage stub, const std::string& level, const char* shownName,
+                    std::vector<uint8_t>* out);
 
 /// The execution level named by the manifest of the executable whose first
 /// `size` bytes are `image`; empty when it has none.

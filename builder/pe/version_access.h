@@ -12,8 +12,6 @@ namespace version_access {
 
 /// Resource type, name and language of the version block the builder writes.
 constexpr uint32_t VersionType = 16, VersionName = 1, NeutralLanguage = 0;
-/// Resource type and name of the manifest, rewritten in its own language.
-constexpr uint32_t ManifestType = 24, ManifestName = 1;
 
 /// Byte size of the file's version information; 0 when the file is missing,
 /// unreadable or has no version resource.
@@ -34,9 +32,5 @@ enum class Write { Done, BeginFailed, PutFailed, EndFailed };
 /// Writes `size` bytes of `block` into the file as its version resource of
 /// language 0, keeping the others. Nothing in the file changes unless Done.
 Write writeBlock(const char* path, const uint8_t* block, uint32_t size);
-
-/// writeBlock for any resource: `type`, `name` and `language` replaced or added.
-Write writeResource(const char* path, uint32_t type, uint32_t name, uint32_t language,
-                    const uint8_t* data, uint32_t size);
 
 }  // namespace version_access

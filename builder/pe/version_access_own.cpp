@@ -62,11 +62,6 @@ bool locateValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
 }
 
 Write writeBlock(const char* path, const uint8_t* block, uint32_t size) {
-  return writeResource(path, VersionType, VersionName, NeutralLanguage, block, size);
-}
-
-Write writeResource(const char* path, uint32_t type, uint32_t name, uint32_t language,
-                    const uint8_t* data, uint32_t size) {
   // Opened once, for reading and writing: what is read is what is rewritten.
   FILE* file = fopen(path, "r+b");
   if (!file) return Write::BeginFailed;
@@ -75,7 +70,7 @@ Write writeResource(const char* path, uint32_t type, uint32_t name, uint32_t lan
   Write result = Write::Done;
   if (!readAll(file, &earlier) || !image.parse(earlier.data(), earlier.size())) {
     result = Write::BeginFailed;
-  } else if (!image.putResource(type, name, language, data, size)) {
+  } else if (!image.putResource(VersionType, VersionName, NeutralLanguage, block, size)) {
     result = Write::PutFailed;
   } else if (!platform::replaceContent(file, image.bytes().data(), image.bytes().size())) {
     // As it was, as far as the system lets: nothing changes unless Done.

@@ -19,12 +19,7 @@ bool locateValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
 }
 
 Write writeBlock(const char* path, const uint8_t* block, uint32_t size) {
-  return writeResource(path, VersionType, VersionName, NeutralLanguage, block, size);
-}
-
-Write writeResource(const char* path, uint32_t type, uint32_t name, uint32_t language,
-                    const uint8_t* data, uint32_t size) {
-  switch (platform::writeResource(path, type, name, language, data, size)) {
+  switch (platform::writeVersionResource(path, block, size)) {
     case platform::ResourceWrite::Done:
       return Write::Done;
     case platform::ResourceWrite::BeginFailed:
