@@ -175,6 +175,31 @@ class InstallWordsTest(unittest.TestCase):
         # The words at their defaults change no byte of the package.
         self.assertEqual(self.records(cases[-1][0]), self.records([("extract", "C:\\App\\")]))
 
+    def test_saved_viewed_and_opened_alike(self):
+        # Typed, saved and built; the saved file built again gives the same package.
+        root = fresh(os.path.join(SCRATCH, "install-words", "saved"))
+        sources(root)
+        installer = [("extract", "%APPDATA%\\Tool\\"), ("run", "My Setup.exe /q"),
+                     ("temporary", "yes"), ("switches", "yes"), ("places", "yes"),
+                     ("rights", "highestAvailable")]
+        script = typed(installer, [("My Setup.exe", "")]).replace("build", 'save "s.txt"\nview\nbuild')
+        done = subprocess.run([SFXBUILD_LINUX], input=script.encode(), cwd=root,
+                              capture_output=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stdout)
+        with open(os.path.join(root, "s.txt"), "rb") as f:
+            saved_text = f.read().decode()
+        for name, value in installer:
+            self.assertIn('<%s>\n"%s"\n</%s>\n' % (name, value, name), saved_text)
+        self.assertIn(saved_text, done.stdout.decode())  # view prints the saved form
+        with open(os.path.join(root, "pkg.exe"), "rb") as f:
+            typed_package = f.read()
+        os.remove(os.path.join(root, "pkg.exe"))
+        done = subprocess.run([SFXBUILD_LINUX, "s.txt"], cwd=root, capture_output=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(os.path.join(root, "pkg.exe"), "rb") as f:
+            self.assertTrue(f.read() == typed_package, "the saved form builds another package")
+
     def built_by_both(self, rights):
         root = fresh(os.path.join(SCRATCH, "install-words", "rights"))
         sources(root)
