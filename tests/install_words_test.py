@@ -157,6 +157,9 @@ class InstallWordsTest(unittest.TestCase):
               ("package/run", run[38:])]),
             ([("extract", "C:\\App\\"), ("switches", "yes")],
              [("package/extract", "C:\\App\\"), ("package/switches", "yes")]),
+            # 19 bytes fill one piece: no empty one follows.
+            ([("extract", "%ProgramFiles%\\App\\"), ("places", "yes")],
+             [("package/extract", "%ProgramFiles%\\App\\"), ("package/places", "yes")]),
             ([("extract", "C:\\App\\"), ("temporary", "no"), ("switches", "no"),
               ("places", "no"), ("rights", "asInvoker")], []),
         ]
@@ -182,7 +185,8 @@ class InstallWordsTest(unittest.TestCase):
         installer = [("extract", "%APPDATA%\\Tool\\"), ("run", "My Setup.exe /q"),
                      ("temporary", "yes"), ("switches", "yes"), ("places", "yes"),
                      ("rights", "highestAvailable")]
-        script = typed(installer, [("My Setup.exe", "")]).replace("build", 'save "s.txt"\nview\nbuild')
+        script = typed(installer, [("My Setup.exe", "")])
+        script = script.replace("build", 'save "s.txt"\nview\nbuild')
         done = subprocess.run([SFXBUILD_LINUX], input=script.encode(), cwd=root,
                               capture_output=True, timeout=60)
         self.assertEqual(done.returncode, 0, done.stdout)
@@ -277,6 +281,16 @@ class InstallWordsTest(unittest.TestCase):
             "x/C/50%/My Setup.exe"])
         with open(os.path.join(root, "x", "LOCALAPPDATA", "Tool", "tool.exe"), "rb") as f:
             self.assertEqual(f.read(), b"bin/tool.exe")
+        places = ["%ProgramFiles% = the Program Files folder of 32-bit programs",
+                  "%LOCALAPPDATA% = the user's local application data folder"]
+        self.assertEqual(extracted.stderr.decode().splitlines(), [
+            "pkg.exe: %s, extracted into x/%s" % (line, folder)
+            for line, folder in zip(places, ["ProgramFiles", "LOCALAPPDATA"])])
+        verified = subprocess.run([SFXBUILD_LINUX, "--verify", "pkg.exe"], cwd=root,
+                                  capture_output=True, timeout=60)
+        self.assertEqual((verified.returncode, verified.stdout), (0, b"pkg.exe: ok\n"))
+        self.assertEqual(verified.stderr.decode().splitlines(),
+                         ["pkg.exe: " + line for line in places])
 
 
 if __name__ == "__main__":

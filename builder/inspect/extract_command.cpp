@@ -18,6 +18,7 @@
 #include "platform/code_page.h"
 #include "platform/disk_space.h"
 #include "platform/output_file.h"
+#include "platform/path_parts.h"
 #include "platform/program_text.h"
 #include "platform/worker_thread.h"
 
@@ -153,6 +154,10 @@ int extractPackage(const char* path, const char* folder, ProgressObserver* progr
     return 1;
   }
   if (!roomFor(root, planned)) return 1;
+  for (const Place* place : placesUsed(reader)) {
+    fprintf(stderr, "%s: %s, extracted into %s\n", path, placeLine(*place).c_str(),
+            shown(platform::joinedPath(root, place->folderName)));
+  }
   FolderLevels levels;
   if (progress) {
     uint64_t total = 0;

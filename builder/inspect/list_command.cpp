@@ -129,6 +129,9 @@ int verifyPackages(const std::vector<std::string>& paths) {
         for (const TargetTwin& twin : targetTwins(reader)) {
           fprintf(stderr, "%s: %s\n", path.c_str(), twinWarning(twin).c_str());
         }
+        for (const Place* place : placesUsed(reader)) {
+          fprintf(stderr, "%s: %s\n", path.c_str(), placeLine(*place).c_str());
+        }
       }
     } else {
       status = 1;

@@ -34,6 +34,10 @@ std::vector<const Place*> placesUsed(PackageReader& reader) {
   return used;
 }
 
+std::string placeLine(const Place& place) {
+  return std::string(place.spelling) + " = " + place.meaning;
+}
+
 std::string packageRights(PackageSource& source, uint32_t executableSize) {
   std::vector<uint8_t> image;
   image.reserve(executableSize);

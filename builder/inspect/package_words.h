@@ -18,6 +18,9 @@ bool carriesPlaces(PackageReader& reader);
 /// order; none when the package does not carry "package/places".
 std::vector<const Place*> placesUsed(PackageReader& reader);
 
+/// "%ProgramFiles% = the Program Files folder of 32-bit programs".
+std::string placeLine(const Place& place);
+
 /// The execution level the manifest of the package's executable (its first
 /// `executableSize` bytes) asks for; empty when there is none to read.
 std::string packageRights(PackageSource& source, uint32_t executableSize);
