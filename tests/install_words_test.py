@@ -62,6 +62,9 @@ CASES = [
      '"\\Other\\"'),
 ]
 
+HINTS = {"temporary": '"yes" or "no"', "switches": '"yes" or "no"', "places": '"yes" or "no"',
+         "rights": '"asInvoker", "requireAdministrator" or "highestAvailable"'}
+
 
 def saved(installer, files):
     """The saved form and the line of each element's value, by element name."""
@@ -128,8 +131,12 @@ class InstallWordsTest(unittest.TestCase):
                     self.assertEqual((done.returncode, err), (0, ""))
                 else:
                     self.assertEqual(done.returncode, 1, err)
-                    self.assertIn("case.txt:%d: %s\n" % (at[element_of(message)], message),
-                                  err)
+                    element = element_of(message)
+                    said = "case.txt:%d: %s\n" % (at[element], message)
+                    if element in HINTS:  # a refused word names the words it may be
+                        said += "case.txt:%d: hint: %s takes %s, exactly\n" % (
+                            at[element], element, HINTS[element])
+                    self.assertIn(said, err)
                     self.assertFalse(os.path.exists(os.path.join(root, "pkg.exe")))
 
     def records(self, installer):

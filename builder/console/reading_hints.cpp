@@ -62,6 +62,24 @@ std::string readingHint(const Tokenizer& reading) {
   return std::string();
 }
 
+std::string valueHint(const ElementNode* node) {
+  const int32_t words[] = {Token::Temporary, Token::Switches, Token::Places, Token::Rights};
+  if (!node || !node->row) return std::string();
+  for (const ValueRule& rule : valueRules) {
+    if (rule.element != node->row->code) continue;
+    bool installerWord = false;
+    for (int32_t code : words) installerWord = installerWord || code == rule.element;
+    if (!installerWord) return std::string();
+    std::string hint = node->name + " takes ";
+    for (const char* const* word = rule.allowed; *word; ++word) {
+      if (word != rule.allowed) hint += word[1] ? ", " : " or ";
+      hint += std::string("\"") + *word + "\"";
+    }
+    return hint + ", exactly";
+  }
+  return std::string();
+}
+
 std::string folderHint(const char* fault, const std::string& folder) {
   if (fault != FolderWithoutBackSlash) return std::string();
   return "a folder ends with a back slash: \"" + folder + "\\\"";

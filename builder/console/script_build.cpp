@@ -43,7 +43,9 @@ bool describedWell(FileMessages& messages, const std::string& outputFolder) {
   }
   for (auto faults : {valueFaults, requiredElementFaults, requiredValueFaults}) {
     for (const DescriptionFault& fault : faults()) {
-      messages.say(fault.node ? fault.node->line : 0, fault.message);
+      // Only a refused value has words to offer.
+      std::string hint = faults == valueFaults ? valueHint(fault.node) : std::string();
+      messages.say(fault.node ? fault.node->line : 0, fault.message, hint);
       well = false;
     }
   }
