@@ -5,6 +5,7 @@
 #include <string>
 
 #include "builder/package/package_builder.h"
+#include "builder/pe/manifest_rights.h"
 #include "common/format/run_command.h"
 #include "common/messages.h"
 #include "common/reporter.h"
@@ -81,4 +82,14 @@ bool runProgramPackaged(const InstallWords& words, const std::vector<FileEntry>&
     return true;
   reporter.setError(msg::RunNotPackaged, command);
   return false;
+}
+
+bool stubForRights(const InstallWords& words, const char* shownName, std::vector<uint8_t>* storage,
+                   platform::StubImage* stub) {
+  *stub = platform::embeddedStub();
+  // The stub's own rights need no change: its bytes go out as they are.
+  if (strcmp(words.rights, RightsAsInvoker) == 0) return true;
+  if (!stubWithRights(*stub, words.rights, shownName, storage)) return false;
+  if (!storage->empty()) *stub = {storage->data(), static_cast<uint32_t>(storage->size())};
+  return true;
 }

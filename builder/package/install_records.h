@@ -6,6 +6,7 @@
 
 #include "builder/description/install_words.h"
 #include "common/format/package_format.h"
+#include "platform/embedded_stub.h"
 
 /// The records of `words`, in the order they stand after the interface
 /// records: the installer's folder and the command line, each cut into
@@ -19,3 +20,9 @@ std::vector<SettingRecord> installRecords(const InstallWords& words);
 /// a relative path and none of `entries` (their `name` the source path)
 /// installs it under the installer's folder.
 bool runProgramPackaged(const InstallWords& words, const std::vector<FileEntry>& entries);
+
+/// The stub a package of `words` starts with: the embedded one, or its bytes
+/// in `storage` with the manifest asking for the installer's rights. False,
+/// with the failure recorded (naming `shownName`), when they cannot be set.
+bool stubForRights(const InstallWords& words, const char* shownName, std::vector<uint8_t>* storage,
+                   platform::StubImage* stub);

@@ -1,7 +1,6 @@
 #include "builder/package/package_builder.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
@@ -9,7 +8,6 @@
 #include "builder/package/description_reads.h"
 #include "builder/package/install_records.h"
 #include "builder/package/pending_package.h"
-#include "builder/pe/manifest_rights.h"
 #include "builder/pe/resource_change.h"
 #include "common/messages.h"
 #include "common/reporter.h"
@@ -80,14 +78,9 @@ void PackageBuilder::readOutputName() {
 }
 
 void PackageBuilder::writeStubCopy() {
-  platform::StubImage image = platform::embeddedStub();
-  std::vector<uint8_t> withRights;
-  const char* rights = installWords(doc->root).rights;
-  // The stub's own rights need no change: its bytes go out as they are.
-  if (strcmp(rights, RightsAsInvoker) != 0) {
-    if (!stubWithRights(image, rights, outputName.c_str(), &withRights)) return;
-    if (!withRights.empty()) image = {withRights.data(), static_cast<uint32_t>(withRights.size())};
-  }
+  std::vector<uint8_t> storage;
+  platform::StubImage image;
+  if (!stubForRights(installWords(doc->root), outputName.c_str(), &storage, &image)) return;
   FileOperations stub;
   // The package file (or its private copy) exists already; the messages name the package.
   stub.file = platform::openFile(packagePath.c_str(), "wb");

@@ -10,6 +10,7 @@
 #include "builder/files/folder_tree.h"
 #include "builder/package/block_plan.h"
 #include "builder/package/description_reads.h"
+#include "builder/package/install_records.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
 #include "builder/pe/resource_change.h"
@@ -240,8 +241,10 @@ bool PackageBuilder::checkOwnSources() {
 }
 
 bool PackageBuilder::checkDiskSpace() {
-  uint64_t total = stubSizeAfterRewrite(platform::embeddedStub()) +
-                   uint64_t{SettingRecordSize} * settings.size() +
+  std::vector<uint8_t> storage;
+  platform::StubImage stub;
+  if (!stubForRights(installWords(doc->root), outputName.c_str(), &storage, &stub)) return false;
+  uint64_t total = stubSizeAfterRewrite(stub) + uint64_t{SettingRecordSize} * settings.size() +
                    uint64_t{FileEntrySize} * entries.size();
   uint64_t contents = 0;
   for (const FileEntry& e : entries) contents += e.size;
