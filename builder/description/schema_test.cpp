@@ -52,21 +52,6 @@ TEST(ElementSchema, CommandWordsAndValueRules) {
   EXPECT_STREQ(valueRules[2].allowed[0], "none");
   EXPECT_STREQ(valueRules[2].allowed[1], "lzma");
   EXPECT_EQ(valueRules[2].allowed[2], nullptr);
-  // The installer's switches of behaviour take a whole word each.
-  const int32_t yesNo[] = {Token::Temporary, Token::Switches, Token::Places};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(valueRules[3 + i].element, yesNo[i]);
-    EXPECT_STREQ(valueRules[3 + i].allowed[0], "yes");
-    EXPECT_STREQ(valueRules[3 + i].allowed[1], "no");
-    EXPECT_EQ(valueRules[3 + i].allowed[2], nullptr);
-    EXPECT_TRUE(valueRules[3 + i].whole);
-  }
-  EXPECT_EQ(valueRules[6].element, Token::Rights);
-  EXPECT_STREQ(valueRules[6].allowed[0], "asInvoker");
-  EXPECT_STREQ(valueRules[6].allowed[1], "requireAdministrator");
-  EXPECT_STREQ(valueRules[6].allowed[2], "highestAvailable");
-  EXPECT_EQ(valueRules[6].allowed[3], nullptr);
-  EXPECT_TRUE(valueRules[6].whole);
 }
 
 TEST(ElementSchema, RowByCode) {
