@@ -11,11 +11,7 @@ namespace {
 // The element takes a string rather than a block of its own.
 bool takesValue(int32_t code) {
   const ElementRow* row = rowByCode(code);
-  if (!row || code == Token::Comment) return false;
-  for (const ElementRow& other : elementSchema) {
-    if (other.parent == row) return false;
-  }
-  return true;
+  return row && code != Token::Comment && !isBlock(row);
 }
 
 bool allLetters(const std::string& word) {

@@ -75,7 +75,7 @@ void overrideCompression(const std::string& word) {
   ElementNode* installer = Description::findNode(docInstaller.root, Token::Installer);
   if (!installer) return;
   docInstaller.current = installer;
-  docInstaller.setPending("compression", word.c_str());
+  docInstaller.setPending(Word::Compression, word.c_str());
   docInstaller.addPending(installer);
 }
 
