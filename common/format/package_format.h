@@ -92,8 +92,8 @@ inline uint64_t settingValueOffset(uint32_t index) {
 // ---- settings vocabulary -----------------------------------------------------
 // The display records the description asks for, then the records a package
 // carries about itself under "package/"; a stub that looks up only the
-// "interface/" keys never sees those. Each display record's words end in a
-// list, which the builder's checks of a description allow.
+// "interface/" keys never sees those. The words a display record may hold
+// also stand in a list, ending in null, for the builder to check them by.
 
 inline constexpr char ProgressKey[] = "interface/progress";
 inline constexpr char ColorKey[] = "interface/color";
