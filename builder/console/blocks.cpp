@@ -2,6 +2,7 @@
 #include <string>
 
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/description/description.h"
 #include "builder/description/element_schema.h"
@@ -33,7 +34,7 @@ int32_t Interpreter::blockInstaller() {
       {Token::InstallerName, Token::InstallerExtract, Token::Compression},
       Token::Interface,
       false,
-      "Parametrs file name absent"};
+      console_text::InstallerNameAbsent};
   return runBlock(rules);
 }
 
@@ -50,11 +51,8 @@ int32_t Interpreter::blockProduct() {
 }
 
 int32_t Interpreter::blockFile() {
-  static const BlockRules rules = {Token::File,
-                                   {Token::FileName, Token::FileExtract, 0},
-                                   0,
-                                   true,
-                                   "\nFor file name is missing \"value\""};
+  static const BlockRules rules = {
+      Token::File, {Token::FileName, Token::FileExtract, 0}, 0, true, console_text::FileNameAbsent};
   return runBlock(rules);
 }
 
@@ -71,7 +69,7 @@ int32_t Interpreter::runBlock(const BlockRules& rules) {
       if (type == Token::String) {
         docInstaller.addComment(text.c_str());
       } else {
-        reportAboutPrevious("Text comment absent");
+        reportAboutPrevious(console_text::CommentTextAbsent);
       }
       type = nextToken();
     } else if (rules.nested != 0 && type == rules.nested) {
