@@ -41,15 +41,20 @@ struct InvocationOption {
   int fewest;
   int most;                   // -1: any number
   const char* wrongOperands;  // after its name, when the operands do not fit
+  const char* usage;          // its lines of the usage text, or null (shown with another)
 };
 
 const InvocationOption invocationOptions[] = {
-    {"--list", Invocation::List, 1, 1, " takes one PACKAGE"},
-    {"--verify", Invocation::Verify, 1, -1, " takes one PACKAGE or more"},
-    {"--extract", Invocation::Extract, 1, 2, " takes a PACKAGE and at most one DIR"},
-    {"--help", Invocation::Help, 0, 0, " takes no operands"},
-    {"-h", Invocation::Help, 0, 0, " takes no operands"},
-    {"--version", Invocation::Version, 0, 0, " takes no operands"},
+    {"--list", Invocation::List, 1, 1, " takes one PACKAGE",
+     "       sfxbuild --list PACKAGE         show what a package holds\n"},
+    {"--verify", Invocation::Verify, 1, -1, " takes one PACKAGE or more",
+     "       sfxbuild --verify PACKAGE...    check packages against their check record\n"},
+    {"--extract", Invocation::Extract, 1, 2, " takes a PACKAGE and at most one DIR",
+     "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"},
+    {"--help", Invocation::Help, 0, 0, " takes no operands",
+     "       sfxbuild --help | -h | --version\n"},
+    {"-h", Invocation::Help, 0, 0, " takes no operands", nullptr},
+    {"--version", Invocation::Version, 0, 0, " takes no operands", nullptr},
 };
 
 CommandLine misused(std::string problem) {
@@ -151,5 +156,8 @@ CommandLine parseCommandLine(int count, const char* const* arguments) {
 std::string usageText() {
   std::string usage = console_text::UsageHead;
   for (const ValueOption& option : valueOptions) usage += option.usage;
-  return usage + console_text::UsageInvocations;
+  for (const InvocationOption& option : invocationOptions) {
+    if (option.usage) usage += option.usage;
+  }
+  return usage;
 }

@@ -54,15 +54,9 @@ std::string folderWantsBackSlash(const std::string& folder);
 constexpr char UnknownOption[] = "unknown option ";
 constexpr char OptionsComeFirst[] = "options come first: ";
 constexpr char EndOfOptionsWantsFile[] = "\"--\" wants a FILE after it";
-// Before the value-taking options' lines.
+// The usage's first lines; each option's follow from its row of the tables.
 constexpr char UsageHead[] =
     "Usage: sfxbuild                        read commands from standard input\n"
     "       sfxbuild [-o DIR] FILE...       build each saved description FILE\n";
-// After them.
-constexpr char UsageInvocations[] =
-    "       sfxbuild --list PACKAGE         show what a package holds\n"
-    "       sfxbuild --verify PACKAGE...    check packages against their check record\n"
-    "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"
-    "       sfxbuild --help | -h | --version\n";
 
 }  // namespace console_text
