@@ -10,16 +10,17 @@
 namespace {
 
 // An option that takes one value and tells the build of every FILE. Its
-// problems are its spelling as given followed by the texts of its row.
+// problems are its spelling as given followed by the texts of its row: its
+// value missing or not allowed, the option given twice, no FILE after it.
 struct ValueOption {
-  const char* shortName;       // "-o", or null
-  const char* longName;        // "--output-dir"
-  const char* const* allowed;  // the values it takes, ending in null; null: any but empty
-  std::string BuildOptions::*field;
-  const char* badValue;  // its value is missing or not allowed
+  const char* shortName;             // "-o", or null
+  const char* longName;              // "--output-dir"
+  const char* const* allowed;        // the values it takes, ending in null; null: any but empty
+  std::string BuildOptions::*field;  // where its value goes
+  const char* badValue;
   const char* givenTwice;
-  const char* wantsFile;  // no FILE follows the options
-  const char* usage;      // its lines of the usage text
+  const char* wantsFile;
+  const char* usage;  // its lines of the usage text
 };
 
 const char* const compressionWords[] = {CompressionNone, CompressionLzma, nullptr};
@@ -133,14 +134,16 @@ CommandLine parseCommandLine(int count, const char* const* arguments) {
     const ValueOption* option = valueOptionNamed(arguments[at]);
     if (!option) break;
     const char* value = at + 1 < count ? arguments[at + 1] : nullptr;
-    if (!value || !allows(*option, value))
+    if (!value || !allows(*option, value)) {
       return misused(arguments[at] + std::string(option->badValue));
+    }
     given.push_back({option, arguments[at], value});
     at += 2;
   }
   CommandLine line = parseInvocation(count - at, arguments + at);
   if (line.invocation == Invocation::Misused) return line;
-  // Judged from the last option back, so that the earlier of two is named.
+  // Judged from the last option back: of two the earlier is named, and
+  // without a FILE the last.
   for (size_t i = given.size(); i-- > 0;) {
     const GivenOption& one = given[i];
     std::string& field = line.options.*(one.option->field);
