@@ -2,6 +2,7 @@
 #include <string>
 
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/description/description.h"
 #include "builder/description/element_schema.h"
@@ -27,7 +28,7 @@ bool takesValue(const Rules& rules, int32_t code) {
 
 int32_t Interpreter::blockInstaller() {
   static const BlockRules rules = {Token::Installer, Token::Interface, false,
-                                   "Parametrs file name absent"};
+                                   console_text::InstallerNameAbsent};
   return runBlock(rules);
 }
 
@@ -42,7 +43,7 @@ int32_t Interpreter::blockProduct() {
 }
 
 int32_t Interpreter::blockFile() {
-  static const BlockRules rules = {Token::File, 0, true, "\nFor file name is missing \"value\""};
+  static const BlockRules rules = {Token::File, 0, true, console_text::FileNameAbsent};
   return runBlock(rules);
 }
 
@@ -59,7 +60,7 @@ int32_t Interpreter::runBlock(const BlockRules& rules) {
       if (type == Token::String) {
         docInstaller.addComment(text.c_str());
       } else {
-        reportAboutPrevious("Text comment absent");
+        reportAboutPrevious(console_text::CommentTextAbsent);
       }
       type = nextToken();
     } else if (rules.nested != 0 && type == rules.nested) {
