@@ -6,6 +6,7 @@
 
 #include "builder/description/element_schema.h"
 #include "builder/inspect/inspect_commands.h"
+#include "builder/inspect/inspect_texts.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
 #include "builder/inspect/package_words.h"
@@ -48,7 +49,7 @@ void printEntry(const PackageReader& reader, const FileEntry& entry) {
 
 // The verdict as --list and --verify show it: the word, and its reason.
 std::string verdictText(const Judgement& judgement) {
-  if (judgement.verdict == Verdict::NoCheck) return "none";
+  if (judgement.verdict == Verdict::NoCheck) return inspect_text::CheckNone;
   std::string text = verdictName(judgement.verdict);
   if (!judgement.reason.empty()) text += " (" + judgement.reason + ")";
   return text;
@@ -72,7 +73,7 @@ void printPacked(const PackageReader& reader) {
 void printInstallWords(PackageFile& file, PackageReader& reader) {
   std::string rights = packageRights(file, reader.layout().header.dataOffset);
   if (!rights.empty() && rights != RightsAsInvoker) {
-    printf("rights = %s\n", escapedControls(rights).c_str());
+    printf("%s%s\n", inspect_text::RightsLine, escapedControls(rights).c_str());
   }
   for (const Place* place : placesUsed(reader))
     printf("%s = %s\n", place->spelling, place->meaning);
@@ -123,7 +124,8 @@ int verifyPackages(const std::vector<std::string>& paths) {
       PackageReader reader(file);
       reader.decodeBlocks();
       Judgement judgement = reader.judge();
-      problem = judgement.verdict == Verdict::NoCheck ? "no check" : verdictText(judgement);
+      problem =
+          judgement.verdict == Verdict::NoCheck ? inspect_text::NoCheck : verdictText(judgement);
       if (!sound(judgement.verdict) || judgement.verdict == Verdict::NoCheck) status = 1;
       if (sound(judgement.verdict)) {
         for (const TargetTwin& twin : targetTwins(reader)) {

@@ -60,7 +60,7 @@ void PackageBuilder::collectPackageRecords() {
   for (const SettingRecord& made : installRecords(installWords(doc->root)))
     settings.push_back(made);
   std::string compression;
-  firstChildValue(*doc, Token::Installer, "installer", "compression", &compression);
+  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Compression, &compression);
   compressed = compression == CompressionLzma;
   if (compressed) {
     SettingRecord method = record(CompressionKey);
