@@ -139,6 +139,25 @@ class InstallWordsTest(unittest.TestCase):
                     self.assertIn(said, err)
                     self.assertFalse(os.path.exists(os.path.join(root, "pkg.exe")))
 
+    def test_windows_builder_refuses_alike(self):
+        # One refusal of each kind: the Windows builder says what the Linux one says.
+        kinds = {}
+        for installer, files, message in CASES:
+            if message:
+                kinds.setdefault(message[:20], (installer, files))
+        for installer, files in kinds.values():
+            with self.subTest(installer=installer, files=files):
+                root = fresh(os.path.join(SCRATCH, "install-words", "windows"))
+                sources(root)
+                write(os.path.join(root, "case.txt"), saved(installer, files)[0].encode())
+                said = []
+                for command in ([SFXBUILD_LINUX], [WINE_RUN, SFXBUILD_WIN32]):
+                    done = subprocess.run(command + ["case.txt"], cwd=root, capture_output=True,
+                                          timeout=300)
+                    said.append((done.returncode, done.stderr.replace(b"\r\n", b"\n")))
+                self.assertEqual(said[0][0], 1)
+                self.assertEqual(said[1], said[0])
+
     def records(self, installer):
         root = fresh(os.path.join(SCRATCH, "install-words", "records"))
         sources(root)
