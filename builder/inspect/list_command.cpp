@@ -75,8 +75,7 @@ void printInstallWords(PackageFile& file, PackageReader& reader) {
   if (!rights.empty() && rights != RightsAsInvoker) {
     printf("%s%s\n", inspect_text::RightsLine, escapedControls(rights).c_str());
   }
-  for (const Place* place : placesUsed(reader))
-    printf("%s = %s\n", place->spelling, place->meaning);
+  for (const Place* place : placesUsed(reader)) printf("%s\n", placeLine(*place).c_str());
 }
 
 bool sound(Verdict verdict) { return verdict == Verdict::Ok || verdict == Verdict::NoCheck; }

@@ -1,5 +1,6 @@
 // What the installer's words put into a package: the records the stub runs
-// by, and the refusal of a program to run that the package does not carry.
+// by, the stub asking for the rights, and the refusal of a program to run
+// that the package does not carry.
 #pragma once
 
 #include <vector>
