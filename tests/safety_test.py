@@ -125,7 +125,8 @@ def pending_seen(process, folder, known, at_least=0):
 
 
 def windows_copies():
-    """The Windows builder's private copies in the Wine prefix's temporary folders."""
+    """Files of the Windows builder's kind in the Wine prefix's temporary folders,
+    where a build has nothing to leave."""
     return set(glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "Temp", "sfx*.tmp")) +
                glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "AppData", "Local",
                                       "Temp", "sfx*.tmp")))
@@ -446,9 +447,10 @@ class SafetyTest(unittest.TestCase):
                                "the temporary file to go: %s" % os.listdir(cwd))
                     if earlier:
                         self.assertEqual(file_state(os.path.join(cwd, "pkg.exe")), package)
-                    # Nor the copy the version was rewritten in (other tests' may come and go).
+                    # Nor anything in the temporary folders (other tests' files may come and go).
                     wait_until(lambda: not windows_copies() - copies, 30,
-                               "the private copy to go: %s" % (windows_copies() - copies))
+                               "the temporary folders' new files to go: %s"
+                               % (windows_copies() - copies))
 
     def test_package_paths_of_250_to_259_characters(self):
         # Measured as given, not as the longer temporary name; nothing is left
