@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/file_replace.h"
 #include "platform/path_parts.h"
 
