@@ -124,7 +124,7 @@ def pending_seen(process, folder, known, at_least=0):
                big(os.path.join(fds, fd)) for fd, link in links.items())
 
 
-def windows_copies():
+def windows_temporary_files():
     """Files of the Windows builder's kind in the Wine prefix's temporary folders,
     where a build has nothing to leave."""
     return set(glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "Temp", "sfx*.tmp")) +
@@ -429,7 +429,7 @@ class SafetyTest(unittest.TestCase):
                     sparse(os.path.join(cwd, "huge.bin"), 1 << 30)
                     names = sorted(os.listdir(cwd))
                     package = file_state(os.path.join(cwd, "pkg.exe")) if earlier else None
-                    copies = windows_copies()
+                    temporary = windows_temporary_files()
                     build = builder.start(build_lines("pkg.exe", 'file name "huge.bin"'), cwd)
                     try:  # once a MiB of the contents is in
                         wait_until(lambda: pending_seen(build, cwd, names, 1 << 20), 60,
@@ -448,9 +448,9 @@ class SafetyTest(unittest.TestCase):
                     if earlier:
                         self.assertEqual(file_state(os.path.join(cwd, "pkg.exe")), package)
                     # Nor anything in the temporary folders (other tests' files may come and go).
-                    wait_until(lambda: not windows_copies() - copies, 30,
+                    wait_until(lambda: not windows_temporary_files() - temporary, 30,
                                "the temporary folders' new files to go: %s"
-                               % (windows_copies() - copies))
+                               % (windows_temporary_files() - temporary))
 
     def test_package_paths_of_250_to_259_characters(self):
         # Measured as given, not as the longer temporary name; nothing is left
