@@ -230,7 +230,7 @@ class InstallWordsTest(unittest.TestCase):
         with open(os.path.join(root, "pkg.exe"), "rb") as f:
             self.assertTrue(f.read() == typed_package, "the saved form builds another package")
 
-    def built_by_both(self, rights):
+    def built_by_both(self, rights, product):
         root = fresh(os.path.join(SCRATCH, "install-words", "rights"))
         sources(root)
         for name in FILES:
@@ -240,6 +240,8 @@ class InstallWordsTest(unittest.TestCase):
         if rights:
             installer.append(("rights", rights))
         text, _ = saved(installer, [("setup.exe", ""), ("bin", "")])
+        if product:  # its version rewritten after the rights, by the same editor
+            text += '<product>\n<name>\n"Tool"\n</name>\n<version>\n"1.2"\n</version>\n</product>\n'
         write(os.path.join(root, "d.txt"), text.encode())
         packages = []
         for command in ([SFXBUILD_LINUX], [WINE_RUN, SFXBUILD_WIN32]):
@@ -252,12 +254,15 @@ class InstallWordsTest(unittest.TestCase):
 
     def test_rights_in_the_manifest_from_both_builders(self):
         stub_manifest = resources(STUB)[1][(24, 1, 1033)]
-        for rights in (None, "asInvoker", "requireAdministrator", "highestAvailable"):
-            with self.subTest(rights=rights):
-                linux, windows = self.built_by_both(rights)
+        cases = [(None, False), ("asInvoker", True), ("requireAdministrator", False),
+                 ("requireAdministrator", True), ("highestAvailable", True)]
+        for rights, product in cases:
+            with self.subTest(rights=rights, product=product):
+                linux, windows = self.built_by_both(rights, product)
                 self.assertTrue(linux == windows, "the builders' packages differ")
                 pe, found = resources(data=linux)
-                self.assertEqual(sorted(found), [(16, 1, 1033), (24, 1, 1033)])
+                self.assertEqual(sorted(found), [(16, 1, 0)] * product + [(16, 1, 1033),
+                                                                         (24, 1, 1033)])
                 manifest = found[(24, 1, 1033)]
                 level = ET.fromstring(manifest).find(
                     ".//%ssecurity/%srequestedPrivileges/%srequestedExecutionLevel"
