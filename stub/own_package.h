@@ -53,9 +53,8 @@ class OwnPackage : public FileOperations, public PackageSource {
   /// With a "package/check" record, hashes the data area against it.
   bool checkIntegrity();
 
-  /// Records the message the stub shows for `fault`, unless reading already
-  /// recorded one: "Error reading file" for what cannot be read or written as
-  /// it stands, "Package damaged " for the rest; false.
+  /// Records the stub's message for `fault` (package_faults.h), unless
+  /// reading already recorded one; false.
   bool refuse(Fault fault);
   /// Writes every entry's file in order, printing "install ... successfully."
   /// per file. False at the first failure, whose message it has shown.

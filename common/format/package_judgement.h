@@ -9,39 +9,9 @@
 
 #include <stdint.h>
 
+#include "common/format/package_faults.h"
 #include "common/format/package_format.h"
 #include "common/format/package_source.h"
-
-/// Why a package is refused; None when it passed.
-enum class Fault : uint8_t {
-  None,
-  SettingsPastEnd,     // the settings area ends past the end of the file
-  SettingsUnreadable,  // ... or cannot be read
-  EntriesPastEnd,
-  EntriesUnreadable,
-  CodePageUnreadable,  // a "package/codepage" record holds no code page number
-  CodePageNotUtf8,     // ... or one other than UTF-8 (65001), the only one read
-  NameUnterminated,    // an entry's name field lacks its NUL
-  FolderUnterminated,
-  NameUndecodable,  // its folder or name is not valid in the package's code page
-  NameNotPlain,     // its name could leave its folder or names no plain file
-  FolderNotPlain,   // its folder, or the path it makes with the name, is one Windows refuses
-  TimeUnstorable,   // its time is one no Windows file can have
-  ContentsPastEnd,  // the files' bytes end past the end of the file
-  CheckUnreadable,  // the "package/check" record holds no check text
-  ContentsUnreadable,
-  CheckMismatch,
-  CompressionUnknown,    // a "package/compression" record of another value than CompressionLzma2
-  BlocksPastEnd,         // the block table ends past the end of the file, or cannot be read
-  BlockTableReserved,    // the table's reserved field is not 0
-  BlockOffsetWrong,      // a block does not follow the one before without a gap
-  BlockMethodUnknown,    // ... has no BlockMethod
-  BlockSizeWrong,        // ... unpacks to 0 or more than MaxBlockSize, or stored changes its size
-  BlockDictionaryWrong,  // ... names no LZMA2 dictionary, or one while stored
-  BlockReserved,         // ... has reserved bytes that are not 0
-  BlocksSumWrong,        // the blocks unpack to other than the entries' bytes
-  BlockUndecodable,      // a block does not decode to exactly its unpacked size
-};
 
 /// Where a package's parts are, as far as a judgement got.
 struct PackageLayout {
