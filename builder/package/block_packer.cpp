@@ -2,6 +2,8 @@
 
 #include <lzma.h>
 
+#include "common/codec/lzma2_chunk.h"
+
 namespace {
 
 // liblzma's strongest preset, with a dictionary of the block's size: every
@@ -65,19 +67,16 @@ bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked) {
   uint64_t start = room - size, out = 0;
   for (uint32_t at = 0; at < size;) {
     uint8_t control = stream[at];
-    if (control == 0) return at + 1 == size && out == unpacked;
-    bool copied = control == 1 || control == 2;
-    if (control < 0x80 && !copied) return false;
-    uint32_t header = copied ? 3 : control >= 0xC0 ? 11 : 10;
-    if (size - at < header) return false;
+    if (control == Lzma2EndMarker) return at + 1 == size && out == unpacked;
+    uint32_t header = lzma2HeaderSize(control);
+    if (!lzma2ChunkStart(control) || size - at < header) return false;
     const uint8_t* h = stream + at;
-    uint32_t data = (h[1] << 8 | h[2]) + 1u;
+    uint32_t data = lzma2UnpackedSize(h);
     out += data;
-    if (!copied) {
-      out += (h[0] & 0x1Fu) << 16;
-      data = (h[3] << 8 | h[4]) + 1u;
-      if (data < 5) return false;
-      data -= 5;  // the range coder's first bytes, in the header
+    if (control >= 0x80) {
+      data = lzma2PackedSize(h);
+      if (data < Lzma2RangeStart) return false;
+      data -= Lzma2RangeStart;  // already in the header
     }
     at += header;
     if (out > start + at || size - at < data) return false;
