@@ -180,20 +180,13 @@ void PackageReader::decodeBlocks() {
   for (uint32_t i = 0; i < blocks_.size(); ++i) {
     const BlockRecord& block = blocks_[i];
     buffer.resize(inPlaceSize(block.unpackedSize));
-    uint8_t* packed = packedPlace(block, buffer.data());
-    for (uint32_t at = 0; packed && at < block.packedSize;) {
-      uint32_t n = std::min(block.packedSize - at, BufferSize);
-      const uint8_t* bytes = source_.bytesAt(contents + block.offset + at, n);
-      if (!bytes) {
-        fault_ = Fault::ContentsUnreadable;
-        return;
-      }
-      std::copy(bytes, bytes + n, packed + at);
-      at += n;
+    Fault fault = readPackedBlock(source_, contents, block, buffer.data());
+    if (fault == Fault::None && !decodeBlock(block, buffer.data(), decoder)) {
+      fault = Fault::BlockUndecodable;
     }
-    if (!packed || !decodeBlock(block, buffer.data(), decoder)) {
+    if (fault != Fault::None) {
       layout_.faultBlock = i;
-      fault_ = Fault::BlockUndecodable;
+      fault_ = fault;
       return;
     }
   }
