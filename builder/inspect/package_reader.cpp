@@ -1,8 +1,5 @@
 #include "builder/inspect/package_reader.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "base/utf8.h"
 #include "base/windows_1252.h"
 #include "builder/pe/pe_checksum.h"
@@ -47,26 +44,19 @@ bool checksumHolds(PackageSource& source) {
   constexpr uint32_t HeadRoom = 4096;
   uint64_t size = source.size();
   uint32_t head = size < HeadRoom ? static_cast<uint32_t>(size) : HeadRoom;
-  const uint8_t* bytes = source.bytesAt(0, head);
+  const uint8_t* start = source.bytesAt(0, head);
   uint32_t field = 0;
-  if (!bytes || !peChecksumOffset(bytes, head, &field)) return true;
+  if (!start || !peChecksumOffset(start, head, &field)) return true;
   uint32_t stored =
-      static_cast<uint32_t>(bytes[field] | bytes[field + 1] << 8 | bytes[field + 2] << 16 |
-                            static_cast<uint32_t>(bytes[field + 3]) << 24);
+      static_cast<uint32_t>(start[field] | start[field + 1] << 8 | start[field + 2] << 16 |
+                            static_cast<uint32_t>(start[field + 3]) << 24);
   if (stored == 0) return true;
   PeChecksum sum;
   for (uint64_t at = 0; at < size;) {
     uint32_t n = size - at < BufferSize ? static_cast<uint32_t>(size - at) : BufferSize;
-    const uint8_t* block = source.bytesAt(at, n);
-    if (!block) return false;
-    // The field itself counts as zeros.
-    if (at <= field && field + 4 <= at + n) {
-      uint32_t from = static_cast<uint32_t>(field - at);
-      sum.add(at, block, from);
-      sum.add(at + from + 4, block + from + 4, n - from - 4);
-    } else {
-      sum.add(at, block, n);
-    }
+    const uint8_t* bytes = source.bytesAt(at, n);
+    if (!bytes) return false;
+    sum.addAround(field, at, bytes, n);
     at += n;
   }
   return sum.value(size) == stored;

@@ -2,7 +2,6 @@
 // the check of its data area and, for names outside ASCII, their code page.
 #include <string.h>
 
-#include <algorithm>
 #include <string>
 
 #include "base/utf8.h"
@@ -42,11 +41,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
     }
     if (at == 0) found = peChecksumOffset(package.buffer, n, field);
     if (!found) return false;
-    // The field itself is left out, wherever it falls in the block.
-    uint32_t from = *field > at ? std::min(*field - at, n) : 0;
-    uint32_t to = *field + 4 > at ? std::min(*field + 4 - at, n) : 0;
-    sum->add(at, package.buffer, from);
-    sum->add(at + to, package.buffer + to, n - to);
+    sum->addAround(*field, at, package.buffer, n);
     at += n;
   }
   return found && !reporter.error;
