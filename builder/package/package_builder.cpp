@@ -117,19 +117,23 @@ bool PackageBuilder::computeHeader() {
     reporter.setError(msg::ErrorWithFile, outputName.c_str());
     return false;
   }
-  uint64_t settingsSize = uint64_t{SettingRecordSize} * settings.size();
-  uint64_t entriesSize = uint64_t{FileEntrySize} * entries.size();
-  uint64_t contentsStart = status.size + settingsSize + entriesSize;
-  uint64_t end = contentsStart;
-  for (const FileEntry& e : entries) end += e.size;
-  // No block grows: at worst it is stored, behind its record.
-  if (compressed) end += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(end - contentsStart)));
-  if (contentsStart > SeekLimit || end >= PackageLimit) {
+  Extent most = extent(status.size);
+  if (most.contentsOffset > SeekLimit || most.mostSize >= PackageLimit) {
     reporter.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
   header.dataOffset = static_cast<uint32_t>(status.size);
-  header.settingsSize = static_cast<uint32_t>(settingsSize);
-  header.entriesSize = static_cast<uint32_t>(entriesSize);
+  header.settingsSize = static_cast<uint32_t>(SettingRecordSize * settings.size());
+  header.entriesSize = static_cast<uint32_t>(FileEntrySize * entries.size());
   return true;
+}
+
+PackageBuilder::Extent PackageBuilder::extent(uint64_t stubSize) const {
+  uint64_t contentsStart = stubSize + uint64_t{SettingRecordSize} * settings.size() +
+                           uint64_t{FileEntrySize} * entries.size();
+  uint64_t contents = 0;
+  for (const FileEntry& e : entries) contents += e.size;
+  // No block grows: at worst it is stored, behind its record.
+  if (compressed) contents += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
+  return {contentsStart, contentsStart + contents};
 }

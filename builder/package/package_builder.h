@@ -60,6 +60,14 @@ class PackageBuilder {
   /// with "Package too large " pending, when the stub could not seek past the
   /// entries or the package would reach 4 GiB.
   bool computeHeader();
+  /// Where the contents begin after a stub of `stubSize` bytes, the records
+  /// and the entries, and the most the package can take: its contents, a
+  /// compressed package's blocks at worst stored behind their table.
+  struct Extent {
+    uint64_t contentsOffset;
+    uint64_t mostSize;
+  };
+  Extent extent(uint64_t stubSize) const;
   /// Header, settings and entries through `package` (open, buffer empty).
   /// False when a seek or write failed; the message is printed.
   bool writeDataArea(FileOperations& package);
