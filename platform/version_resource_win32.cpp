@@ -57,7 +57,7 @@ const WCHAR* wide(const char16_t* text) { return reinterpret_cast<const WCHAR*>(
 // not convert.
 struct WidePath {
   explicit WidePath(const char* path) {
-    if (!widen(path, Utf8Texts, reinterpret_cast<char16_t*>(text), MAX_PATH)) text[0] = 0;
+    if (!widen(path, Utf8CodePage, reinterpret_cast<char16_t*>(text), MAX_PATH)) text[0] = 0;
   }
   WCHAR text[MAX_PATH];
 };

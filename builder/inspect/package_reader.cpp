@@ -148,7 +148,8 @@ bool PackageReader::entryTexts(const FileEntry& entry, std::string* folder,
   if (!fieldTerminated(entry.folder, PathRoom) || !fieldTerminated(entry.name, PathRoom)) {
     return false;
   }
-  return layout_.codePage == Utf8CodePage && decodeText(layout_.codePage, entry.folder, folder) &&
+  return layout_.codePage == platform::Utf8CodePage &&
+         decodeText(layout_.codePage, entry.folder, folder) &&
          decodeText(layout_.codePage, entry.name, name);
 }
 

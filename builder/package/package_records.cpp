@@ -12,6 +12,7 @@
 #include "common/format/package_check.h"
 #include "common/messages.h"
 #include "common/reporter.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ void PackageBuilder::collectPackageRecords() {
   }
   if (!needed) return;
   SettingRecord page = record(CodePageKey);
-  formatCodePage(Utf8CodePage, page.value);
+  formatCodePage(platform::Utf8CodePage, page.value);
   settings.push_back(page);
 }
 

@@ -7,6 +7,7 @@
 #include "common/format/entry_paths.h"
 #include "common/format/entry_rules.h"
 #include "common/format/package_check.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -162,7 +163,8 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   uint32_t count = entryCount(header);
   if (count > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
   if (!layout->codePageRead) return Fault::CodePageUnreadable;
-  if (layout->codePageRecord && layout->codePage != Utf8CodePage) return Fault::CodePageNotUtf8;
+  if (layout->codePageRecord && layout->codePage != platform::Utf8CodePage)
+    return Fault::CodePageNotUtf8;
   if (layout->compressed && !layout->compressionKnown) return Fault::CompressionUnknown;
   Judging judging = {layout, sink};
   Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,

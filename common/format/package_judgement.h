@@ -18,7 +18,8 @@ struct PackageLayout {
   PackageHeader header = {};  // zeros when the file cannot hold one
   bool codePageRecord = false;
   bool codePageRead = true;  // false when the record holds no code page number
-  uint32_t codePage = 0;  // of the names: 65001 by a record, 0 without: the target's ANSI code page
+  uint32_t codePage =
+      0;  // of the names: Utf8CodePage by a record, 0 without: the target's ANSI code page
   int32_t checkIndex = -1;  // the first "package/check" record; -1 without one
   bool checkRead = false;   // its value is a check text, the hash in `check`
   uint32_t check = 0;

@@ -66,11 +66,11 @@ bool FolderLevels::make(char16_t* path, size_t levelEnd) {
   char16_t kept = path[levelEnd];
   path[levelEnd] = u'\0';
   size_t i = 0;
-  while (i < levelEnd && i < LevelRoom && last_[i] == path[i]) ++i;
-  bool same = i == levelEnd && i < LevelRoom && last_[i] == u'\0';
+  while (i < levelEnd && i < LastFolderRoom && last_[i] == path[i]) ++i;
+  bool same = i == levelEnd && i < LastFolderRoom && last_[i] == u'\0';
   bool made = same || makeLevels(path, levelEnd);
   if (made && !same) {
-    bool fits = levelEnd < LevelRoom;
+    bool fits = levelEnd < LastFolderRoom;
     for (i = 0; fits && i <= levelEnd; ++i) last_[i] = path[i];
     if (!fits) last_[0] = u'\0';
   }

@@ -15,7 +15,8 @@
 /// scans the folder, which dominates a run of many small files.
 class FolderLevels {
  public:
-  static constexpr size_t LevelRoom = 2 * PathRoom;
+  /// The units of the folder it keeps, widened from an entry's folder and name.
+  static constexpr size_t LastFolderRoom = 2 * PathRoom;
 
   /// Makes every missing level of the first `levelEnd` units of `path` (the
   /// folder, up to its last separator; none when 0). The path is changed
@@ -25,7 +26,7 @@ class FolderLevels {
  private:
   bool makeLevels(char16_t* path, size_t end);
 
-  char16_t last_[LevelRoom] = {};  // the folder made last; empty when it did not fit
+  char16_t last_[LastFolderRoom] = {};  // the folder made last; empty when it did not fit
 };
 
 /// Told of each step of a write, for the caller's own output.
