@@ -36,7 +36,7 @@ const uint8_t* OwnPackage::bytesAt(uint64_t offset, uint32_t n) {
       return nullptr;
     }
   }
-  uint32_t got = readBlock(n);
+  uint32_t got = readIntoBuffer(n);
   length = 0;
   position_ = got == n ? offset + n : UINT64_MAX;
   return got == n && buffer ? buffer : nullptr;

@@ -1,4 +1,4 @@
-// The package file: the running stub's own executable, read through its block
+// The package file: the running stub's own executable, read through its
 // buffer for the judgement and the extraction of the packaged files.
 #pragma once
 
@@ -36,7 +36,7 @@ class OwnPackage : public FileOperations, public PackageSource {
   ~OwnPackage() override;
 
   uint64_t size() const override { return fileStat.size; }
-  /// Reads through the block buffer, seeking only when `offset` is not where
+  /// Reads through the buffer, seeking only when `offset` is not where
   /// the last read ended, by 64-bit offsets. An offset the system cannot seek
   /// to records "Error move in file".
   const uint8_t* bytesAt(uint64_t offset, uint32_t n) override;

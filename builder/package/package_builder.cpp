@@ -106,7 +106,7 @@ bool PackageBuilder::openPackage(FileOperations& package, PendingPackage& pendin
   package.file = pending.stream();
   package.fileName.assign(outputName.c_str());
   if (!package.file) return false;
-  // Blocks go straight to the file: one write each, nothing left to flush.
+  // Writes go straight to the file: nothing is left to flush.
   setvbuf(package.file, nullptr, _IONBF, 0);
   return true;
 }

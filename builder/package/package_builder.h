@@ -91,7 +91,7 @@ class PackageBuilder {
   std::string outputName;
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
-  bool inKernel = true;     // false: every source through the block loop
+  bool inKernel = true;     // false: every source through the buffer loop
   bool compressed = false;  // the installer's "compression" is "lzma"
   ProgressObserver* progress = nullptr;  // told of the contents as they are copied
 

@@ -12,7 +12,7 @@
 namespace {
 
 // The records read in one go, as the package has always been read: whole
-// records that fit the block buffer.
+// records that fit the buffer.
 constexpr uint32_t SettingsBatch = 5241;
 constexpr uint32_t EntriesBatch = 480;
 constexpr uint32_t BlocksBatch = BufferSize / BlockRecordSize;
@@ -29,7 +29,7 @@ struct Judging {
 // Judges one record, handed over by its index; a fault stops the reading.
 using RecordStep = Fault (*)(const uint8_t* bytes, uint32_t index, Judging& judging);
 
-// Every record of an area, read in batches that fill a block.
+// Every record of an area, read in batches that fill the buffer.
 Fault eachRecord(PackageSource& source, uint64_t offset, uint32_t count, uint32_t size,
                  uint32_t batch, Fault unreadable, RecordStep step, Judging& judging) {
   for (uint32_t first = 0; first < count; first += batch) {
@@ -176,7 +176,7 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   return layout->contentsEnd > source.size() ? Fault::ContentsPastEnd : Fault::None;
 }
 
-// The data area hashed from dataOffset to its end, a block at a time.
+// The data area hashed from dataOffset to its end, a buffer at a time.
 Fault checkPackageContents(PackageSource& source, const PackageLayout& layout) {
   if (layout.checkIndex < 0) return Fault::None;
   if (!layout.checkRead) return Fault::CheckUnreadable;

@@ -21,14 +21,14 @@ size_t parentEnd(const char16_t* path, size_t end) {
 bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t out,
                   const char* shown, WriteObserver& observer) {
   for (uint32_t done = 0; done < entry.size;) {
-    uint32_t block = entry.size - done < BufferSize ? entry.size - done : BufferSize;
-    const uint8_t* bytes = contents.next(block, &block);
+    uint32_t piece = entry.size - done < BufferSize ? entry.size - done : BufferSize;
+    const uint8_t* bytes = contents.next(piece, &piece);
     if (!bytes) return false;
-    if (!platform::writeOutput(out, bytes, block)) {
+    if (!platform::writeOutput(out, bytes, piece)) {
       reporter.setError(msg::ErrorWriteInFile, shown);
       return false;
     }
-    done += block;
+    done += piece;
     observer.wrote(done);
   }
   return true;
