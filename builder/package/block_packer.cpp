@@ -6,6 +6,9 @@
 
 namespace {
 
+// The branch filters go by xz's IDs, as liblzma's do.
+static_assert(XzFilterX86 == LZMA_FILTER_X86, "the x86 filter's ID");
+
 // liblzma's strongest preset, with a dictionary of the block's size: every
 // match the block holds is in reach (measured on an application's files, a
 // third of the loss against one solid stream goes with a 64 MiB one), and the
@@ -14,11 +17,11 @@ struct Chain {
   lzma_options_lzma lzma2 = {};
   lzma_filter filters[3] = {};
 
-  Chain(uint32_t size, bool x86) {
+  Chain(uint32_t size, uint8_t filter) {
     lzma_lzma_preset(&lzma2, 9);
     lzma2.dict_size = size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : size;
     int n = 0;
-    if (x86) filters[n++] = {LZMA_FILTER_X86, nullptr};
+    if (filter != NoFilter) filters[n++] = {filter, nullptr};
     filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
     filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
   }
@@ -33,10 +36,11 @@ struct Chain {
 
 }  // namespace
 
-PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, uint32_t room) {
+PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out,
+                      uint32_t room) {
   PackedBlock block;
   block.size = size;
-  Chain chain(size, x86);
+  Chain chain(size, filter);
   lzma_stream stream = LZMA_STREAM_INIT;
   lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
   if (ret != LZMA_OK) return block;
@@ -53,7 +57,7 @@ PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, 
   if (ret != LZMA_STREAM_END || !decodesInPlace(out, static_cast<uint32_t>(packed), size)) {
     return block;
   }
-  block.method = x86 ? BlockX86Lzma2 : BlockLzma2;
+  block.method = lzma2Method(filter);
   block.dictionary = chain.dictionaryProperty();
   block.size = static_cast<uint32_t>(packed);
   return block;
@@ -86,6 +90,6 @@ bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked) {
 }
 
 uint64_t packerMemory(uint32_t size) {
-  Chain chain(size, true);
+  Chain chain(size, XzFilterX86);
   return lzma_raw_encoder_memusage(chain.filters);
 }

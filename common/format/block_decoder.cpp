@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-#include "common/codec/x86_filter.h"
+#include "common/codec/branch_filters.h"
 #include "common/file_operations.h"
 
 uint8_t* packedPlace(const BlockRecord& block, uint8_t* buffer) {
@@ -40,7 +40,8 @@ bool decodeBlock(const BlockRecord& block, uint8_t* buffer, Lzma2Decoder& decode
   if (status != Lzma2Status::Done || in != block.packedSize || done != block.unpackedSize) {
     return false;
   }
-  // Each block starts the filter afresh; its last bytes stay as they are.
-  if (block.method == BlockX86Lzma2) X86Decoder().decode(buffer, block.unpackedSize);
+  // Each block starts its filter afresh.
+  uint8_t filter = BlockMethods[block.method].filter;
+  if (filter != NoFilter) unfilter(filter, buffer, block.unpackedSize);
   return true;
 }

@@ -14,6 +14,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "common/codec/branch_filters.h"
+
 constexpr uint32_t HeaderOffset = 28;
 constexpr uint32_t PathRoom = 260;  // 259 characters and a NUL
 
@@ -127,6 +129,32 @@ enum BlockMethod : uint8_t {
   BlockLzma2 = 1,     // one raw LZMA2 stream, ending with its end marker
   BlockX86Lzma2 = 2,  // the same, of the bytes after the x86 branch filter
 };
+
+/// What a method is: the judgement, the decoder and the packer know the
+/// methods by this table alone.
+struct BlockMethodRow {
+  bool lzma2;      // an LZMA2 stream with its dictionary; false: the bytes as they are
+  uint8_t filter;  // the branch filter its bytes went through first (branch_filters.h)
+};
+
+/// A row a method, at its number.
+constexpr BlockMethodRow BlockMethods[] = {
+    {false, NoFilter},    // BlockStored
+    {true, NoFilter},     // BlockLzma2
+    {true, XzFilterX86},  // BlockX86Lzma2
+};
+constexpr uint32_t BlockMethodCount = sizeof BlockMethods / sizeof BlockMethods[0];
+
+/// The LZMA2 method whose bytes go through `filter` first.
+constexpr BlockMethod lzma2Method(uint8_t filter) {
+  for (uint32_t i = 0; i < BlockMethodCount; ++i) {
+    if (BlockMethods[i].lzma2 && BlockMethods[i].filter == filter) return BlockMethod(i);
+  }
+  return BlockStored;
+}
+static_assert(!BlockMethods[BlockStored].lzma2 && lzma2Method(NoFilter) == BlockLzma2 &&
+                  lzma2Method(XzFilterX86) == BlockX86Lzma2,
+              "each method's row at its number");
 
 struct BlockRecord {
   uint64_t offset;  // of the packed bytes, from contentsOffset

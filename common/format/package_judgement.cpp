@@ -92,7 +92,7 @@ Fault takeEntry(const uint8_t* bytes, uint32_t index, Judging& judging) {
 
 Fault blockFault(const BlockRecord& block, uint64_t offset) {
   if (block.offset != offset) return Fault::BlockOffsetWrong;
-  if (block.method > BlockX86Lzma2) return Fault::BlockMethodUnknown;
+  if (block.method >= BlockMethodCount) return Fault::BlockMethodUnknown;
   bool stored = block.method == BlockStored;
   if (block.unpackedSize == 0 || block.unpackedSize > MaxBlockSize ||
       (stored && block.packedSize != block.unpackedSize)) {
