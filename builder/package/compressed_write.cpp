@@ -63,6 +63,12 @@ struct Slot {
   }
 };
 
+// The plan's filter for a block, where the compression has a method for it.
+uint8_t usableFilter(uint8_t filter, uint32_t methods) {
+  BlockMethod method = lzma2Method(filter);
+  return method != BlockStored && (methods & methodBit(method)) ? filter : NoFilter;
+}
+
 struct Threads {
   size_t slots;
   bool variantsAtOnce;  // both forms of an executable's block packed at once
@@ -206,6 +212,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   std::vector<PlanFile> files;
   if (!planFiles(entries, &files)) return !showIfPending();
   std::vector<PlannedBlock> plan = planBlocks(files);
+  for (PlannedBlock& block : plan) block.filter = usableFilter(block.filter, compression->methods);
   uint32_t count = static_cast<uint32_t>(plan.size());
   uint64_t total = 0;
   for (const PlannedBlock& b : plan) total += b.size;

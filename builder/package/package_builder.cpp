@@ -56,7 +56,7 @@ bool PackageBuilder::build() {
   if (!openPackage(package, pending)) return false;
   package.allocBuffer();
   bool done = writeDataArea(package) &&
-              (compressed ? writeCompressedContents(package) : writeContents(package)) &&
+              (compression ? writeCompressedContents(package) : writeContents(package)) &&
               finishPackage(package);
   package.close();
   return done && pending.commit();
@@ -134,6 +134,6 @@ PackageBuilder::Extent PackageBuilder::extent(uint64_t stubSize) const {
   uint64_t contents = 0;
   for (const FileEntry& e : entries) contents += e.size;
   // No block grows: at worst it is stored, behind its record.
-  if (compressed) contents += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
+  if (compression) contents += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
   return {contentsStart, contentsStart + contents};
 }

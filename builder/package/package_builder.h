@@ -33,7 +33,7 @@ class PackageBuilder {
   /// collecting goes on.
   void collectEntries();
   /// After the interface records: "package/compression" when the installer's
-  /// "compression" is "lzma", "package/check" (value zeros until the package
+  /// "compression" names a value of Compressions, "package/check" (value zeros until the package
   /// is complete) and, for names or folders outside ASCII, "package/codepage". A text that is not
   /// in that code page is recorded with "Error format ".
   void collectPackageRecords();
@@ -92,8 +92,8 @@ class PackageBuilder {
   std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
   bool inKernel = true;     // false: every source through the buffer loop
-  bool compressed = false;  // the installer's "compression" is "lzma"
-  ProgressObserver* progress = nullptr;  // told of the contents as they are copied
+  const CompressionRow* compression = nullptr;  // the installer's "compression"; null: none
+  ProgressObserver* progress = nullptr;         // told of the contents as they are copied
 
  private:
   void collectFile(const std::string& source, const std::string& folder);

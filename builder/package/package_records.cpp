@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <string>
+#include <utility>
 
 #include "base/utf8.h"
 #include "builder/description/element_schema.h"
@@ -21,6 +22,16 @@ bool outsideAscii(const char* text) {
     if (static_cast<unsigned char>(*p) >= 0x80) return true;
   }
   return false;
+}
+
+// The value each of the installer's "compression" words writes; "none" (or
+// no word) writes no record.
+const CompressionRow* compressionOf(const std::string& word) {
+  constexpr std::pair<const char*, const char*> values[] = {{CompressionLzma, CompressionLzma2}};
+  for (const auto& value : values) {
+    if (word == value.first) return compressionRow(value.second);
+  }
+  return nullptr;
 }
 
 SettingRecord record(const char* key) {
@@ -51,12 +62,12 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 }  // namespace
 
 void PackageBuilder::collectPackageRecords() {
-  std::string compression;
-  firstChildValue(*doc, Token::Installer, "installer", "compression", &compression);
-  compressed = compression == CompressionLzma;
-  if (compressed) {
+  std::string word;
+  firstChildValue(*doc, Token::Installer, "installer", "compression", &word);
+  compression = compressionOf(word);
+  if (compression) {
     SettingRecord method = record(CompressionKey);
-    memcpy(method.value, CompressionLzma2, strlen(CompressionLzma2));
+    memcpy(method.value, compression->value, strlen(compression->value));
     settings.push_back(method);
   }
   settings.push_back(record(CheckKey));

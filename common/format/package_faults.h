@@ -28,7 +28,7 @@ enum class Fault : uint8_t {
   CheckUnreadable,  // the "package/check" record holds no check text
   ContentsUnreadable,
   CheckMismatch,
-  CompressionUnknown,    // a "package/compression" record of a value no layout has
+  CompressionUnknown,    // a "package/compression" record of a value no row of Compressions has
   BlocksPastEnd,         // the block table ends past the end of the file, or cannot be read
   BlockTableReserved,    // the table's reserved field is not 0
   BlockOffsetWrong,      // a block does not follow the one before without a gap

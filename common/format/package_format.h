@@ -106,8 +106,6 @@ constexpr char ProgressPercent[] = "percent";
 constexpr char ColorRed[] = "red";
 constexpr char ColorGreen[] = "green";
 constexpr char ColorBlue[] = "blue";
-constexpr char CompressionKey[] = "package/compression";
-constexpr char CompressionLzma2[] = "lzma2-x86";
 
 // ---- compressed contents -----------------------------------------------------
 // With "package/compression" = "lzma2-x86" the contents area no longer holds
@@ -196,6 +194,48 @@ inline void decodeBlockRecord(const uint8_t* bytes, BlockRecord* out) {
 inline void encodeBlockRecord(const BlockRecord& record, uint8_t* bytes) {
   memcpy(bytes, &record, BlockRecordSize);
 }
+// ---- compression values --------------------------------------------------------
+// A "package/compression" value names a block table whose blocks use some of
+// the methods. The judgement refuses another value, or a block of another
+// method; the builder packs with these methods alone.
+
+constexpr char CompressionKey[] = "package/compression";
+constexpr char CompressionLzma2[] = "lzma2-x86";
+
+struct CompressionRow {
+  const char* value;  // of the record
+  uint32_t methods;   // a bit per BlockMethod its blocks may use
+};
+
+constexpr uint32_t methodBit(BlockMethod method) { return 1u << method; }
+
+constexpr CompressionRow Compressions[] = {
+    {CompressionLzma2, methodBit(BlockStored) | methodBit(BlockLzma2) | methodBit(BlockX86Lzma2)},
+};
+
+// The builder stores a block that does not shrink and packs one without a
+// filter of its value's methods with LZMA2 alone: every value takes both.
+constexpr bool everyValueStoresAndPacks() {
+  constexpr uint32_t both = methodBit(BlockStored) | methodBit(BlockLzma2);
+  for (const CompressionRow& row : Compressions) {
+    if ((row.methods & both) != both) return false;
+  }
+  return true;
+}
+static_assert(everyValueStoresAndPacks(), "every compression value stores and packs with LZMA2");
+static_assert(BlockMethodCount <= 32, "a method is a bit of a mask");
+
+/// The row of `value`, a record's value field or a shorter text; null when no
+/// row has it.
+inline const CompressionRow* compressionRow(const char* value) {
+  for (const CompressionRow& row : Compressions) {
+    size_t i = 0;
+    while (i < SettingValueRoom && value[i] == row.value[i] && row.value[i]) ++i;
+    if (i < SettingValueRoom && value[i] == row.value[i]) return &row;
+  }
+  return nullptr;
+}
+
 /// Where the first packed block begins, from contentsOffset.
 inline uint64_t packedBlocksOffset(uint32_t blockCount) {
   return BlockTableHeaderSize + uint64_t{blockCount} * BlockRecordSize;

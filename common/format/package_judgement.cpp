@@ -59,7 +59,7 @@ Fault takeSetting(const uint8_t* bytes, uint32_t index, Judging& judging) {
   }
   if (!layout->compressed && findSetting(&record, 1, CompressionKey) == 0) {
     layout->compressed = true;
-    layout->compressionKnown = memcmp(record.value, CompressionLzma2, sizeof CompressionLzma2) == 0;
+    layout->compression = compressionRow(record.value);
   }
   if (judging.sink) judging.sink->setting(record);
   return Fault::None;
@@ -90,9 +90,11 @@ Fault takeEntry(const uint8_t* bytes, uint32_t index, Judging& judging) {
   return Fault::None;
 }
 
-Fault blockFault(const BlockRecord& block, uint64_t offset) {
+Fault blockFault(const BlockRecord& block, uint64_t offset, uint32_t methods) {
   if (block.offset != offset) return Fault::BlockOffsetWrong;
-  if (block.method >= BlockMethodCount) return Fault::BlockMethodUnknown;
+  if (block.method >= BlockMethodCount || !(methods >> block.method & 1u)) {
+    return Fault::BlockMethodUnknown;
+  }
   bool stored = block.method == BlockStored;
   if (block.unpackedSize == 0 || block.unpackedSize > MaxBlockSize ||
       (stored && block.packedSize != block.unpackedSize)) {
@@ -113,7 +115,7 @@ Fault takeBlock(const uint8_t* bytes, uint32_t index, Judging& judging) {
   decodeBlockRecord(bytes, &block);
   PackageLayout* layout = judging.layout;
   layout->faultBlock = index;
-  Fault fault = blockFault(block, judging.nextBlock);
+  Fault fault = blockFault(block, judging.nextBlock, layout->compression->methods);
   if (fault != Fault::None) return fault;
   judging.nextBlock += block.packedSize;
   judging.unpacked += block.unpackedSize;
@@ -165,7 +167,7 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   if (!layout->codePageRead) return Fault::CodePageUnreadable;
   if (layout->codePageRecord && layout->codePage != platform::Utf8CodePage)
     return Fault::CodePageNotUtf8;
-  if (layout->compressed && !layout->compressionKnown) return Fault::CompressionUnknown;
+  if (layout->compressed && !layout->compression) return Fault::CompressionUnknown;
   Judging judging = {layout, sink};
   Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
                            Fault::EntriesUnreadable, takeEntry, judging);

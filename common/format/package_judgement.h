@@ -23,14 +23,14 @@ struct PackageLayout {
   int32_t checkIndex = -1;  // the first "package/check" record; -1 without one
   bool checkRead = false;   // its value is a check text, the hash in `check`
   uint32_t check = 0;
-  bool compressed = false;        // a "package/compression" record
-  bool compressionKnown = false;  // ... of the value CompressionLzma2
-  uint64_t unpackedSize = 0;      // the entries' bytes
-  uint32_t blockCount = 0;        // of a compressed package
-  uint32_t largestBlock = 0;      // the most bytes a block unpacks to
-  uint64_t contentsEnd = 0;       // just past the last file's bytes, or the last block
-  uint32_t faultEntry = 0;        // the entry a fault of an entry is about
-  uint32_t faultBlock = 0;        // the block a fault of a block is about
+  bool compressed = false;                      // a "package/compression" record
+  const CompressionRow* compression = nullptr;  // ... and the row of its value
+  uint64_t unpackedSize = 0;                    // the entries' bytes
+  uint32_t blockCount = 0;                      // of a compressed package
+  uint32_t largestBlock = 0;                    // the most bytes a block unpacks to
+  uint64_t contentsEnd = 0;  // just past the last file's bytes, or the last block
+  uint32_t faultEntry = 0;   // the entry a fault of an entry is about
+  uint32_t faultBlock = 0;   // the block a fault of a block is about
 };
 
 /// False for a header of zeros: the stub alone, which the builder never
