@@ -37,7 +37,7 @@ int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query
   bool sound = package.readSettings();
   SettingsReader settingsReader(package.records.settings);
   uint16_t attribute = settingsReader.colorAttribute();
-  ProgressCallback show = selectDisplay(settingsReader.progressMode());
+  ProgressCallback show = selectDisplay(settingsReader.value(ProgressKey));
   sound = sound && package.readEntries() && package.checkIntegrity();
   if (!sound || reporter.error) return failed(screen);
   // The messages from here on may name the package's folders.

@@ -63,7 +63,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 
 void PackageBuilder::collectPackageRecords() {
   std::string word;
-  firstChildValue(*doc, Token::Installer, "installer", "compression", &word);
+  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Compression, &word);
   compression = compressionOf(word);
   if (compression) {
     SettingRecord method = record(CompressionKey);

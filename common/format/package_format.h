@@ -94,18 +94,21 @@ inline uint64_t settingValueOffset(uint32_t index) {
 // ---- settings vocabulary -----------------------------------------------------
 // The display records the description asks for, then the records a package
 // carries about itself under "package/"; a stub that looks up only the
-// "interface/" keys never sees those.
+// "interface/" keys never sees those. The words a display record may hold
+// also stand in a list, ending in null, for the builder to check them by.
 
-constexpr char ProgressKey[] = "interface/progress";
-constexpr char ColorKey[] = "interface/color";
-constexpr char CheckKey[] = "package/check";
-constexpr char CodePageKey[] = "package/codepage";
+inline constexpr char ProgressKey[] = "interface/progress";
+inline constexpr char ColorKey[] = "interface/color";
+inline constexpr char CheckKey[] = "package/check";
+inline constexpr char CodePageKey[] = "package/codepage";
 
-constexpr char ProgressBar[] = "bar";
-constexpr char ProgressPercent[] = "percent";
-constexpr char ColorRed[] = "red";
-constexpr char ColorGreen[] = "green";
-constexpr char ColorBlue[] = "blue";
+inline constexpr char ProgressBar[] = "bar";
+inline constexpr char ProgressPercent[] = "percent";
+inline constexpr const char* ProgressWords[] = {ProgressBar, ProgressPercent, nullptr};
+inline constexpr char ColorRed[] = "red";
+inline constexpr char ColorGreen[] = "green";
+inline constexpr char ColorBlue[] = "blue";
+inline constexpr const char* ColorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
 
 // ---- compressed contents -----------------------------------------------------
 // With "package/compression" = "lzma2-x86" the contents area no longer holds
@@ -136,7 +139,7 @@ struct BlockMethodRow {
 };
 
 /// A row a method, at its number.
-constexpr BlockMethodRow BlockMethods[] = {
+inline constexpr BlockMethodRow BlockMethods[] = {
     {false, NoFilter},    // BlockStored
     {true, NoFilter},     // BlockLzma2
     {true, XzFilterX86},  // BlockX86Lzma2
@@ -199,8 +202,8 @@ inline void encodeBlockRecord(const BlockRecord& record, uint8_t* bytes) {
 // the methods. The judgement refuses another value, or a block of another
 // method; the builder packs with these methods alone.
 
-constexpr char CompressionKey[] = "package/compression";
-constexpr char CompressionLzma2[] = "lzma2-x86";
+inline constexpr char CompressionKey[] = "package/compression";
+inline constexpr char CompressionLzma2[] = "lzma2-x86";
 
 struct CompressionRow {
   const char* value;  // of the record
@@ -209,7 +212,7 @@ struct CompressionRow {
 
 constexpr uint32_t methodBit(BlockMethod method) { return 1u << method; }
 
-constexpr CompressionRow Compressions[] = {
+inline constexpr CompressionRow Compressions[] = {
     {CompressionLzma2, methodBit(BlockStored) | methodBit(BlockLzma2) | methodBit(BlockX86Lzma2)},
 };
 
