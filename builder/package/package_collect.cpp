@@ -8,7 +8,6 @@
 #include "builder/description/element_schema.h"
 #include "builder/files/file_search.h"
 #include "builder/files/folder_tree.h"
-#include "builder/package/block_plan.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/install_records.h"
 #include "builder/package/package_builder.h"
@@ -246,12 +245,7 @@ bool PackageBuilder::checkDiskSpace() {
   std::vector<uint8_t> storage;
   platform::StubImage stub;
   if (!stubForRights(installWords(doc->root), outputName.c_str(), &storage, &stub)) return false;
-  uint64_t total = stubSizeAfterRewrite(stub) + uint64_t{SettingRecordSize} * settings.size() +
-                   uint64_t{FileEntrySize} * entries.size();
-  uint64_t contents = 0;
-  for (const FileEntry& e : entries) contents += e.size;
-  total += contents;
-  if (compressed) total += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
+  uint64_t total = extent(stubSizeAfterRewrite(stub)).mostSize;
   std::string folder = platform::folderOf(outputName);
   uint64_t free = 0;
   if (!freeBytesFor(folder, &free)) {
