@@ -1,7 +1,6 @@
 #include "stub/own_package.h"
 
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/file_seek.h"
 #include "platform/own_program.h"
 
@@ -20,7 +19,7 @@ constexpr uint32_t DamagedFaults = bit(Fault::CodePageUnreadable) | bit(Fault::C
 
 }  // namespace
 
-OwnPackage::OwnPackage(const char* path) {
+OwnPackage::OwnPackage(Reporter& reporter, const char* path) : FileOperations(reporter) {
   if (path) {
     openRead(path);
   } else {
@@ -29,7 +28,7 @@ OwnPackage::OwnPackage(const char* path) {
     fileName.assign(own);
     file = platform::openOwnProgram();
     if (!file) {
-      reporter.setError(msg::FileNotOpened, own);
+      report.setError(msg::FileNotOpened, own);
       return;
     }
     allocBuffer();
@@ -44,10 +43,10 @@ OwnPackage::~OwnPackage() {
 }
 
 const uint8_t* OwnPackage::bytesAt(uint64_t offset, uint32_t n) {
-  if (reporter.error) return nullptr;
+  if (report.error) return nullptr;
   if (offset != position_) {
     if (!file || !platform::seekFile(file, offset)) {
-      reporter.setError(msg::ErrorMoveInFile, fileName.c_str());
+      report.setError(msg::ErrorMoveInFile, fileName.c_str());
       return nullptr;
     }
   }
@@ -68,9 +67,9 @@ bool OwnPackage::checkIntegrity() { return step(checkPackageContents(*this, layo
 bool OwnPackage::step(Fault fault) { return fault == Fault::None || refuse(fault); }
 
 bool OwnPackage::refuse(Fault fault) {
-  if (!reporter.error) {
-    reporter.setError((DamagedFaults & bit(fault)) ? msg::PackageDamaged : msg::ErrorReadingFile,
-                      fileName.c_str());
+  if (!report.error) {
+    report.setError((DamagedFaults & bit(fault)) ? msg::PackageDamaged : msg::ErrorReadingFile,
+                    fileName.c_str());
   }
   return false;
 }

@@ -2,13 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/console_messages.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/saved_file.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
-#include "common/reporter.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -29,7 +27,7 @@ bool put(FileOperations& file, const std::string& bytes) {
     }
     file.writeBlock(file.length);
     file.length = 0;
-    if (reporter.error) return false;
+    if (file.report.error) return false;
   }
   file.appendBlock(at, static_cast<uint32_t>(left));
   return true;
@@ -41,11 +39,11 @@ int32_t Interpreter::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
-    report("Opened files nest too deep", text.c_str());
+    session.say("Opened files nest too deep", text.c_str());
     return type;
   }
   std::string bytes;
-  if (readSavedFile(text.c_str(), bytes))
+  if (readSavedFile(session, text.c_str(), bytes))
     source->insertText(bytes.data(), bytes.size(), text.c_str());
   return type;
 }
@@ -53,19 +51,16 @@ int32_t Interpreter::cmdOpen() {
 int32_t Interpreter::cmdSave() {
   type = nextToken();
   if (type != Token::String) return type = nextToken();
-  FileOperations file;
+  FileOperations file(session.report);
   file.createWrite(text.c_str());
-  if (reporter.error) {
-    showAndCount();
-    return type;
-  }
+  if (session.showIfRecorded()) return type;
   file.allocBuffer();
   std::vector<std::string> pieces;
-  writeText(pieces);
+  writeText(session.description, pieces);
   std::string whole;
   for (const std::string& piece : pieces) whole += piece;
   if (put(file, platform::utf8ToSavedText(whole))) file.writeBlock(file.length);
-  if (reporter.error) showAndCount();
+  session.showIfRecorded();
   file.close();
   return type = nextToken();
 }

@@ -1,6 +1,4 @@
-#include "builder/console/console_messages.h"
 #include "builder/console/interpreter.h"
-#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 
 void Interpreter::run() {
@@ -25,7 +23,7 @@ int32_t Interpreter::dispatch() {
     case Token::Exit:
       return type;
     case Token::Unrecognized:
-      report(word.c_str(), "the command is unrecognized or invalid in the current block");
+      session.say(word.c_str(), "the command is unrecognized or invalid in the current block");
       skipLine();
       return type = nextToken();
     default:
@@ -61,7 +59,7 @@ int32_t Interpreter::dispatchElement() {
 void Interpreter::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
-  report(row->name, "the command is not valid in the current block");
+  session.say(row->name, "the command is not valid in the current block");
   skipLine();
   type = nextToken();
 }
@@ -69,9 +67,9 @@ void Interpreter::reportOutOfPlace() {
 int32_t Interpreter::cmdComment() {
   type = nextToken();
   if (type == Token::String) {
-    docInstaller.addComment(text.c_str());
+    session.description.addComment(text.c_str());
   } else {
-    reportAboutPrevious("Text comment absent");
+    session.sayAboutPrevious("Text comment absent");
   }
   return type;
 }

@@ -14,8 +14,11 @@
 /// "PACKAGE: N files, SIZE bytes" on standard output or "FILE: not built" on
 /// standard error. With `outputFolder`, relative package names are taken from
 /// there, absolute ones refused. A `compression` word, when not empty,
-/// replaces the installer's "compression" of every FILE. Returns the exit
-/// status: 1 when any FILE was not built, else 0.
+/// replaces the installer's "compression" of every FILE. With `packages`,
+/// the path of each package built, as its line names it (in UTF-8), is
+/// appended there. Returns the exit status: 1 when any FILE was not built,
+/// else 0.
 int buildFiles(const std::vector<std::string>& files,
                const std::string& outputFolder = std::string(),
-               const std::string& compression = std::string());
+               const std::string& compression = std::string(),
+               std::vector<std::string>* packages = nullptr);

@@ -30,36 +30,37 @@ class DescriptionChecksTest : public testing_support::DescriptionTest {
     if (color) addElement(interface, "color", color);
   }
 
-  // Runs `check` and returns its result with what it printed.
-  static std::pair<bool, std::string> run(bool (*check)()) {
-    testing::internal::CaptureStdout();
-    bool passed = check();
-    return {passed, testing::internal::GetCapturedStdout()};
+  // Whether `check` passed, with its faults as the console prints them.
+  std::pair<bool, std::string> run(std::vector<DescriptionFault> (*check)(const Description&)) {
+    std::string printed;
+    std::vector<DescriptionFault> faults = check(doc);
+    for (const DescriptionFault& fault : faults) printed += fault.message + "\n";
+    return {faults.empty(), printed};
   }
 };
 
 TEST_F(DescriptionChecksTest, EmptyDescriptionLacksEveryRequiredElement) {
-  EXPECT_EQ(run(checkValues), std::make_pair(true, std::string()));
-  EXPECT_EQ(run(checkRequiredElements),
+  EXPECT_EQ(run(valueFaults), std::make_pair(true, std::string()));
+  EXPECT_EQ(run(requiredElementFaults),
             std::make_pair(false, std::string("Required element installer absent\n"
                                               "Required element name absent\n"
                                               "Required element file absent\n"
                                               "Required element name absent\n")));
-  EXPECT_EQ(run(checkRequiredValues), std::make_pair(true, std::string()));
+  EXPECT_EQ(run(requiredValueFaults), std::make_pair(true, std::string()));
 }
 
 TEST_F(DescriptionChecksTest, InstallerWithoutName) {
   installer(nullptr);
   file("a.txt");
-  EXPECT_EQ(run(checkRequiredElements),
+  EXPECT_EQ(run(requiredElementFaults),
             std::make_pair(false, std::string("Required element name absent\n")));
 }
 
 TEST_F(DescriptionChecksTest, EmptyInstallerNameIsAMissingValue) {
   installer("");
   file("a.txt");
-  EXPECT_EQ(run(checkRequiredElements), std::make_pair(true, std::string()));
-  EXPECT_EQ(run(checkRequiredValues),
+  EXPECT_EQ(run(requiredElementFaults), std::make_pair(true, std::string()));
+  EXPECT_EQ(run(requiredValueFaults),
             std::make_pair(false, std::string("Required value name absent\n")));
 }
 
@@ -67,9 +68,9 @@ TEST_F(DescriptionChecksTest, OnlyTheFirstFileNeedsAName) {
   installer("setup.exe");
   file("a.txt");
   file(nullptr);
-  EXPECT_EQ(run(checkValues), std::make_pair(true, std::string()));
-  EXPECT_EQ(run(checkRequiredElements), std::make_pair(true, std::string()));
-  EXPECT_EQ(run(checkRequiredValues), std::make_pair(true, std::string()));
+  EXPECT_EQ(run(valueFaults), std::make_pair(true, std::string()));
+  EXPECT_EQ(run(requiredElementFaults), std::make_pair(true, std::string()));
+  EXPECT_EQ(run(requiredValueFaults), std::make_pair(true, std::string()));
 }
 
 TEST_F(DescriptionChecksTest, FirstFileNameInTreeOrderIsTheOneLookedAt) {
@@ -77,7 +78,7 @@ TEST_F(DescriptionChecksTest, FirstFileNameInTreeOrderIsTheOneLookedAt) {
   file(nullptr);
   file("");
   file("b.txt");
-  EXPECT_EQ(run(checkRequiredValues),
+  EXPECT_EQ(run(requiredValueFaults),
             std::make_pair(false, std::string("Required value name absent\n")));
 }
 
@@ -116,9 +117,9 @@ TEST_F(DescriptionChecksTest, RestrictedValuesHoldOnlyAllowedWords) {
       {"line", "yellow", "Invalid variable value: progress\nInvalid variable value: color\n"},
   };
   for (const Restricted& c : cases) {
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     display(c.progress, c.color);
-    auto [passed, printed] = run(checkValues);
+    auto [passed, printed] = run(valueFaults);
     EXPECT_EQ(printed, c.message) << c.progress << "/" << c.color;
     EXPECT_EQ(passed, *c.message == '\0') << c.progress << "/" << c.color;
   }
@@ -126,10 +127,10 @@ TEST_F(DescriptionChecksTest, RestrictedValuesHoldOnlyAllowedWords) {
 
 TEST_F(DescriptionChecksTest, ValueWithANulByteIsInvalid) {
   display(nullptr, nullptr);
-  ElementNode* interface = docInstaller.findBlock(Token::Progress);
+  ElementNode* interface = doc.findBlock(Token::Progress);
   addElement(interface, "progress", "bar");
   interface->children[0].value.push_back('\0');
-  EXPECT_EQ(run(checkValues),
+  EXPECT_EQ(run(valueFaults),
             std::make_pair(false, std::string("Invalid variable value: progress\n")));
 }
 
@@ -141,9 +142,9 @@ TEST_F(DescriptionChecksTest, CompressionTakesItsWordsAlone) {
       {"lzma|lzma", bad}, {"lzma none", bad}, {" lzma", bad},
   };
   for (const auto& [value, message] : cases) {
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     addElement(installer("setup.exe"), "compression", value);
-    EXPECT_EQ(run(checkValues), std::make_pair(*message == '\0', std::string(message))) << value;
+    EXPECT_EQ(run(valueFaults), std::make_pair(*message == '\0', std::string(message))) << value;
   }
 }
 

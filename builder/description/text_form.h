@@ -7,7 +7,9 @@
 
 #include "builder/description/element_node.h"
 
-/// Appends the pieces of the whole description.
-void writeText(std::vector<std::string>& pieces);
+class Description;
+
+/// Appends the pieces of the whole of `doc`.
+void writeText(const Description& doc, std::vector<std::string>& pieces);
 /// Appends the pieces of `nodes` and, recursively, of their children.
 void writeNodes(const NodeList& nodes, std::vector<std::string>& pieces);

@@ -5,11 +5,9 @@
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
 #include "builder/package/block_plan.h"
-#include "builder/package/description_reads.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/file_status.h"
 #include "platform/path_parts.h"
 
@@ -21,38 +19,46 @@ constexpr uint64_t SeekLimit = 0x7FFFFFFF;
 constexpr uint64_t PackageLimit = uint64_t{1} << 32;
 
 // Hands every product text to `change`; false at the first one it refuses.
-bool addProductTexts(Description& doc, ResourceChange& change) {
-  if (!selectElement(doc, Token::Product, "product")) return true;
-  std::string name, value;
-  for (bool more = doc.readPair(name, value, true); more; more = doc.readPair(name, value, false)) {
+bool addProductTexts(const Description& doc, ResourceChange& change) {
+  const ElementNode* product = doc.find(Token::Product);
+  if (!product) return true;
+  for (const ElementNode& child : product->children) {
+    const std::string& name = child.name;
     if (name != "name" && name != "version" && name != "company") continue;
-    if (value.empty()) continue;
-    if (!change.setString(name, value)) return false;
+    if (child.value.empty()) continue;
+    if (!change.setString(name, child.value)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-PackageBuilder::PackageBuilder() : doc(&docInstaller) {}
+PackageBuilder::PackageBuilder(const Description& description, Reporter& reporter)
+    : doc(description), report(reporter) {}
 
 bool PackageBuilder::build() {
+  if (buildSteps()) return true;
+  showIfPending(report);
+  return false;
+}
+
+bool PackageBuilder::buildSteps() {
   collectSettings();
   collectEntries();
   collectPackageRecords();
-  if (reporter.error) return false;
+  if (report.error) return false;
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
-  PendingPackage pending;
+  PendingPackage pending(report);
   if (!pending.create(outputName)) return false;
   // The stub copy and its version go in by path; then the package is written
   // through its one stream until it takes its name.
   packagePath = pending.workPath();
   writeStubCopy();
-  if (reporter.error || !patchVersion()) return false;
+  if (report.error || !patchVersion()) return false;
   if (!computeHeader() || !pending.takeWork()) return false;
-  FileOperations package;
+  FileOperations package(report);
   if (!openPackage(package, pending)) return false;
   package.allocBuffer();
   bool done = writeDataArea(package) &&
@@ -63,40 +69,36 @@ bool PackageBuilder::build() {
 }
 
 bool PackageBuilder::checkProduct() {
-  ResourceChange texts;
-  return addProductTexts(*doc, texts) && !reporter.error;
+  ResourceChange texts(report);
+  return addProductTexts(doc, texts) && !report.error;
 }
 
 void PackageBuilder::readOutputName() {
-  outputName.clear();
-  firstChildValue(*doc, Token::Installer, "installer", "name", &outputName);
+  const std::string* name = Description::childValue(doc.find(Token::Installer), "name");
+  outputName = name ? *name : std::string();
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);
   }
 }
 
 void PackageBuilder::writeStubCopy() {
-  FileOperations stub;
+  FileOperations stub(report);
   // The package file (or its private copy) exists already; the messages name the package.
   stub.file = platform::openFile(packagePath.c_str(), "wb");
   stub.fileName.assign(outputName.c_str());
   if (stub.file) {
     writeStub(stub);
   } else {
-    reporter.setError(msg::FileNotCreate, outputName.c_str());
+    report.setError(msg::FileNotCreate, outputName.c_str());
   }
   stub.close();
 }
 
 bool PackageBuilder::patchVersion() {
-  ResourceChange change(packagePath.c_str(), outputName.c_str());
-  if (reporter.error) {
-    reporter.show();
-    return false;
-  }
-  if (!addProductTexts(*doc, change)) return false;
-  if (!change.update()) {
-    reporter.show();
+  ResourceChange change(report, packagePath.c_str(), outputName.c_str());
+  if (showIfPending(report)) return false;
+  if (!addProductTexts(doc, change) || !change.update()) {
+    showIfPending(report);
     return false;
   }
   return true;
@@ -114,7 +116,7 @@ bool PackageBuilder::openPackage(FileOperations& package, PendingPackage& pendin
 bool PackageBuilder::computeHeader() {
   platform::FileStatus status = {};
   if (platform::queryStatus(packagePath.c_str(), &status) != 0) {
-    reporter.setError(msg::ErrorWithFile, outputName.c_str());
+    report.setError(msg::ErrorWithFile, outputName.c_str());
     return false;
   }
   uint64_t settingsSize = uint64_t{SettingRecordSize} * settings.size();
@@ -125,7 +127,7 @@ bool PackageBuilder::computeHeader() {
   // No block grows: at worst it is stored, behind its record.
   if (compressed) end += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(end - contentsStart)));
   if (contentsStart > SeekLimit || end >= PackageLimit) {
-    reporter.setError(msg::PackageTooLarge, outputName.c_str());
+    report.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
   header.dataOffset = static_cast<uint32_t>(status.size);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/reporter.h"
 #include "platform/embedded_stub.h"
 
 /// Where the product strings live inside the version block.
@@ -13,12 +14,13 @@ constexpr char16_t VersionPrefix[] = u"\\StringFileInfo\\040904b0\\";
 
 class ResourceChange {
  public:
-  /// Holds texts only: for checking them before any file exists.
-  ResourceChange() = default;
+  /// Holds texts only: for checking them before any file exists. Every
+  /// refusal is recorded in `reporter`.
+  explicit ResourceChange(Reporter& reporter) : report(reporter) {}
   /// Checks the path ("fname too length") and asks the size of the file's
   /// version information ("Error find resource in "), recording failures.
   /// Messages name `shownName` when given (the package, for its temporary copy).
-  explicit ResourceChange(const char* path, const char* shownName = nullptr);
+  ResourceChange(Reporter& reporter, const char* path, const char* shownName = nullptr);
   virtual ~ResourceChange();
 
   /// Maps "name", "version", "company" to their keys and adds the pair; false
@@ -37,6 +39,7 @@ class ResourceChange {
   /// Empties the held texts; `count` stays.
   void clear();
 
+  Reporter& report;
   std::u16string keys[3];
   std::u16string values[3];
   int32_t count = 0;
@@ -45,9 +48,9 @@ class ResourceChange {
 };
 
 /// Parses up to four numbers of at most 65535, filled from the right (1.2
-/// gives 0.0.1.2). Records "string too length" (and returns true with zeros)
-/// or "Error format " (and returns false).
-bool parseVersion(const std::string& text, uint16_t parts[4]);
+/// gives 0.0.1.2). Records "string too length" in `report` (and returns true
+/// with zeros) or "Error format " (and returns false).
+bool parseVersion(Reporter& report, const std::string& text, uint16_t parts[4]);
 
 /// The length of `stub` once its version resource is rewritten, as our own PE
 /// code rewrites it (the system's rewrite has made it no longer); the length

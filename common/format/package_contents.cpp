@@ -8,7 +8,6 @@
 #include "common/file_operations.h"
 #include "common/format/block_decoder.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/worker_thread.h"
 
 // One block decoding: its buffer, where the output, which is also the
@@ -23,9 +22,11 @@ struct PackageContents::Slot {
   Lzma2Decoder decoder;
 };
 
-PackageContents::PackageContents(PackageSource& package, const PackageLayout& layout,
-                                 const BlockRecord* blocks, uint32_t threads)
-    : package_(package),
+PackageContents::PackageContents(Reporter& report, PackageSource& package,
+                                 const PackageLayout& layout, const BlockRecord* blocks,
+                                 uint32_t threads)
+    : report_(report),
+      package_(package),
       offset_(contentsOffset(layout.header)),
       blocks_(blocks),
       blockCount_(layout.blockCount),
@@ -81,7 +82,7 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
     const uint8_t* bytes = package_.bytesAt(offset_ + block.offset + at, n);
     if (!bytes) {
       // Shown once the block's turn comes, unless a failure comes first.
-      if (!reporter.error) reporter.setError(msg::ErrorReadingFile, package_.name());
+      if (!report_.error) report_.setError(msg::ErrorReadingFile, package_.name());
       return;
     }
     memcpy(to + at, bytes, n);
@@ -104,7 +105,7 @@ bool PackageContents::fetch() {
     slot.thread = platform::NoThread;
   }
   if (index_ >= blockCount_ || !slot.decoded) {
-    if (!reporter.error) reporter.setError(msg::PackageDamaged, package_.name());
+    if (!report_.error) report_.setError(msg::PackageDamaged, package_.name());
     return false;
   }
   ++index_;
@@ -129,7 +130,7 @@ const uint8_t* PackageContents::next(uint32_t most, uint32_t* got) {
     cursor_ += most;
     left_ -= most;
   }
-  if (!bytes && !reporter.error) reporter.setError(msg::ErrorReadingFile, package_.name());
+  if (!bytes && !report_.error) report_.setError(msg::ErrorReadingFile, package_.name());
   *got = most;
   return bytes;
 }
