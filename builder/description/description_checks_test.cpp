@@ -148,4 +148,70 @@ TEST_F(DescriptionChecksTest, CompressionTakesItsWordsAlone) {
   }
 }
 
+// Each fault the sequence tells, as "fault: " or "folder: " and its text.
+class Transcript : public CheckListener {
+ public:
+  void fault(const DescriptionFault& fault) override { said += "fault: " + fault.message + "\n"; }
+  void folder(const FolderProblem& problem) override {
+    said += std::string("folder: ") + problem.fault + " " + problem.folder + "\n";
+  }
+  std::string said;
+};
+
+// Refuses every folder but the empty one, so that a test can tell where the folders come.
+const char* anyFolder(const std::string& folder) { return folder.empty() ? nullptr : "unfit"; }
+
+struct Sequence {
+  const char* what;
+  const char* color;    // of the interface; null: none
+  const char* extract;  // of the installer; null: none
+  bool withFile;
+  FolderJudge folders;
+  bool stopAtFault;
+  Checked checked;
+  const char* said;
+};
+
+TEST_F(DescriptionChecksTest, SequenceRunsValuesFoldersElementsThenValuesInOrder) {
+  const char* badColor = "fault: Invalid variable value: color\n";
+  const char* folder = "folder: unfit C:\\x\n";
+  const char* noFile = "fault: Required element file absent\nfault: Required element name absent\n";
+  const Sequence cases[] = {
+      {"all well", "red", "C:\\x", true, nullptr, true, Checked::Correct, ""},
+      {"a value stops the console", "yellow", "C:\\x", false, anyFolder, true, Checked::Refused,
+       badColor},
+      {"a folder stops the console", "red", "C:\\x", false, anyFolder, true, Checked::Refused,
+       folder},
+      {"no folders unless asked", "red", "C:\\x", false, nullptr, true, Checked::Incorrect, noFile},
+      {"everything without stopping", "yellow", "C:\\x", false, anyFolder, false, Checked::Refused,
+       "fault: Invalid variable value: color\nfolder: unfit C:\\x\n"
+       "fault: Required element file absent\nfault: Required element name absent\n"},
+      {"structure alone without stopping", "red", nullptr, false, nullptr, false,
+       Checked::Incorrect, noFile},
+  };
+  for (const Sequence& c : cases) {
+    testing_support::resetDescription(doc);
+    ElementNode* node = installer("setup.exe");
+    if (c.extract) addElement(node, "extract", c.extract);
+    if (c.color) addElement(addElement(node, "interface"), "color", c.color);
+    if (c.withFile) file("a.txt");
+    Transcript transcript;
+    EXPECT_EQ(checkDescription(doc, {c.folders, c.stopAtFault}, transcript), c.checked) << c.what;
+    EXPECT_EQ(transcript.said, c.said) << c.what;
+  }
+}
+
+TEST_F(DescriptionChecksTest, SequenceWithoutStoppingAsksTheValuesOfMissingElements) {
+  installer("");
+  Transcript transcript;
+  EXPECT_EQ(checkDescription(doc, {nullptr, false}, transcript), Checked::Incorrect);
+  EXPECT_EQ(transcript.said,
+            "fault: Required element file absent\nfault: Required element name absent\n"
+            "fault: Required value name absent\n");
+  Transcript console;
+  EXPECT_EQ(checkDescription(doc, {nullptr, true}, console), Checked::Incorrect);
+  EXPECT_EQ(console.said,
+            "fault: Required element file absent\nfault: Required element name absent\n");
+}
+
 }  // namespace
