@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "builder/files/shown_message.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/description_fixture.h"
 
 namespace {
 
