@@ -96,7 +96,7 @@ Checked checkDescription(const Description& doc, const CheckPlan& plan, CheckLis
     if (!foldersFit && stop) return Checked::Refused;
   }
   bool elementsThere = told(requiredElementFaults(doc), listener);
-  // Without an element its value is not asked for.
+  // On the console a missing element spares the check of the values.
   bool valuesThere = (!elementsThere && stop) || told(requiredValueFaults(doc), listener);
   if (!valuesFit || !foldersFit) return Checked::Refused;
   return elementsThere && valuesThere ? Checked::Correct : Checked::Incorrect;

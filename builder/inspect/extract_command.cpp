@@ -22,13 +22,6 @@
 
 namespace {
 
-// A UTF-8 path as the program prints it. The text lives until the next call.
-const char* shown(const std::string& utf8) {
-  static std::string text;
-  text = shownText(utf8);
-  return text.c_str();
-}
-
 // The UTF-16 form of a UTF-8 path, for the wide file calls; empty when the
 // path is not UTF-8 (a folder named by bytes on Linux).
 std::u16string wide(const std::string& utf8) {
@@ -59,7 +52,7 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
     if (!extractionParts(folder, name, &planned.parts)) {
       std::string where = shownText(folder);
       fprintf(stderr, "%s: the folder \"%s\" of %s leads outside the target; nothing written\n",
-              path, where.c_str(), shown(name));
+              path, where.c_str(), shownText(name).c_str());
       return false;
     }
     out->push_back(planned);
