@@ -1,6 +1,6 @@
 // "build": the checks of "test", with the folders as Windows takes them, then
 // the package.
-#include "builder/console/build_outcome.h"
+#include "builder/console/console_checks.h"
 #include "builder/console/interpreter.h"
 #include "builder/package/package_builder.h"
 

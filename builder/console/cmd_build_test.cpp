@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "builder/console/build_outcome.h"
+#include "builder/console/console_checks.h"
 #include "builder/console/interpreter.h"
 #include "tests/support/builder/description_fixture.h"
 #include "tests/support/reporter_reset.h"

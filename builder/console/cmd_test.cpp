@@ -1,5 +1,5 @@
 // "test" checks the description's values and structure without building.
-#include "builder/console/build_outcome.h"
+#include "builder/console/console_checks.h"
 #include "builder/console/interpreter.h"
 
 int32_t Interpreter::cmdTest() {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "builder/console/build_outcome.h"
+#include "builder/console/console_checks.h"
 #include "builder/description/description_checks.h"
 
 namespace {
