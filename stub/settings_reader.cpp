@@ -27,10 +27,10 @@ const char* SettingsReader::nextWord(const char* value) {
 }
 
 uint16_t SettingsReader::colorAttribute() {
-  const SettingRecord* color = find(ColorKey);
+  const char* color = value(ColorKey);
   if (!color) return 0;
   uint16_t bits = 0;
-  for (const char* word = nextWord(color->value); *word; word = nextWord(color->value)) {
+  for (const char* word = nextWord(color); *word; word = nextWord(color)) {
     if (strcmp(word, ColorBlue) == 0) bits |= 1;
     if (strcmp(word, ColorGreen) == 0) bits |= 2;
     if (strcmp(word, ColorRed) == 0) bits |= 4;
@@ -38,14 +38,9 @@ uint16_t SettingsReader::colorAttribute() {
   return bits;
 }
 
-const char* SettingsReader::progressMode() const {
-  const SettingRecord* progress = find(ProgressKey);
-  return progress ? progress->value : nullptr;
-}
-
-const SettingRecord* SettingsReader::find(const char* key) const {
+const char* SettingsReader::value(const char* key) const {
   for (const SettingRecord& record : settings_) {
-    if (strncmp(record.key, key, SettingKeyRoom) == 0) return &record;
+    if (strncmp(record.key, key, SettingKeyRoom) == 0) return record.value;
   }
   return nullptr;
 }

@@ -1,5 +1,5 @@
-// Reads the two interface settings the stub understands: the progress colour
-// and the progress display.
+// Reads the settings records the stub acts on: any record's value by its key,
+// and the words of the progress colour.
 #pragma once
 
 #include <stdint.h>
@@ -19,13 +19,11 @@ class SettingsReader {
   /// Console foreground bits of the "interface/color" words: blue 1, green 2,
   /// red 4 (exact, case-sensitive); 0 without such a record.
   uint16_t colorAttribute();
-  /// The value field of the first "interface/progress" record, null without
-  /// one. The field need not end in a NUL: compare with sameValue.
-  const char* progressMode() const;
+  /// The value field of the first record under `key`, null without one. The
+  /// field need not end in a NUL: compare with sameValue.
+  const char* value(const char* key) const;
 
  private:
-  const SettingRecord* find(const char* key) const;
-
   char word_[SettingValueRoom] = {};
   uint32_t position_ = 0;
   const RecordList<SettingRecord>& settings_;

@@ -38,7 +38,7 @@ int runStub(Reporter& report, const char* path, platform::ConsoleScreen& screen,
   bool sound = package.readSettings();
   SettingsReader settingsReader(package.records.settings);
   uint16_t attribute = settingsReader.colorAttribute();
-  ProgressCallback show = selectDisplay(settingsReader.progressMode());
+  ProgressCallback show = selectDisplay(settingsReader.value(ProgressKey));
   sound = sound && package.readEntries() && package.checkIntegrity();
   if (!sound || report.error) return failed(report, screen);
   // The messages from here on may name the package's folders.

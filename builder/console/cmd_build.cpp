@@ -1,6 +1,7 @@
 // "build": the checks of "test", with the folders as Windows takes them, then
 // the package.
 #include "builder/console/console_checks.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/package/package_builder.h"
 
@@ -10,10 +11,10 @@ namespace {
 bool buildChecked(ConsoleSession& session) {
   // A folder Windows refuses would fail the package once half installed.
   if (!consoleChecks(session, windowsFolderFault)) return false;
-  session.say("Build start ");
+  session.say(console_text::BuildStart);
   PackageBuilder builder(session.description, session.report);
   if (!builder.build()) return false;
-  session.say("Build complete ");
+  session.say(console_text::BuildComplete);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/saved_file.h"
 #include "builder/description/element_schema.h"
@@ -39,7 +40,7 @@ int32_t Interpreter::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
-    session.say("Opened files nest too deep", text.c_str());
+    session.say(console_text::OpenNestsTooDeep, text.c_str());
     return type;
   }
   std::string bytes;

@@ -1,9 +1,11 @@
 // The checks of "test" and "build": one run of the checks, said on the console.
+#include "builder/console/console_checks.h"
+
 #include <stdio.h>
 
 #include <string>
 
-#include "builder/console/console_checks.h"
+#include "builder/console/console_texts.h"
 #include "builder/description/description_checks.h"
 
 namespace {
@@ -30,8 +32,8 @@ bool consoleChecks(ConsoleSession& session, FolderJudge folders) {
   ConsoleFaults faults(session);
   Checked checked = checkDescription(session.description, {folders, true}, faults);
   if (checked != Checked::Refused) {
-    fputs(checked == Checked::Correct ? "\nStructure current document correct\n"
-                                      : "\nStructure current document not correct\n",
+    fputs(checked == Checked::Correct ? console_text::StructureCorrect
+                                      : console_text::StructureNotCorrect,
           stdout);
   }
   fflush(stdout);

@@ -1,3 +1,4 @@
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/description/element_schema.h"
 
@@ -23,7 +24,7 @@ int32_t Interpreter::dispatch() {
     case Token::Exit:
       return type;
     case Token::Unrecognized:
-      session.say(word.c_str(), "the command is unrecognized or invalid in the current block");
+      session.say(word.c_str(), console_text::Unrecognized);
       skipLine();
       return type = nextToken();
     default:
@@ -59,7 +60,7 @@ int32_t Interpreter::dispatchElement() {
 void Interpreter::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
-  session.say(row->name, "the command is not valid in the current block");
+  session.say(row->name, console_text::NotValidHere);
   skipLine();
   type = nextToken();
 }
@@ -69,7 +70,7 @@ int32_t Interpreter::cmdComment() {
   if (type == Token::String) {
     session.description.addComment(text.c_str());
   } else {
-    session.sayAboutPrevious("Text comment absent");
+    session.sayAboutPrevious(console_text::CommentTextAbsent);
   }
   return type;
 }

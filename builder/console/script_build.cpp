@@ -8,6 +8,7 @@
 
 #include "builder/console/char_source.h"
 #include "builder/console/console_session.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/file_messages.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/progress_line.h"
@@ -57,8 +58,7 @@ bool describedWell(const Description& doc, FileMessages& messages,
   well = checkDescription(doc, {nullptr, false}, faults) == Checked::Correct && well;
   const ElementNode* name = doc.find(Token::InstallerName);
   if (!outputFolder.empty() && name && platform::isAbsolutePath(name->value)) {
-    messages.say(name->line, "Package name \"" + name->value +
-                                 "\" is absolute: with --output-dir it must be relative");
+    messages.say(name->line, console_text::absoluteWithOutputDir(name->value));
     well = false;
   }
   return well;
@@ -84,7 +84,7 @@ void overrideCompression(ConsoleSession& session, const std::string& word) {
   ElementNode* installer = Description::findNode(doc.root, Token::Installer);
   if (!installer) return;
   doc.current = installer;
-  doc.setPending("compression", word.c_str());
+  doc.setPending(Word::Compression, word.c_str());
   doc.addPending(installer);
   session.showIfRecorded();
 }
@@ -100,7 +100,7 @@ bool readAndBuild(ConsoleSession& session, const std::string& path, const std::s
   unsigned before = session.messagesShown;
   messages.reading = &console;
   console.run();
-  if (console.stringOpenAtEnd) session.say("String still open at the end of", path.c_str());
+  if (console.stringOpenAtEnd) session.say(console_text::StringOpenAtEnd, path.c_str());
   messages.reading = nullptr;
   bool clean = session.messagesShown == before;
   if (!output.compression.empty()) overrideCompression(session, output.compression);
@@ -143,7 +143,7 @@ bool buildOne(const std::string& path, const Output& output, std::string* packag
   std::string folder = platform::folderOf(path);  // where its relative paths start
   std::string home = platform::currentFolder();
   if (!folder.empty() && (home.empty() || !platform::enterFolder(folder))) {
-    session.say("Folder not entered", folder.c_str());
+    session.say(console_text::FolderNotEntered, folder.c_str());
     return false;
   }
   bool built = readAndBuild(session, path, bytes, messages, output, &progress, package);
@@ -156,12 +156,12 @@ bool buildOne(const std::string& path, const Output& output, std::string* packag
 bool outputFolderOf(const std::string& given, std::string* folder) {
   platform::FileStatus status = {};
   int failure = platform::queryStatus(given.c_str(), &status);
-  const char* problem = failure != 0       ? "no such folder"
-                        : !status.isFolder ? "not a folder"
+  const char* problem = failure != 0       ? console_text::NoSuchFolder
+                        : !status.isFolder ? console_text::NotAFolder
                                            : nullptr;
   std::string home = platform::isAbsolutePath(given) ? std::string() : platform::currentFolder();
   if (!problem && home.empty() && !platform::isAbsolutePath(given)) {
-    problem = "the current folder is unknown";
+    problem = console_text::CurrentFolderUnknown;
   }
   if (problem) {
     fprintf(stderr, "sfxbuild: %s: %s\n", platform::utf8ToProgramText(given).c_str(), problem);
@@ -173,12 +173,12 @@ bool outputFolderOf(const std::string& given, std::string* folder) {
 
 }  // namespace
 
-int buildFiles(const std::vector<std::string>& files, const std::string& outputFolder,
-               const std::string& compression, std::vector<std::string>* packages) {
+int buildFiles(const std::vector<std::string>& files, const BuildOptions& options,
+               std::vector<std::string>* packages) {
   Output output;
-  output.shown = platform::programTextToUtf8(outputFolder);
-  output.compression = compression;
-  if (!outputFolder.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
+  output.shown = platform::programTextToUtf8(options.outputDir);
+  output.compression = options.compression;
+  if (!options.outputDir.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {
     std::string package;
@@ -186,7 +186,7 @@ int buildFiles(const std::vector<std::string>& files, const std::string& outputF
       if (packages) packages->push_back(package);
       continue;
     }
-    fprintf(stderr, "%s: not built\n", file.c_str());
+    fprintf(stderr, "%s: %s\n", file.c_str(), console_text::NotBuilt);
     fflush(stderr);
     allBuilt = false;
   }

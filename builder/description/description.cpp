@@ -44,7 +44,7 @@ void Description::addPending(ElementNode* block) {
 
 void Description::addComment(const char* text) {
   pending.children.clear();
-  pending.row = findRow("!--", nullptr);
+  pending.row = rowByCode(Token::Comment);
   pending.name = pending.row->name;
   pending.value = text ? text : "";
   scope().push_back(pending);

@@ -24,7 +24,7 @@ bool addProductTexts(const Description& doc, ResourceChange& change) {
   if (!product) return true;
   for (const ElementNode& child : product->children) {
     const std::string& name = child.name;
-    if (name != "name" && name != "version" && name != "company") continue;
+    if (name != Word::Name && name != Word::Version && name != Word::Company) continue;
     if (child.value.empty()) continue;
     if (!change.setString(name, child.value)) return false;
   }
@@ -74,7 +74,7 @@ bool PackageBuilder::checkProduct() {
 }
 
 void PackageBuilder::readOutputName() {
-  const std::string* name = Description::childValue(doc.find(Token::Installer), "name");
+  const std::string* name = Description::childValue(doc.find(Token::Installer), Word::Name);
   outputName = name ? *name : std::string();
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);

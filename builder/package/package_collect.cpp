@@ -107,13 +107,14 @@ void PackageBuilder::collectSettings() {
   settings.clear();
   const ElementNode* interface = doc.find(Token::Interface);
   if (!interface) return;
+  const ElementRow* block = rowByCode(Token::Interface);
   for (const ElementNode& child : interface->children) {
-    const std::string& name = child.name;
     const std::string& value = child.value;
-    const char* key = name == "progress" ? ProgressKey : name == "color" ? ColorKey : nullptr;
-    if (!key || value.size() >= SettingValueRoom) continue;
+    // The schema's row of each child names the record its value goes into.
+    const ElementRow* row = findRow(child.name.c_str(), block);
+    if (!row || !row->recordKey || value.size() >= SettingValueRoom) continue;
     SettingRecord record;
-    copyField(record.key, key);
+    copyField(record.key, row->recordKey);
     copyField(record.value, value);
     settings.push_back(record);
   }
@@ -123,7 +124,7 @@ void PackageBuilder::collectEntries() {
   entries.clear();
   collecting = nullptr;
   const ElementNode* installer = doc.find(Token::Installer);
-  const std::string* extract = Description::childValue(installer, "extract");
+  const std::string* extract = Description::childValue(installer, Word::Extract);
   std::string defaultFolder = extract ? *extract : std::string();
   for (size_t i = 0; installer && i < doc.root.size(); ++i) {
     const ElementNode& block = doc.root[i];
@@ -132,8 +133,9 @@ void PackageBuilder::collectEntries() {
     if (block.children.empty()) continue;
     std::string source, folder;
     for (const ElementNode& child : block.children) {
-      if (child.name == "name" && !child.value.empty()) source = platform::sourcePath(child.value);
-      if (child.name == "extract" && !child.value.empty()) folder = child.value;
+      if (child.name == Word::Name && !child.value.empty())
+        source = platform::sourcePath(child.value);
+      if (child.name == Word::Extract && !child.value.empty()) folder = child.value;
     }
     if (folder.empty()) folder = defaultFolder;
     if (refusedAsTooLong(report, source, fitsSource(source)) ||

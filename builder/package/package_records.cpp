@@ -55,7 +55,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 void PackageBuilder::collectPackageRecords() {
   collecting = nullptr;
   const ElementNode* installer = doc.find(Token::Installer);
-  const std::string* compression = Description::childValue(installer, "compression");
+  const std::string* compression = Description::childValue(installer, Word::Compression);
   compressed = compression && *compression == CompressionLzma;
   if (compressed) {
     SettingRecord method = record(CompressionKey);

@@ -13,7 +13,7 @@ namespace fuzz_support {
 /// says it was built, else empty. The package's name counts from the file's folder.
 inline std::string builtPackage(const std::string& path) {
   std::vector<std::string> packages;
-  if (buildFiles({path}, std::string(), std::string(), &packages) != 0) return std::string();
+  if (buildFiles({path}, BuildOptions(), &packages) != 0) return std::string();
   return packages.empty() ? std::string() : packages[0];
 }
 
