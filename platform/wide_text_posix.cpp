@@ -6,7 +6,7 @@ namespace platform {
 
 // Without a Windows ANSI code page, code page 0 is taken as Windows-1252.
 bool widen(const char* text, uint32_t codePage, char16_t* out, size_t room) {
-  if (codePage == Utf8Texts) return widenUtf8(text, out, room);
+  if (codePage == Utf8CodePage) return widenUtf8(text, out, room);
   if (codePage != 0) return false;
   size_t at = 0;
   for (; text[at]; ++at) {

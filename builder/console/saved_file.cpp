@@ -11,7 +11,7 @@ bool readSavedFile(ConsoleSession& session, const char* path, std::string& bytes
   FileOperations file(report);
   file.openRead(path);
   while (!report.error) {
-    uint32_t n = file.readBlock();
+    uint32_t n = file.readIntoBuffer();
     if (report.error || n == 0) break;
     const void* nul = memchr(file.buffer, '\0', n);
     if (nul) n = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - file.buffer);

@@ -7,7 +7,6 @@
 
 #include "common/file_operations.h"
 #include "common/format/block_decoder.h"
-#include "common/messages.h"
 #include "platform/worker_thread.h"
 
 // One block decoding: its buffer, where the output, which is also the
@@ -75,19 +74,12 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
   const BlockRecord& block = blocks_[index];
   slot.block = &block;
   slot.decoded = false;
-  uint8_t* to = packedPlace(block, slot.out);
-  if (!to) return;
-  for (uint32_t at = 0; at < block.packedSize;) {
-    uint32_t n = block.packedSize - at < BufferSize ? block.packedSize - at : BufferSize;
-    const uint8_t* bytes = package_.bytesAt(offset_ + block.offset + at, n);
-    if (!bytes) {
-      // Shown once the block's turn comes, unless a failure comes first.
-      if (!report_.error) report_.setError(msg::ErrorReadingFile, package_.name());
-      return;
-    }
-    memcpy(to + at, bytes, n);
-    at += n;
+  Fault fault = readPackedBlock(package_, offset_, block, slot.out);
+  // Shown once the block's turn comes, unless a failure comes first.
+  if (fault == Fault::ContentsUnreadable && !report_.error) {
+    report_.setError(stubMessage(fault), package_.name());
   }
+  if (fault != Fault::None) return;
   if (count_ == 1 || block.method == BlockStored ||
       (slot.thread = platform::startThread(&slot.start)) == platform::NoThread) {
     decodeJob(&slot);
@@ -105,7 +97,7 @@ bool PackageContents::fetch() {
     slot.thread = platform::NoThread;
   }
   if (index_ >= blockCount_ || !slot.decoded) {
-    if (!report_.error) report_.setError(msg::PackageDamaged, package_.name());
+    if (!report_.error) report_.setError(stubMessage(Fault::BlockUndecodable), package_.name());
     return false;
   }
   ++index_;
@@ -130,7 +122,8 @@ const uint8_t* PackageContents::next(uint32_t most, uint32_t* got) {
     cursor_ += most;
     left_ -= most;
   }
-  if (!bytes && !report_.error) report_.setError(msg::ErrorReadingFile, package_.name());
+  if (!bytes && !report_.error)
+    report_.setError(stubMessage(Fault::ContentsUnreadable), package_.name());
   *got = most;
   return bytes;
 }
