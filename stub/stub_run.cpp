@@ -1,22 +1,22 @@
 #include "stub/stub_run.h"
 
 #include "common/format/entry_paths.h"
-#include "common/reporter.h"
 #include "stub/own_package.h"
 #include "stub/settings_reader.h"
 
 namespace {
 
-int failed(platform::ConsoleScreen& screen) {
-  showFailure(screen);
+int failed(Reporter& report, platform::ConsoleScreen& screen) {
+  showFailure(report, screen);
   return 1;
 }
 
 // Each file's bytes on the volume of the folder it goes to, the folder named
 // as the package has it. An entry whose path does not convert is left to the
 // extraction, which stops there.
-bool roomForEntries(const PackageRecords& records, uint32_t codePage, VolumeQuery query) {
-  FreeSpaceCheck check(query);
+bool roomForEntries(Reporter& report, const PackageRecords& records, uint32_t codePage,
+                    VolumeQuery query) {
+  FreeSpaceCheck check(report, query);
   for (const FileEntry& entry : records.entries) {
     EntryPath wide;
     if (!entryPath(entry, codePage, &wide)) continue;
@@ -28,9 +28,10 @@ bool roomForEntries(const PackageRecords& records, uint32_t codePage, VolumeQuer
 
 }  // namespace
 
-int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query) {
-  OwnPackage package(path);
-  if (!package.file) return failed(screen);
+int runStub(Reporter& report, const char* path, platform::ConsoleScreen& screen,
+            VolumeQuery query) {
+  OwnPackage package(report, path);
+  if (!package.file) return failed(report, screen);
 
   // A damaged or truncated package is refused before anything is written.
   package.readHeader();
@@ -39,10 +40,12 @@ int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query
   uint16_t attribute = settingsReader.colorAttribute();
   ProgressCallback show = selectDisplay(settingsReader.value(ProgressKey));
   sound = sound && package.readEntries() && package.checkIntegrity();
-  if (!sound || reporter.error) return failed(screen);
+  if (!sound || report.error) return failed(report, screen);
   // The messages from here on may name the package's folders.
   screen.setCodePage(package.layout.codePage);
-  if (!roomForEntries(package.records, package.layout.codePage, query)) return failed(screen);
+  if (!roomForEntries(report, package.records, package.layout.codePage, query)) {
+    return failed(report, screen);
+  }
 
   ProgressDisplay display(screen);
   bool written = package.extractFiles(Progress{display, show, attribute});

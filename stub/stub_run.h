@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/install/free_space.h"
+#include "common/reporter.h"
 #include "platform/console_screen.h"
 
 /// Extracts the package at `path` (the running program's own file when null),
@@ -10,3 +11,6 @@
 /// folders. Returns the exit code: 0 when every file was written (none too),
 /// 1 after a failure, whose message it has shown.
 int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query);
+
+/// runStub recording in `report`, where the last message stays for a test to read.
+int runStub(Reporter& report, const char* path, platform::ConsoleScreen& screen, VolumeQuery query);

@@ -4,24 +4,24 @@
 
 namespace {
 
-bool saysYes(NodeList& root, int32_t code) {
-  const ElementNode* node = Description::findNode(root, code);
+bool saysYes(const Description& doc, int32_t code) {
+  const ElementNode* node = doc.find(code);
   return node && node->value == WordYes;
 }
 
 }  // namespace
 
-InstallWords installWords(NodeList& root) {
+InstallWords installWords(const Description& doc) {
   InstallWords words;
-  if (const ElementNode* extract = Description::findNode(root, Token::InstallerExtract)) {
+  if (const ElementNode* extract = doc.find(Token::InstallerExtract)) {
     words.extract = extract->value;
   }
-  const ElementNode* run = Description::findNode(root, Token::Run);
+  const ElementNode* run = doc.find(Token::Run);
   if (run && !run->value.empty()) words.run = run;
-  words.temporary = saysYes(root, Token::Temporary);
-  words.switches = saysYes(root, Token::Switches);
-  words.places = saysYes(root, Token::Places);
-  const ElementNode* rights = Description::findNode(root, Token::Rights);
+  words.temporary = saysYes(doc, Token::Temporary);
+  words.switches = saysYes(doc, Token::Switches);
+  words.places = saysYes(doc, Token::Places);
+  const ElementNode* rights = doc.find(Token::Rights);
   for (const char* level : {RightsAdministrator, RightsHighest}) {
     if (rights && rights->value == level) words.rights = level;
   }

@@ -8,6 +8,8 @@
 
 #include "builder/description/element_node.h"
 
+class Description;
+
 struct InstallWords {
   std::string extract;                   // the installer's folder, as written
   const ElementNode* run = nullptr;      // null: nothing to run
@@ -20,5 +22,5 @@ struct InstallWords {
   bool anyRecords() const { return run || temporary || switches || places; }
 };
 
-/// The words of the first installer in `root`.
-InstallWords installWords(NodeList& root);
+/// The words of `doc`'s installer.
+InstallWords installWords(const Description& doc);

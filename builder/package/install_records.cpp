@@ -8,7 +8,6 @@
 #include "builder/pe/manifest_rights.h"
 #include "common/format/run_command.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 
 namespace {
 
@@ -73,23 +72,24 @@ std::vector<SettingRecord> installRecords(const InstallWords& words) {
   return records;
 }
 
-bool runProgramPackaged(const InstallWords& words, const std::vector<FileEntry>& entries) {
+bool runProgramPackaged(Reporter& report, const InstallWords& words,
+                        const std::vector<FileEntry>& entries) {
   if (!words.run) return true;
   const char* command = words.run->value.c_str();
   Installed installed = {&words, &entries};
   size_t n = runProgramLength(command, installs, &installed);
   if (n > 0 && (runProgramAbsolute(command, n, words.places) || installs(&installed, command, n)))
     return true;
-  reporter.setError(msg::RunNotPackaged, command);
+  report.setError(msg::RunNotPackaged, command);
   return false;
 }
 
-bool stubForRights(const InstallWords& words, const char* shownName, std::vector<uint8_t>* storage,
-                   platform::StubImage* stub) {
+bool stubForRights(Reporter& report, const InstallWords& words, const char* shownName,
+                   std::vector<uint8_t>* storage, platform::StubImage* stub) {
   *stub = platform::embeddedStub();
   // The stub's own rights need no change: its bytes go out as they are.
   if (strcmp(words.rights, RightsAsInvoker) == 0) return true;
-  if (!stubWithRights(*stub, words.rights, shownName, storage)) return false;
+  if (!stubWithRights(report, *stub, words.rights, shownName, storage)) return false;
   if (!storage->empty()) *stub = {storage->data(), static_cast<uint32_t>(storage->size())};
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include "builder/description/install_words.h"
 #include "common/format/package_format.h"
+#include "common/reporter.h"
 #include "platform/embedded_stub.h"
 
 /// The records of `words`, in the order they stand after the interface
@@ -16,14 +17,16 @@
 /// words ask for nothing the stub does.
 std::vector<SettingRecord> installRecords(const InstallWords& words);
 
-/// False, with the message recorded (its subject the run value, so that a
+/// False, with the message recorded in `report` (its subject the run value, so that a
 /// scripted build says where it is), when the program of "run" is given by
 /// a relative path and none of `entries` (their `name` the source path)
 /// installs it under the installer's folder.
-bool runProgramPackaged(const InstallWords& words, const std::vector<FileEntry>& entries);
+bool runProgramPackaged(Reporter& report, const InstallWords& words,
+                        const std::vector<FileEntry>& entries);
 
 /// The stub a package of `words` starts with: the embedded one, or its bytes
 /// in `storage` with the manifest asking for the installer's rights. False,
-/// with the failure recorded (naming `shownName`), when they cannot be set.
-bool stubForRights(const InstallWords& words, const char* shownName, std::vector<uint8_t>* storage,
-                   platform::StubImage* stub);
+/// with the failure recorded in `report` (naming `shownName`), when they
+/// cannot be set.
+bool stubForRights(Reporter& report, const InstallWords& words, const char* shownName,
+                   std::vector<uint8_t>* storage, platform::StubImage* stub);

@@ -3,7 +3,6 @@
 #include "builder/pe/manifest_level.h"
 #include "builder/pe/pe_image.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 
 namespace {
 
@@ -29,15 +28,15 @@ std::string textOf(const pe::ResourceNode& leaf) {
 
 }  // namespace
 
-bool stubWithRights(platform::StubImage stub, const std::string& level, const char* shownName,
-                    std::vector<uint8_t>* out) {
+bool stubWithRights(Reporter& report, platform::StubImage stub, const std::string& level,
+                    const char* shownName, std::vector<uint8_t>* out) {
   out->clear();
   pe::Image image;
   const pe::ResourceNode* leaf = image.parse(stub.bytes, stub.size) ? manifestLeaf(image) : nullptr;
   std::string manifest = leaf ? textOf(*leaf) : std::string();
   std::string changed;
   if (!leaf || !withExecutionLevel(manifest, level, &changed)) {
-    reporter.setError(msg::ErrorFindResource, shownName);
+    report.setError(msg::ErrorFindResource, shownName);
     return false;
   }
   if (changed == manifest) return true;
@@ -46,7 +45,7 @@ bool stubWithRights(platform::StubImage stub, const std::string& level, const ch
   if (!image.putResource(ManifestType, ManifestName, language,
                          reinterpret_cast<const uint8_t*>(changed.data()),
                          static_cast<uint32_t>(changed.size()))) {
-    reporter.setError(msg::ErrorUpdateResource);
+    report.setError(msg::ErrorUpdateResource);
     return false;
   }
   *out = image.bytes();
