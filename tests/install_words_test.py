@@ -23,7 +23,9 @@ FILES = ["setup.exe", "My Setup.exe", "bin/tool.exe"]
 # for a build that completes). Each refusal names the element's line in a FILE.
 CASES = [
     ([("run", "setup.exe /quiet")], [("setup.exe", "")], None),
-    ([("run", "My Setup.exe /q")], [("My Setup.exe", "")], None),
+    # No quotes in a value: the program ends at its first blank.
+    ([("run", "My Setup.exe /q")], [("My Setup.exe", "")],
+     "Program to run is not among the package's files: My Setup.exe /q"),
     ([("run", "bin\\tool.exe")], [("bin\\tool.exe", "bin\\")], None),
     ([("run", "tool.exe")], [("bin", "")], None),  # a tree's files go below its folder
     ([("run", "SETUP.EXE")], [("setup.exe", "")], None),  # as Windows finds it
@@ -171,7 +173,7 @@ class InstallWordsTest(unittest.TestCase):
 
     def test_records_of_each_word(self):
         extract = "%ProgramFiles%\\Example Tools\\Setup\\"  # 35 bytes: two pieces
-        run = "My Setup.exe /quiet /log=C:\\setup log.txt"  # 41 bytes: three
+        run = "setup.exe /quiet /norestart /log=C:\\setup log.txt"  # 49 bytes: three
         cases = [
             ([("extract", extract), ("run", "setup.exe"), ("temporary", "yes"),
               ("switches", "yes"), ("places", "yes")],
@@ -208,10 +210,10 @@ class InstallWordsTest(unittest.TestCase):
         # Typed, saved and built; the saved file built again gives the same package.
         root = fresh(os.path.join(SCRATCH, "install-words", "saved"))
         sources(root)
-        installer = [("extract", "%APPDATA%\\Tool\\"), ("run", "My Setup.exe /q"),
+        installer = [("extract", "%APPDATA%\\Tool\\"), ("run", "setup.exe /q"),
                      ("temporary", "yes"), ("switches", "yes"), ("places", "yes"),
                      ("rights", "highestAvailable")]
-        script = typed(installer, [("My Setup.exe", "")])
+        script = typed(installer, [("setup.exe", "")])
         script = script.replace("build", 'save "s.txt"\nview\nbuild')
         done = subprocess.run([SFXBUILD_LINUX], input=script.encode(), cwd=root,
                               capture_output=True, timeout=60)

@@ -38,16 +38,11 @@ bool sameText(const std::string& a, const char* b, size_t n) {
   return true;
 }
 
-struct Installed {
-  const InstallWords* words;
-  const std::vector<FileEntry>* entries;
-};
-
 // Whether an entry installs the `n` bytes of `path` below the installer's folder.
-bool installs(void* context, const char* path, size_t n) {
-  const Installed& installed = *static_cast<const Installed*>(context);
-  const std::string& top = installed.words->extract;
-  for (const FileEntry& e : *installed.entries) {
+bool installs(const InstallWords& words, const std::vector<FileEntry>& entries, const char* path,
+              size_t n) {
+  const std::string& top = words.extract;
+  for (const FileEntry& e : entries) {
     if (strncmp(e.folder, top.c_str(), top.size()) != 0) continue;
     if (sameText(std::string(e.folder + top.size()) + packagedName(e.name), path, n)) return true;
   }
@@ -76,9 +71,9 @@ bool runProgramPackaged(Reporter& report, const InstallWords& words,
                         const std::vector<FileEntry>& entries) {
   if (!words.run) return true;
   const char* command = words.run->value.c_str();
-  Installed installed = {&words, &entries};
-  size_t n = runProgramLength(command, installs, &installed);
-  if (n > 0 && (runProgramAbsolute(command, n, words.places) || installs(&installed, command, n)))
+  size_t n = runProgramLength(command);
+  if (n > 0 &&
+      (runProgramAbsolute(command, n, words.places) || installs(words, entries, command, n)))
     return true;
   report.setError(msg::RunNotPackaged, command);
   return false;
