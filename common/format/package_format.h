@@ -107,6 +107,17 @@ constexpr char ColorBlue[] = "blue";
 constexpr char CompressionKey[] = "package/compression";
 constexpr char CompressionLzma2[] = "lzma2-x86";
 
+// What a package does beyond extracting, each record written only when its
+// description asks for it. A text longer than a value field is cut into
+// pieces of PieceRoom bytes, one record each, back to back in order.
+constexpr char ExtractKey[] = "package/extract";  // the installer's folder, as written
+constexpr char RunKey[] = "package/run";          // the command line to start at the end
+constexpr char TemporaryKey[] = "package/temporary";
+constexpr char SwitchesKey[] = "package/switches";
+constexpr char PlacesKey[] = "package/places";
+constexpr char YesValue[] = "yes";  // the value of the three above
+constexpr uint32_t PieceRoom = SettingValueRoom - 1;
+
 // ---- compressed contents -----------------------------------------------------
 // With "package/compression" = "lzma2-x86" the contents area no longer holds
 // the files' bytes as they are: it begins with a block table, then the packed
