@@ -51,3 +51,47 @@ bool widenUtf8(const char* text, char16_t* out, size_t room) {
   out[at] = 0;
   return true;
 }
+
+size_t putUtf8(uint32_t code, char* out) {
+  size_t extra = code < 0x80 ? 0 : code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+  static const unsigned char lead[] = {0x00, 0xC0, 0xE0, 0xF0};
+  out[0] = static_cast<char>(lead[extra] | code >> (6 * extra));
+  for (size_t k = 1; k <= extra; ++k) {
+    out[k] = static_cast<char>(0x80 | ((code >> (6 * (extra - k))) & 0x3F));
+  }
+  return extra + 1;
+}
+
+namespace {
+
+// The code point that starts `text` and the units it takes; 0 units for a
+// surrogate without its pair.
+size_t utf16Step(const char16_t* text, uint32_t* code) {
+  uint32_t unit = text[0];
+  if (unit < 0xD800 || unit > 0xDFFF) {
+    *code = unit;
+    return 1;
+  }
+  uint32_t low = text[1];
+  if (unit > 0xDBFF || low < 0xDC00 || low > 0xDFFF) return 0;
+  *code = 0x10000 + ((unit - 0xD800) << 10 | (low - 0xDC00));
+  return 2;
+}
+
+}  // namespace
+
+bool narrowUtf16(const char16_t* text, char* out, size_t room) {
+  size_t at = 0;
+  while (*text) {
+    uint32_t code = 0;
+    size_t taken = utf16Step(text, &code);
+    char bytes[4];
+    size_t n = taken ? putUtf8(code, bytes) : 0;
+    if (taken == 0 || room - at <= n) return false;
+    for (size_t k = 0; k < n; ++k) out[at++] = bytes[k];
+    text += taken;
+  }
+  if (at >= room) return false;
+  out[at] = '\0';
+  return true;
+}

@@ -34,6 +34,10 @@ constexpr char NoSpaceOn[] = "There is not enough space on ";
 constexpr char NoSpaceOnDisk[] = "There is not enough space on the disk";
 constexpr char NoMemoryToCompress[] = "Not enough memory to compress ";
 
+// Running a package's program, in its folders.
+constexpr char CannotStart[] = "Cannot start";
+constexpr char NoFolderFor[] = "The system names no folder for";
+
 // Texts and the version resource.
 constexpr char ErrorFormat[] = "Error format ";
 constexpr char StringTooLong[] = "string too length";

@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include "platform/command_args.h"
 #include "platform/console_screen.h"
 #include "platform/disk_space.h"
 #include "stub/runtime.h"
@@ -26,7 +27,8 @@ extern "C" void stubEntry() {
   restrictDllSearch();
   runConstructors();
   setlocale(LC_ALL, ".ACP");
-  int code = runStub(nullptr, platform::systemConsole(), platform::volumeOf);
+  int code =
+      runStub(nullptr, platform::systemConsole(), platform::volumeOf, platform::commandLine());
   runDestructors();
   exit(code);
 }

@@ -3,6 +3,7 @@
 #include "common/format/entry_paths.h"
 #include "common/reporter.h"
 #include "stub/own_package.h"
+#include "stub/package_run.h"
 #include "stub/settings_reader.h"
 
 namespace {
@@ -28,13 +29,18 @@ bool roomForEntries(const PackageRecords& records, uint32_t codePage, VolumeQuer
 
 }  // namespace
 
-int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query) {
+int runStub(const char* path, platform::ConsoleScreen& console, VolumeQuery query,
+            const char16_t* commandLine) {
   OwnPackage package(path);
-  if (!package.file) return failed(screen);
+  if (!package.file) return failed(console);
 
   // A damaged or truncated package is refused before anything is written.
   package.readHeader();
   bool sound = package.readSettings();
+  PackageRun run(package.records.settings, commandLine);
+  int answer;
+  if (sound && run.answered(console, package.name(), &answer)) return answer;
+  platform::ConsoleScreen& screen = run.screen(console);
   SettingsReader settingsReader(package.records.settings);
   uint16_t attribute = settingsReader.colorAttribute();
   ProgressCallback show = selectDisplay(settingsReader.progressMode());
@@ -42,10 +48,13 @@ int runStub(const char* path, platform::ConsoleScreen& screen, VolumeQuery query
   if (!sound || reporter.error) return failed(screen);
   // The messages from here on may name the package's folders.
   screen.setCodePage(package.layout.codePage);
-  if (!roomForEntries(package.records, package.layout.codePage, query)) return failed(screen);
+  if (!run.placeFiles(package.records.entries, &package.layout.codePage, package.name()) ||
+      !roomForEntries(package.records, package.layout.codePage, query)) {
+    return failed(screen);
+  }
 
   ProgressDisplay display(screen);
   bool written = package.extractFiles(Progress{display, show, attribute});
   package.close();
-  return written ? 0 : 1;
+  return run.finish(written, screen);
 }

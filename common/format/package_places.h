@@ -24,7 +24,7 @@ struct Place {
   const char16_t* fallback;  // ... read when `variable` is unset; null: none
 };
 
-constexpr Place Places[] = {
+inline constexpr Place Places[] = {
     {"%ProgramFiles%", "the Program Files folder of 32-bit programs", "ProgramFiles",
      PlaceSource::Environment, u"ProgramFiles", nullptr},
     {"%ProgramW6432%", "the native Program Files folder", "ProgramW6432", PlaceSource::Environment,

@@ -1,0 +1,49 @@
+// What a package does at its run beyond extracting, as its records and its
+// arguments ask: the usage text, quiet output, the folder its files go to,
+// a private temporary folder, and the program it starts at the end.
+#pragma once
+
+#include <stdint.h>
+
+#include "common/format/package_format.h"
+#include "common/format/record_list.h"
+#include "platform/console_screen.h"
+#include "stub/quiet_screen.h"
+#include "stub/run_settings.h"
+#include "stub/stub_switches.h"
+#include "stub/target_folders.h"
+
+class PackageRun {
+ public:
+  /// Reads the records from `settings` and the arguments from `commandLine`.
+  PackageRun(const RecordList<SettingRecord>& settings, const char16_t* commandLine,
+             PlaceLookup lookup = systemPlace);
+  /// Removes the private temporary folder with all in it, when it made one.
+  ~PackageRun();
+  PackageRun(const PackageRun&) = delete;
+  PackageRun& operator=(const PackageRun&) = delete;
+
+  /// True when the arguments end the run before anything is installed, the
+  /// exit code in `*code`: "/?" shows the usage text (0), a word the package
+  /// does not take shows it too, unless quiet (2).
+  bool answered(platform::ConsoleScreen& console, const char* packageName, int* code);
+  /// Where the run shows its output: `console`, or nothing when quiet.
+  platform::ConsoleScreen& screen(platform::ConsoleScreen& console);
+  /// Rewrites the entries' folders for this run (see placeEntries), making
+  /// the private folder first for temporary extraction. False, recorded.
+  bool placeFiles(RecordList<FileEntry>& entries, uint32_t* codePage, const char* packageName);
+  /// Once the files are `written`: starts the program, when the package runs
+  /// one, and returns its exit code; 1 when the files were not written or it
+  /// could not be started (its message shown on `screen`), 0 when there is none.
+  int finish(bool written, platform::ConsoleScreen& screen);
+
+ private:
+  RunSettings settings_;
+  SwitchRequest request_;
+  PlaceLookup lookup_;
+  QuietScreen quiet_;
+  Text temporary_;      // the private folder in UTF-8
+  Text installFolder_;  // UTF-8, as the files went there
+  Text program_;        // the run's program as written
+  char16_t privateFolder_[PathRoom] = {};  // empty until made
+};
