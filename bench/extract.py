@@ -85,7 +85,7 @@ def main():
     start = statistics.median(timed([WINE_RUN, empty], SCRATCH) for _ in range(RUNS))
     print("extract: stub under Wine, check included, against a 256 KiB block copy under Wine;"
           " medians of", RUNS)
-    print(f"stub size    {os.path.getsize(STUB)} bytes (limit 24576)")
+    print(f"stub size    {os.path.getsize(STUB)} bytes (limit 27648)")
     print(f"empty package{start:9.3f} s   (Wine start-up)")
     print("application:", datasets.summary(datasets.make(datasets.APPLICATION)))
     header = (f"{'package':<12} {'stub':>11} {'block copy':>11} {'ratio':>7} {'goal':>5} "

@@ -3,7 +3,10 @@
    loader makes the address table writable while it binds it, as it does for
    the tables other linkers put in .rdata); the import directory has to begin
    its own section for ld to point at it, so the writable data follows it
-   there. The resources come last, where the builder rewrites them in place. */
+   there. The base relocations (for ASLR) have a section of their own, for ld
+   to point the directory at; they come before the resources, which come
+   last, where the builder rewrites them in place. CMakeLists.txt passes this
+   script as the default one (--default-script), not with -T. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {

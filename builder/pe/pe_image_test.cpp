@@ -90,8 +90,39 @@ TEST_F(PeImageTest, AddsANeutralVersionBesideEveryOtherResource) {
   uint32_t resources = get32(stub, at.section(last) + 20);
   EXPECT_EQ(get16(out, at.sectionCount), get16(stub, at.sectionCount));
   EXPECT_EQ(get32(out, at.section(last) + 20), resources);
-  EXPECT_TRUE(std::equal(stub.begin() + 0x200, stub.begin() + resources, out.begin() + 0x200))
+  uint32_t headers = get32(stub, at.optional + 60);
+  EXPECT_TRUE(std::equal(stub.begin() + headers, stub.begin() + resources, out.begin() + headers))
       << "every other section stays as it was";
+  expectConsistent(out);
+}
+
+TEST_F(PeImageTest, KeepsTheStubsRelocationsWhenItsResourcesGrow) {
+  constexpr size_t BaseRelocations = 5;
+  constexpr uint16_t DynamicBase = 0x40, NxCompat = 0x100, RelocsStripped = 1;
+  Layout at(stub);
+  size_t last = get16(stub, at.sectionCount) - 1;
+  ASSERT_NE(get32(stub, at.directory(BaseRelocations) + 4), 0u) << "the stub has relocations";
+  ASSERT_LT(get32(stub, at.directory(BaseRelocations)), get32(stub, at.section(last) + 12))
+      << "before the resources";
+  EXPECT_EQ(get16(stub, at.optional + 70) & (DynamicBase | NxCompat), DynamicBase | NxCompat);
+  EXPECT_EQ(get16(stub, at.pe + 22) & RelocsStripped, 0);
+
+  std::vector<uint8_t> big(5000, 'b');
+  ASSERT_TRUE(image.putResource(Version, 1, 0, big.data(), 5000)) << image.why();
+  const std::vector<uint8_t>& out = image.bytes();
+  EXPECT_GT(get32(out, at.section(last) + 16), get32(stub, at.section(last) + 16)) << "grown";
+  EXPECT_GT(get32(out, at.optional + 56), get32(stub, at.optional + 56)) << "SizeOfImage";
+  for (size_t field : {at.directory(BaseRelocations), at.directory(BaseRelocations) + 4})
+    EXPECT_EQ(get32(out, field), get32(stub, field));
+  EXPECT_EQ(get16(out, at.optional + 70), get16(stub, at.optional + 70)) << "DllCharacteristics";
+  EXPECT_EQ(get16(out, at.pe + 22), get16(stub, at.pe + 22)) << "Characteristics";
+  EXPECT_TRUE(std::equal(stub.begin() + static_cast<ptrdiff_t>(at.sections),
+                         stub.begin() + static_cast<ptrdiff_t>(at.section(last)),
+                         out.begin() + static_cast<ptrdiff_t>(at.sections)))
+      << "the other sections' headers stay";
+  uint32_t headers = get32(stub, at.optional + 60), resources = get32(stub, at.section(last) + 20);
+  EXPECT_TRUE(std::equal(stub.begin() + headers, stub.begin() + resources, out.begin() + headers))
+      << "the relocations and all else before the resources stay";
   expectConsistent(out);
 }
 
