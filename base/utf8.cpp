@@ -28,8 +28,21 @@ std::string encodeUtf8(const std::u16string& text) {
       code = 0x10000 + ((code - 0xD800) << 10 | (text[++i] - 0xDC00));
     else if (code >= 0xD800 && code <= 0xDFFF)
       code = 0xFFFD;
-    char bytes[4];
-    out.append(bytes, putUtf8(code, bytes));
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += static_cast<char>(0xC0 | code >> 6);
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += static_cast<char>(0xE0 | code >> 12);
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | code >> 18);
+      out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (code & 0x3F));
+    }
   }
   return out;
 }

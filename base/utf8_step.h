@@ -17,11 +17,3 @@ bool putUtf16(uint32_t code, char16_t* out, size_t room, size_t* at);
 /// The NUL-terminated strict UTF-8 `text` as UTF-16 in `out`, NUL-terminated
 /// within `room` units; false for what is not strict UTF-8 or does not fit.
 bool widenUtf8(const char* text, char16_t* out, size_t room);
-
-/// Writes `code` (at most U+10FFFF) as UTF-8 at `out`, which has room for 4
-/// bytes; returns the bytes written.
-size_t putUtf8(uint32_t code, char* out);
-
-/// The NUL-terminated UTF-16 `text` as UTF-8 in `out`, NUL-terminated within
-/// `room` bytes; false for a surrogate without its pair or what does not fit.
-bool narrowUtf16(const char16_t* text, char* out, size_t room);

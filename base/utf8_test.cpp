@@ -1,7 +1,5 @@
 #include "base/utf8.h"
 
-#include "base/utf8_step.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,11 +22,6 @@ TEST(Utf8, DecodesStrictUtf8AndEncodesItBack) {
     EXPECT_EQ(wide, c.wide) << c.text;
     EXPECT_EQ(encodeUtf8(wide), c.text);
     EXPECT_TRUE(isUtf8(c.text));
-    char narrow[16];
-    ASSERT_TRUE(narrowUtf16(c.wide.c_str(), narrow, sizeof narrow)) << c.text;
-    EXPECT_EQ(narrow, c.text);
-    // One byte short of the text and its NUL is no room.
-    EXPECT_FALSE(narrowUtf16(c.wide.c_str(), narrow, c.text.size())) << c.text;
   }
 }
 
@@ -47,14 +40,6 @@ TEST(Utf8, RefusesWhatIsNotStrictUtf8) {
     std::u16string wide;
     EXPECT_FALSE(decodeUtf8(text, &wide)) << text;
     EXPECT_FALSE(isUtf8(text)) << text;
-  }
-}
-
-TEST(Utf8, NarrowsNoSurrogateWithoutItsPair) {
-  const char16_t* const refused[] = {u"a\xD800", u"\xD800" u"b", u"\xDC00", u"\xDC00\xD800"};
-  for (const char16_t* text : refused) {
-    char narrow[16];
-    EXPECT_FALSE(narrowUtf16(text, narrow, sizeof narrow));
   }
 }
 

@@ -3,35 +3,30 @@
 
 #include "platform/private_folder.h"
 
+static_assert(platform::PrivateFolderRoom >= MAX_PATH + 2, "the name and a separator fit");
+
 namespace platform {
 
 namespace {
 
-bool isDots(const WCHAR* name) {
-  return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
-
-size_t lengthOf(const WCHAR* text) {
-  size_t n = 0;
-  while (text[n]) ++n;
-  return n;
-}
-
 // Empties the folder `path` names (`length` units, ending in a separator),
-// in the one buffer of `room` units, a level's name appended in place.
+// in the one buffer of `room` units, each name below appended in place.
 void removeBelow(WCHAR* path, size_t length, size_t room) {
-  if (length + 2 > room) return;
   path[length] = L'*';
   path[length + 1] = 0;
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(path, &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    size_t n = lengthOf(found.cFileName);
-    if (isDots(found.cFileName) || length + n + 2 > room) continue;
-    for (size_t i = 0; i <= n; ++i) path[length + i] = found.cFileName[i];
-    DWORD attributes = found.dwFileAttributes;
+    const WCHAR* name = found.cFileName;
+    size_t n = 0;
+    while (name[n]) ++n;
+    if ((name[0] == L'.' && (n == 1 || (n == 2 && name[1] == L'.'))) || length + n + 2 >= room) {
+      continue;
+    }
+    for (size_t i = 0; i <= n; ++i) path[length + i] = name[i];
     SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
+    DWORD attributes = found.dwFileAttributes;
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
       DeleteFileW(path);
       continue;
@@ -50,42 +45,31 @@ void removeBelow(WCHAR* path, size_t length, size_t room) {
 }  // namespace
 
 bool makePrivateFolder(char16_t* out, size_t room) {
+  // The system picks a name no file has and makes the file, which then
+  // gives way to the folder; a folder made meanwhile by another makes it fail.
   WCHAR* path = reinterpret_cast<WCHAR*>(out);
-  DWORD length = room < 0x7FFF ? GetTempPathW(static_cast<DWORD>(room), path) : 0;
-  if (length == 0 || length + 13 > room) return false;
-  DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
-  for (DWORD attempt = 0; attempt < 64; ++attempt) {
-    DWORD name = seed + attempt * 0x9E3779B9u;
-    path[length] = L's';
-    path[length + 1] = L'f';
-    path[length + 2] = L'x';
-    for (int digit = 0; digit < 8; ++digit) {
-      path[length + 3 + digit] = L"0123456789abcdef"[(name >> (28 - 4 * digit)) & 15];
-    }
-    path[length + 11] = 0;
-    if (CreateDirectoryW(path, nullptr)) {
-      path[length + 11] = L'\\';
-      path[length + 12] = 0;
-      return true;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  WCHAR temporary[MAX_PATH + 1];
+  if (room < PrivateFolderRoom || !GetTempPathW(MAX_PATH + 1, temporary) ||
+      !GetTempFileNameW(temporary, L"sfx", 0, path) || !DeleteFileW(path) ||
+      !CreateDirectoryW(path, nullptr)) {
+    return false;
   }
-  return false;
+  size_t n = 0;
+  while (path[n]) ++n;
+  path[n] = L'\\';
+  path[n + 1] = 0;
+  return true;
 }
 
 void removeFolderTree(const char16_t* folder) {
   constexpr size_t Room = 32768;
   WCHAR* path = static_cast<WCHAR*>(malloc(Room * sizeof(WCHAR)));
   if (!path) return;
-  size_t length = 0;
-  for (; folder[length] && length + 1 < Room; ++length) path[length] = folder[length];
-  path[length] = 0;
-  if (length > 0 && path[length - 1] == L'\\') {
-    removeBelow(path, length, Room);
-    path[length - 1] = 0;
-    SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-    RemoveDirectoryW(path);
-  }
+  size_t n = 0;
+  for (; folder[n] && n + 2 < Room; ++n) path[n] = folder[n];
+  removeBelow(path, n, Room);
+  path[n - 1] = 0;
+  RemoveDirectoryW(path);
   free(path);
 }
 

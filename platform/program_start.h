@@ -6,11 +6,12 @@
 namespace platform {
 
 /// Runs `program` (a full path, UTF-16) with the whole `commandLine` (its own
-/// name first, quoted as the C runtime reads it) in `folder` (null: the
-/// current one), sharing the console, and waits for it to end. The program's
+/// name first, quoted as the C runtime reads it; the system may write into
+/// it) in `folder` (null: the current one), sharing the console, and waits
+/// for it to end. The program's
 /// exit code in `*exitCode`; false when it could not be started. POSIX, for
 /// the tests, hands the command line to /bin/sh instead.
-bool runProgram(const char16_t* program, const char16_t* commandLine, const char16_t* folder,
+bool runProgram(const char16_t* program, char16_t* commandLine, const char16_t* folder,
                 uint32_t* exitCode);
 
 }  // namespace platform

@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace platform {
 
-bool runProgram(const char16_t* program, const char16_t* commandLine, const char16_t* folder,
+bool runProgram(const char16_t* program, char16_t* commandLine, const char16_t* folder,
                 uint32_t* exitCode) {
   std::string path = encodeUtf8(program);
   struct stat st;

@@ -12,7 +12,4 @@ bool environmentText(const char16_t* name, char16_t* out, size_t room);
 /// The user's temporary folder, with its trailing separator; false when unknown.
 bool temporaryFolder(char16_t* out, size_t room);
 
-/// The Windows folder; false when unknown (always on POSIX).
-bool windowsFolder(char16_t* out, size_t room);
-
 }  // namespace platform

@@ -30,6 +30,4 @@ bool temporaryFolder(char16_t* out, size_t room) {
   return copyOut(folder.c_str(), out, room);
 }
 
-bool windowsFolder(char16_t*, size_t) { return false; }
-
 }  // namespace platform

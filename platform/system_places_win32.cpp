@@ -23,8 +23,4 @@ bool temporaryFolder(char16_t* out, size_t room) {
   return fits(GetTempPathW(roomOf(room), reinterpret_cast<WCHAR*>(out)), room);
 }
 
-bool windowsFolder(char16_t* out, size_t room) {
-  return fits(GetWindowsDirectoryW(reinterpret_cast<WCHAR*>(out), roomOf(room)), room);
-}
-
 }  // namespace platform

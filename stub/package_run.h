@@ -7,17 +7,19 @@
 
 #include "common/format/package_format.h"
 #include "common/format/record_list.h"
+#include "common/text.h"
 #include "platform/console_screen.h"
+#include "platform/private_folder.h"
 #include "stub/quiet_screen.h"
-#include "stub/run_settings.h"
 #include "stub/stub_switches.h"
 #include "stub/target_folders.h"
 
 class PackageRun {
  public:
-  /// Reads the records from `settings` and the arguments from `commandLine`.
+  /// Reads the records from `settings` and the arguments from `commandLine`;
+  /// the names are in `codePage`, and so the folders it makes of these.
   PackageRun(const RecordList<SettingRecord>& settings, const char16_t* commandLine,
-             PlaceLookup lookup = systemPlace);
+             uint32_t codePage, PlaceLookup lookup = systemPlace);
   /// Removes the private temporary folder with all in it, when it made one.
   ~PackageRun();
   PackageRun(const PackageRun&) = delete;
@@ -26,24 +28,26 @@ class PackageRun {
   /// True when the arguments end the run before anything is installed, the
   /// exit code in `*code`: "/?" shows the usage text (0), a word the package
   /// does not take shows it too, unless quiet (2).
-  bool answered(platform::ConsoleScreen& console, const char* packageName, int* code);
+  bool answered(platform::ConsoleScreen& console, int* code);
   /// Where the run shows its output: `console`, or nothing when quiet.
   platform::ConsoleScreen& screen(platform::ConsoleScreen& console);
   /// Rewrites the entries' folders for this run (see placeEntries), making
   /// the private folder first for temporary extraction. False, recorded.
-  bool placeFiles(RecordList<FileEntry>& entries, uint32_t* codePage, const char* packageName);
+  bool placeFiles(RecordList<FileEntry>& entries, const char* packageName);
   /// Once the files are `written`: starts the program, when the package runs
   /// one, and returns its exit code; 1 when the files were not written or it
   /// could not be started (its message shown on `screen`), 0 when there is none.
   int finish(bool written, platform::ConsoleScreen& screen);
 
  private:
-  RunSettings settings_;
+  Text extract_;  // the installer's folder as the package names it
+  Text run_;      // the command line to start at the end; empty: none
+  bool extractGiven_;
   SwitchRequest request_;
-  PlaceLookup lookup_;
+  FolderPlan plan_;
   QuietScreen quiet_;
-  Text temporary_;      // the private folder in UTF-8
-  Text installFolder_;  // UTF-8, as the files went there
-  Text program_;        // the run's program as written
-  char16_t privateFolder_[PathRoom] = {};  // empty until made
+  size_t program_ = 0;                 // the bytes of `run_` that name its program
+  char installFolder_[PathRoom] = {};  // where the installer's files go on this run
+  char temporary_[PathRoom] = {};      // the private folder, once made
+  char16_t privateFolder_[platform::PrivateFolderRoom] = {};  // ... as the system names it
 };

@@ -1,84 +1,49 @@
 #include "stub/run_program.h"
 
 #include <stdlib.h>
-#include <string.h>
 
-#include "base/utf8_step.h"
+#include "common/format/package_check.h"
 #include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/program_start.h"
+#include "platform/wide_text.h"
 
 namespace {
 
-// The path below `extract` of an entry there, equal to the `n` bytes of `run`.
-bool namesEntry(const char* run, size_t n, const RecordList<FileEntry>& entries,
-                const char* extract) {
-  Text candidate;
-  candidate.append(run, n);
-  size_t skip = strlen(extract);
-  for (const FileEntry& entry : entries) {
-    if (strncmp(entry.folder, extract, skip) != 0) continue;
-    const char* name = afterPrefix(candidate.c_str(), entry.folder + skip);
-    if (name && (name = afterPrefix(name, entry.name)) != nullptr && !*name) return true;
+// The longest command line the system starts, in units.
+constexpr size_t LineRoom = 32768;
+
+// `text` in UTF-16 at `at`, before `end`; returns where its NUL went, null
+// when it does not fit (or `at` is null).
+char16_t* widenAt(char16_t* at, const char16_t* end, const char* text, uint32_t codePage) {
+  if (!at || at >= end || !platform::widen(text, codePage, at, static_cast<size_t>(end - at))) {
+    return nullptr;
   }
-  return false;
-}
-
-// `text` in UTF-16 in a block of its own (free it); null when it is no UTF-8.
-char16_t* widened(const char* text, size_t extra) {
-  size_t room = strlen(text) + 1 + extra;
-  char16_t* wide = static_cast<char16_t*>(malloc(room * sizeof(char16_t)));
-  if (!wide) outOfMemory();
-  if (widenUtf8(text, wide, room)) return wide;
-  free(wide);
-  return nullptr;
-}
-
-size_t lengthOf(const char16_t* text) {
-  size_t n = 0;
-  while (text[n]) ++n;
-  return n;
+  while (*at) ++at;
+  return at;
 }
 
 }  // namespace
 
-size_t programLength(const char* run, const RecordList<FileEntry>& entries, const char* extract) {
-  size_t first = strcspn(run, " ");
-  for (size_t n = strlen(run); n > first; --n) {
-    if ((run[n] == ' ' || run[n] == '\0') && namesEntry(run, n, entries, extract)) return n;
-  }
-  return first;
-}
-
-bool programPath(const char* program, const char* installFolder, bool places,
-                 PlaceLookup lookup, Text* out) {
-  size_t length;
-  if (places && placeOf(program, &length)) return resolvePlace(program, lookup, out);
-  bool absolute = program[0] == '\\' || program[0] == '/' || (program[0] && program[1] == ':');
-  out->assign(absolute ? "" : installFolder);
-  out->append(program);
-  return true;
-}
-
 bool startProgram(const char* program, const char* arguments, const char16_t* passed,
-                  const char* folder, uint32_t* exitCode) {
+                  const char* folder, uint32_t codePage, uint32_t* exitCode) {
+  char16_t* path = static_cast<char16_t*>(malloc(3 * LineRoom * sizeof(char16_t)));
+  if (!path) outOfMemory();
+  char16_t* current = path + LineRoom;
+  char16_t* line = current + LineRoom;
+  char16_t* end = line + LineRoom;
   // The program quoted, as no name holds a quote, then what follows it.
-  Text head("\"");
-  head.append(program);
-  head.append('"');
-  head.append(arguments);
-  size_t tail = lengthOf(passed);
-  char16_t* path = widened(program, 0);
-  char16_t* line = widened(head.c_str(), tail);
-  char16_t* current = widened(folder, 0);
-  bool started = path && line && current;
-  if (started) {
-    memcpy(line + lengthOf(line), passed, (tail + 1) * sizeof(char16_t));
-    started = platform::runProgram(path, line, *folder ? current : nullptr, exitCode);
+  line[0] = u'"';
+  char16_t* at = widenAt(line + 1, end, program, codePage);
+  if (at) *at++ = u'"';
+  at = widenAt(at, end, arguments, Utf8CodePage);
+  for (; at && at < end; ++passed) {
+    if (!(*at++ = *passed)) break;
   }
+  bool started = at && at <= end && at[-1] == u'\0' && widenAt(path, current, program, codePage) &&
+                 widenAt(current, line, folder, codePage) &&
+                 platform::runProgram(path, line, *folder ? current : nullptr, exitCode);
   free(path);
-  free(line);
-  free(current);
   if (!started) reporter.setError(msg::CannotStart, program);
   return started;
 }

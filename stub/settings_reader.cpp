@@ -43,6 +43,22 @@ const char* SettingsReader::progressMode() const {
   return progress ? progress->value : nullptr;
 }
 
+bool SettingsReader::saysYes(const char* key) const {
+  const SettingRecord* record = find(key);
+  return record && sameValue(record->value, YesValue);
+}
+
+bool SettingsReader::joined(const char* key, Text* out) const {
+  const SettingRecord* record = find(key);
+  for (const SettingRecord* r = record; r && r != settings_.end(); ++r) {
+    if (strncmp(r->key, key, SettingKeyRoom) != 0) break;
+    size_t n = 0;
+    while (n < SettingValueRoom && r->value[n]) ++n;
+    out->append(r->value, n);
+  }
+  return record != nullptr;
+}
+
 const SettingRecord* SettingsReader::find(const char* key) const {
   for (const SettingRecord& record : settings_) {
     if (strncmp(record.key, key, SettingKeyRoom) == 0) return &record;

@@ -1,11 +1,12 @@
-// Reads the two interface settings the stub understands: the progress colour
-// and the progress display.
+// Reads the settings the stub understands: the progress colour and display,
+// and the records that make a package do more than extract.
 #pragma once
 
 #include <stdint.h>
 
 #include "common/format/package_format.h"
 #include "common/format/record_list.h"
+#include "common/text.h"
 
 class SettingsReader {
  public:
@@ -22,6 +23,12 @@ class SettingsReader {
   /// The value field of the first "interface/progress" record, null without
   /// one. The field need not end in a NUL: compare with sameValue.
   const char* progressMode() const;
+  /// True when the first record under `key` says YesValue.
+  bool saysYes(const char* key) const;
+  /// Appends to `out` the values of the records under `key` from the first
+  /// one on, as long as they follow each other: a text cut into pieces.
+  /// False without such a record.
+  bool joined(const char* key, Text* out) const;
 
  private:
   const SettingRecord* find(const char* key) const;

@@ -27,6 +27,28 @@ bool roomForEntries(const PackageRecords& records, uint32_t codePage, VolumeQuer
   return true;
 }
 
+// The run once the settings are read: the rest of the judgement, the folders,
+// the room, the files and the program.
+int install(OwnPackage& package, PackageRun& run, platform::ConsoleScreen& screen,
+            VolumeQuery query) {
+  SettingsReader settingsReader(package.records.settings);
+  uint16_t attribute = settingsReader.colorAttribute();
+  ProgressCallback show = selectDisplay(settingsReader.progressMode());
+  bool sound = package.readEntries() && package.checkIntegrity();
+  if (!sound || reporter.error) return failed(screen);
+  // The messages from here on may name the package's folders.
+  screen.setCodePage(package.layout.codePage);
+  if (!run.placeFiles(package.records.entries, package.name()) ||
+      !roomForEntries(package.records, package.layout.codePage, query)) {
+    return failed(screen);
+  }
+
+  ProgressDisplay display(screen);
+  bool written = package.extractFiles(Progress{display, show, attribute});
+  package.close();
+  return run.finish(written, screen);
+}
+
 }  // namespace
 
 int runStub(const char* path, platform::ConsoleScreen& console, VolumeQuery query,
@@ -36,25 +58,9 @@ int runStub(const char* path, platform::ConsoleScreen& console, VolumeQuery quer
 
   // A damaged or truncated package is refused before anything is written.
   package.readHeader();
-  bool sound = package.readSettings();
-  PackageRun run(package.records.settings, commandLine);
+  if (!package.readSettings()) return failed(console);
+  PackageRun run(package.records.settings, commandLine, package.layout.codePage);
   int answer;
-  if (sound && run.answered(console, package.name(), &answer)) return answer;
-  platform::ConsoleScreen& screen = run.screen(console);
-  SettingsReader settingsReader(package.records.settings);
-  uint16_t attribute = settingsReader.colorAttribute();
-  ProgressCallback show = selectDisplay(settingsReader.progressMode());
-  sound = sound && package.readEntries() && package.checkIntegrity();
-  if (!sound || reporter.error) return failed(screen);
-  // The messages from here on may name the package's folders.
-  screen.setCodePage(package.layout.codePage);
-  if (!run.placeFiles(package.records.entries, &package.layout.codePage, package.name()) ||
-      !roomForEntries(package.records, package.layout.codePage, query)) {
-    return failed(screen);
-  }
-
-  ProgressDisplay display(screen);
-  bool written = package.extractFiles(Progress{display, show, attribute});
-  package.close();
-  return run.finish(written, screen);
+  return run.answered(console, &answer) ? answer
+                                        : install(package, run, run.screen(console), query);
 }

@@ -2,8 +2,10 @@
 // package takes them, and the words it passes on to the program it runs.
 #pragma once
 
+#include <stdint.h>
 #include <stdlib.h>
 
+#include "common/format/package_format.h"
 #include "common/text.h"
 
 struct SwitchRequest {
@@ -12,10 +14,11 @@ struct SwitchRequest {
   SwitchRequest& operator=(const SwitchRequest&) = delete;
   ~SwitchRequest() { free(passed); }
 
-  bool quiet = false;  // "/S": nothing printed
-  bool usage = false;  // "/?": the usage text, nothing installed
-  bool wrong = false;  // a word the package does not take: the usage text, exit 2
-  Text folder;         // "/D=" and its kin in UTF-8, ending in a back slash; empty: none
+  bool quiet = false;          // "/S": nothing printed
+  bool usage = false;          // "/?": the usage text, nothing installed
+  bool wrong = false;          // a word the package does not take: the usage text, exit 2
+  char folder[PathRoom] = {};  // "/D=" and its kin in the names' code page, ending in a
+                               // back slash; "": none
   char16_t* passed = nullptr;  // the words passed on as written, each after a blank
 };
 
@@ -25,8 +28,13 @@ struct SwitchRequest {
 /// the rest of the line, its words joined by one blank, so that a folder
 /// with blanks needs no quotes), and when it runs no program also "-y",
 /// "-o FOLDER", "-oFOLDER" and "--target FOLDER"; any other word is passed
-/// on when it `runs` a program, else wrong.
-void readSwitches(const char16_t* line, bool switches, bool runs, SwitchRequest* out);
+/// on when it `runs` a program, else wrong. So is a folder that is empty,
+/// does not fit or cannot be written in `codePage`, the package's names'.
+void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codePage,
+                  SwitchRequest* out);
 
-/// Appends the usage text, naming the package by `packageName`'s last part.
-void appendUsage(const char* packageName, Text* out);
+/// What "/?" shows, and a word the package does not take.
+constexpr char UsageText[] =
+    "Usage: PACKAGE [/S] [/D=FOLDER]\n"
+    "/S quiet, /D=FOLDER installs there (the last switch: blanks need no quotes), /? this.\n"
+    "Exit codes: 0 installed (or the program's own), 1 failed, 2 wrong switches.\n";
