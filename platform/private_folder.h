@@ -1,11 +1,11 @@
-// A folder of the run's own under the user's temporary folder, and its removal.
+// A folder of the run's own under the user's temporary folder.
 #pragma once
 
 #include <stddef.h>
 
 namespace platform {
 
-constexpr size_t PrivateFolderRoom = 262;
+constexpr size_t PrivateFolderRoom = 272;
 
 /// Makes a new folder under the user's temporary folder, one that did not
 /// exist before (the call that makes it fails on an existing one), and puts
@@ -13,9 +13,8 @@ constexpr size_t PrivateFolderRoom = 262;
 /// PrivateFolderRoom). False when none can be made.
 bool makePrivateFolder(char16_t* out, size_t room);
 
-/// Removes `folder` (as makePrivateFolder gave it) and everything below it,
-/// read-only files too; links are removed, never followed. Best effort: what
-/// another program still holds open stays.
-void removeFolderTree(const char16_t* folder);
+/// Removes the empty folder `folder` (no trailing separator); false when it
+/// stays, as one that still holds something does.
+bool removeEmptyFolder(const char16_t* folder);
 
 }  // namespace platform

@@ -1,76 +1,32 @@
-#include <stdlib.h>
 #include <windows.h>
 
 #include "platform/private_folder.h"
 
-static_assert(platform::PrivateFolderRoom >= MAX_PATH + 2, "the name and a separator fit");
-
 namespace platform {
 
-namespace {
-
-// Empties the folder `path` names (`length` units, ending in a separator),
-// in the one buffer of `room` units, each name below appended in place.
-void removeBelow(WCHAR* path, size_t length, size_t room) {
-  path[length] = L'*';
-  path[length + 1] = 0;
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(path, &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const WCHAR* name = found.cFileName;
-    size_t n = 0;
-    while (name[n]) ++n;
-    if ((name[0] == L'.' && (n == 1 || (n == 2 && name[1] == L'.'))) || length + n + 2 >= room) {
-      continue;
-    }
-    for (size_t i = 0; i <= n; ++i) path[length + i] = name[i];
-    SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
-    DWORD attributes = found.dwFileAttributes;
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      DeleteFileW(path);
-      continue;
-    }
-    // A link to a folder goes without what it points to.
-    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      path[length + n] = L'\\';
-      removeBelow(path, length + n + 1, room);
-      path[length + n] = 0;
-    }
-    RemoveDirectoryW(path);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-}
-
-}  // namespace
-
 bool makePrivateFolder(char16_t* out, size_t room) {
-  // The system picks a name no file has and makes the file, which then
-  // gives way to the folder; a folder made meanwhile by another makes it fail.
   WCHAR* path = reinterpret_cast<WCHAR*>(out);
-  WCHAR temporary[MAX_PATH + 1];
-  if (room < PrivateFolderRoom || !GetTempPathW(MAX_PATH + 1, temporary) ||
-      !GetTempFileNameW(temporary, L"sfx", 0, path) || !DeleteFileW(path) ||
-      !CreateDirectoryW(path, nullptr)) {
-    return false;
+  DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  if (room < PrivateFolderRoom || length == 0 || length > MAX_PATH) return false;
+  // A name from where this run's stack lies, which differs from run to run,
+  // then the next ones: the folder is made only where none is.
+  uintptr_t name = reinterpret_cast<uintptr_t>(&length);
+  for (int attempt = 0; attempt < 64; ++attempt, name += 0x9E3779B9u) {
+    for (int digit = 0; digit < 8; ++digit) {
+      path[length + digit] = L"0123456789abcdef"[(name >> (28 - 4 * digit)) & 15];
+    }
+    path[length + 8] = 0;
+    if (CreateDirectoryW(path, nullptr)) {
+      path[length + 8] = L'\\';
+      path[length + 9] = 0;
+      return true;
+    }
   }
-  size_t n = 0;
-  while (path[n]) ++n;
-  path[n] = L'\\';
-  path[n + 1] = 0;
-  return true;
+  return false;
 }
 
-void removeFolderTree(const char16_t* folder) {
-  constexpr size_t Room = 32768;
-  WCHAR* path = static_cast<WCHAR*>(malloc(Room * sizeof(WCHAR)));
-  if (!path) return;
-  size_t n = 0;
-  for (; folder[n] && n + 2 < Room; ++n) path[n] = folder[n];
-  removeBelow(path, n, Room);
-  path[n - 1] = 0;
-  RemoveDirectoryW(path);
-  free(path);
+bool removeEmptyFolder(const char16_t* folder) {
+  return RemoveDirectoryW(reinterpret_cast<const WCHAR*>(folder)) != FALSE;
 }
 
 }  // namespace platform

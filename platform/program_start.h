@@ -5,13 +5,12 @@
 
 namespace platform {
 
-/// Runs `program` (a full path, UTF-16) with the whole `commandLine` (its own
-/// name first, quoted as the C runtime reads it; the system may write into
-/// it) in `folder` (null: the current one), sharing the console, and waits
-/// for it to end. The program's
-/// exit code in `*exitCode`; false when it could not be started. POSIX, for
-/// the tests, hands the command line to /bin/sh instead.
-bool runProgram(const char16_t* program, char16_t* commandLine, const char16_t* folder,
-                uint32_t* exitCode);
+/// Runs the program the whole `commandLine` names first (its full path in
+/// quotes, then its arguments as the C runtime reads them; the system may
+/// write into it) in `folder` (null: the current one), sharing the console,
+/// and waits for it to end. The program's exit code in `*exitCode`; false
+/// when it could not be started. POSIX, for the tests, hands the command
+/// line to /bin/sh instead.
+bool runProgram(char16_t* commandLine, const char16_t* folder, uint32_t* exitCode);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -12,11 +10,7 @@ extern char** environ;
 
 namespace platform {
 
-bool runProgram(const char16_t* program, char16_t* commandLine, const char16_t* folder,
-                uint32_t* exitCode) {
-  std::string path = encodeUtf8(program);
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !(st.st_mode & S_IXUSR)) return false;
+bool runProgram(char16_t* commandLine, const char16_t* folder, uint32_t* exitCode) {
   std::string line = encodeUtf8(commandLine);
   if (folder) line = "cd '" + encodeUtf8(folder) + "' && " + line;
   const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};

@@ -4,14 +4,12 @@
 
 namespace platform {
 
-bool runProgram(const char16_t* program, char16_t* commandLine, const char16_t* folder,
-                uint32_t* exitCode) {
+bool runProgram(char16_t* commandLine, const char16_t* folder, uint32_t* exitCode) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process;
-  if (!CreateProcessW(reinterpret_cast<const WCHAR*>(program),
-                      reinterpret_cast<WCHAR*>(commandLine), nullptr, nullptr, FALSE, 0, nullptr,
-                      reinterpret_cast<const WCHAR*>(folder), &startup, &process)) {
+  if (!CreateProcessW(nullptr, reinterpret_cast<WCHAR*>(commandLine), nullptr, nullptr, FALSE, 0,
+                      nullptr, reinterpret_cast<const WCHAR*>(folder), &startup, &process)) {
     return false;
   }
   CloseHandle(process.hThread);

@@ -2,9 +2,12 @@
 
 #include <string.h>
 
+#include "common/format/entry_paths.h"
 #include "common/format/run_command.h"
 #include "common/messages.h"
 #include "common/reporter.h"
+#include "platform/output_file.h"
+#include "platform/private_folder.h"
 #include "platform/wide_text.h"
 #include "stub/own_package.h"
 #include "stub/run_program.h"
@@ -46,7 +49,22 @@ PackageRun::PackageRun(const RecordList<SettingRecord>& settings, const char16_t
 }
 
 PackageRun::~PackageRun() {
-  if (privateFolder_[0]) platform::removeFolderTree(privateFolder_);
+  if (!privateFolder_[0]) return;
+  size_t below = 0;
+  while (privateFolder_[below]) ++below;
+  for (const FileEntry& entry : *entries_) {
+    EntryPath path;
+    if (!entryPath(entry, plan_.codePage, &path)) continue;
+    platform::removeOutput(path.text);
+    // The levels of its folder below the private one, deepest first.
+    for (size_t end = path.nameStart; end > below; --end) {
+      if (path.text[end - 1] != u'\\') continue;
+      path.text[end - 1] = u'\0';
+      platform::removeEmptyFolder(path.text);
+    }
+  }
+  privateFolder_[below - 1] = u'\0';
+  platform::removeEmptyFolder(privateFolder_);
 }
 
 bool PackageRun::answered(platform::ConsoleScreen& console, int* code) {
@@ -62,6 +80,7 @@ platform::ConsoleScreen& PackageRun::screen(platform::ConsoleScreen& console) {
 
 bool PackageRun::placeFiles(RecordList<FileEntry>& entries, const char* packageName) {
   if (!extractGiven_) return true;
+  entries_ = &entries;
   Packaged files = {entries, plan_.extract};
   program_ = runProgramLength(run_.c_str(), packaged, &files);
   if (!plan_.installFolder && plan_.confined) {

@@ -20,7 +20,8 @@ class PackageRun {
   /// the names are in `codePage`, and so the folders it makes of these.
   PackageRun(const RecordList<SettingRecord>& settings, const char16_t* commandLine,
              uint32_t codePage, PlaceLookup lookup = systemPlace);
-  /// Removes the private temporary folder with all in it, when it made one.
+  /// Removes the files it placed in the private temporary folder, their
+  /// folders and the private folder, as far as the program left them empty.
   ~PackageRun();
   PackageRun(const PackageRun&) = delete;
   PackageRun& operator=(const PackageRun&) = delete;
@@ -47,6 +48,7 @@ class PackageRun {
   FolderPlan plan_;
   QuietScreen quiet_;
   size_t program_ = 0;                 // the bytes of `run_` that name its program
+  const RecordList<FileEntry>* entries_ = nullptr;  // as placed
   char installFolder_[PathRoom] = {};  // where the installer's files go on this run
   char temporary_[PathRoom] = {};      // the private folder, once made
   char16_t privateFolder_[platform::PrivateFolderRoom] = {};  // ... as the system names it

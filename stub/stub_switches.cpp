@@ -5,21 +5,26 @@
 
 namespace {
 
-enum class Next { Switch, Folder, RestOfLine };
+// The switches in lower case: those of any package that takes switches, then
+// those of one that runs no program. "/d=" and the last "-o" go on with a folder.
+const char* const Switches[] = {"/s", "/?", "/d=", "-y", "-o", "--target", "-o"};
+enum { Quiet, Usage, RestOfLine, Yes, FolderNext, TargetNext, FolderHere, None };
 
-// The rest of `word` after the ASCII `text` (lower case), case ignored; null
-// when `word` does not start with it.
-const char16_t* after(const char16_t* word, const char* text) {
-  for (; *text; ++text, ++word) {
-    char16_t c = *word >= u'A' && *word <= u'Z' ? *word + (u'a' - u'A') : *word;
-    if (c != static_cast<unsigned char>(*text)) return nullptr;
+// The switch `word` is among the first `count`, its folder at `*rest`; None for none.
+int switchOf(const char16_t* word, int count, const char16_t** rest) {
+  for (int i = 0; i < count; ++i) {
+    const char16_t* at = word;
+    const char* c = Switches[i];
+    for (; *c; ++c, ++at) {
+      char16_t lower = *at >= u'A' && *at <= u'Z' ? *at + (u'a' - u'A') : *at;
+      if (lower != static_cast<unsigned char>(*c)) break;
+    }
+    if (!*c && (!*at || i == RestOfLine || i == FolderHere)) {
+      *rest = at;
+      return i;
+    }
   }
-  return word;
-}
-
-bool is(const char16_t* word, const char* text) {
-  const char16_t* rest = after(word, text);
-  return rest && !*rest;
+  return None;
 }
 
 }  // namespace
@@ -34,50 +39,41 @@ void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codeP
   char16_t* word = passed + n;
   char16_t* folder = word + n;
   char16_t* folderEnd = folder;
-  Next next = Next::Switch;
+  bool given = false;
+  int next = None;  // FolderNext: the next word is the folder; RestOfLine: every word is
   for (const char16_t* p = afterProgramName(line); *p; p = skipBlanks(p)) {
     const char16_t* start = p;
     p = readWord(p, word);
-    const char16_t* rest = nullptr;
-    bool ours = switches;
-    if (!switches) {
-    } else if (next != Next::Switch) {
-      if (next == Next::RestOfLine) *folderEnd++ = u' ';
-      appendTo(word, &folderEnd);
-      if (next == Next::Folder) next = Next::Switch;
-    } else if (is(word, "/s")) {
-      out->quiet = true;
-    } else if (is(word, "/?")) {
-      out->usage = true;
-    } else if ((rest = after(word, "/d=")) != nullptr) {
-      next = Next::RestOfLine;
-    } else if (runs) {
-      ours = false;
-    } else if (is(word, "-o") || is(word, "--target")) {
-      next = Next::Folder;
-      folderEnd = folder;
-    } else if ((rest = after(word, "-o")) == nullptr) {
-      ours = is(word, "-y");
+    const char16_t* rest = word;
+    int which = next;
+    if (which == None && switches) which = switchOf(word, runs ? Yes : None, &rest);
+    if (next == RestOfLine) *folderEnd++ = u' ';
+    if (which == RestOfLine || which == FolderNext || which == FolderHere) {
+      if (next != RestOfLine) folderEnd = folder;
+      given = true;
+      while (*rest) *folderEnd++ = *rest++;
     }
-    if (rest) {
-      folderEnd = folder;
-      appendTo(rest, &folderEnd);
+    if (which == None && switches && !runs) out->wrong = true;
+    if (which == None && runs) {
+      *passed++ = u' ';
+      while (start < p) *passed++ = *start++;
     }
-    if (ours) continue;
-    out->wrong = out->wrong || (switches && !runs);
-    if (!runs) continue;
-    *passed++ = u' ';
-    while (start < p) *passed++ = *start++;
+    out->quiet = out->quiet || which == Quiet;
+    out->usage = out->usage || which == Usage;
+    next = which == RestOfLine ? RestOfLine : (which == FolderNext && next != FolderNext) ||
+                                                      which == TargetNext
+                                                  ? FolderNext
+                                                  : None;
   }
   *passed = u'\0';
   *folderEnd = u'\0';
   // Room for the closing back slash.
-  if (folderEnd != folder && !platform::narrow(folder, codePage, out->folder, PathRoom - 1)) {
+  if (given && !platform::narrow(folder, codePage, out->folder, PathRoom - 1)) {
     out->folder[0] = '\0';
   }
   size_t size = 0;
   while (out->folder[size]) ++size;
-  out->wrong = out->wrong || next == Next::Folder || (folderEnd != folder && size == 0);
+  out->wrong = out->wrong || next == FolderNext || (given && size == 0);
   if (size && out->folder[size - 1] != '\\' && out->folder[size - 1] != '/') {
     out->folder[size] = '\\';
   }
