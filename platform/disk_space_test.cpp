@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/wide_text.h"
-#include "tests/support/test_support.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

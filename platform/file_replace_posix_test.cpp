@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/file_replace.h"
-#include "tests/support/test_support.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/source_copy.h"
-#include "tests/support/test_support.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

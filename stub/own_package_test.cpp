@@ -8,7 +8,10 @@
 
 #include "common/format/file_time.h"
 #include "common/reporter.h"
-#include "tests/support/test_support.h"
+#include "tests/support/built_package.h"
+#include "tests/support/package_image.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

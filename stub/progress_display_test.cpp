@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/file_operations.h"
-#include "tests/support/test_support.h"
+#include "tests/support/recording_screen.h"
 
 namespace {
 

@@ -27,10 +27,10 @@ const char* SettingsReader::nextWord(const char* value) {
 }
 
 uint16_t SettingsReader::colorAttribute() {
-  const SettingRecord* color = find(ColorKey);
+  const char* color = value(ColorKey);
   if (!color) return 0;
   uint16_t bits = 0;
-  for (const char* word = nextWord(color->value); *word; word = nextWord(color->value)) {
+  for (const char* word = nextWord(color); *word; word = nextWord(color)) {
     if (strcmp(word, ColorBlue) == 0) bits |= 1;
     if (strcmp(word, ColorGreen) == 0) bits |= 2;
     if (strcmp(word, ColorRed) == 0) bits |= 4;
@@ -38,32 +38,29 @@ uint16_t SettingsReader::colorAttribute() {
   return bits;
 }
 
-const char* SettingsReader::progressMode() const {
-  const SettingRecord* progress = find(ProgressKey);
-  return progress ? progress->value : nullptr;
+const char* SettingsReader::value(const char* key) const {
+  for (const SettingRecord& record : settings_) {
+    if (strncmp(record.key, key, SettingKeyRoom) == 0) return record.value;
+  }
+  return nullptr;
 }
 
 bool SettingsReader::saysYes(const char* key) const {
-  const SettingRecord* record = find(key);
-  return record && sameValue(record->value, YesValue);
+  const char* found = value(key);
+  return found && sameValue(found, YesValue);
 }
 
 bool SettingsReader::joined(const char* key, Text* out) const {
-  const SettingRecord* record = find(key);
-  for (const SettingRecord* r = record; r && r != settings_.end(); ++r) {
-    if (strncmp(r->key, key, SettingKeyRoom) != 0) break;
-    size_t n = 0;
-    while (n < SettingValueRoom && r->value[n]) ++n;
-    out->append(r->value, n);
-  }
-  return record != nullptr;
-}
-
-const SettingRecord* SettingsReader::find(const char* key) const {
+  bool found = false;
   for (const SettingRecord& record : settings_) {
-    if (strncmp(record.key, key, SettingKeyRoom) == 0) return &record;
+    bool piece = strncmp(record.key, key, SettingKeyRoom) == 0;
+    if (found && !piece) break;
+    found = found || piece;
+    size_t n = 0;
+    while (piece && n < SettingValueRoom && record.value[n]) ++n;
+    out->append(record.value, n);
   }
-  return nullptr;
+  return found;
 }
 
 bool sameValue(const char* value, const char* text) {

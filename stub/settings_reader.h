@@ -1,5 +1,6 @@
-// Reads the settings the stub understands: the progress colour and display,
-// and the records that make a package do more than extract.
+// Reads the settings records the stub acts on: any record's value by its key,
+// the words of the progress colour, and the texts and flags that make a
+// package do more than extract.
 #pragma once
 
 #include <stdint.h>
@@ -20,9 +21,9 @@ class SettingsReader {
   /// Console foreground bits of the "interface/color" words: blue 1, green 2,
   /// red 4 (exact, case-sensitive); 0 without such a record.
   uint16_t colorAttribute();
-  /// The value field of the first "interface/progress" record, null without
-  /// one. The field need not end in a NUL: compare with sameValue.
-  const char* progressMode() const;
+  /// The value field of the first record under `key`, null without one. The
+  /// field need not end in a NUL: compare with sameValue.
+  const char* value(const char* key) const;
   /// True when the first record under `key` says YesValue.
   bool saysYes(const char* key) const;
   /// Appends to `out` the values of the records under `key` from the first
@@ -31,8 +32,6 @@ class SettingsReader {
   bool joined(const char* key, Text* out) const;
 
  private:
-  const SettingRecord* find(const char* key) const;
-
   char word_[SettingValueRoom] = {};
   uint32_t position_ = 0;
   const RecordList<SettingRecord>& settings_;

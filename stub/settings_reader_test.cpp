@@ -104,16 +104,16 @@ TEST(InterpreterTest, ProgressModeSelectsADisplayOnlyOnExactValues) {
     settings.append(record(ProgressKey, c.value));
     settings.append(record(ProgressKey, ProgressPercent));
     SettingsReader settingsReader(settings);
-    EXPECT_EQ(selectDisplay(settingsReader.progressMode()), c.expected) << c.value;
+    EXPECT_EQ(selectDisplay(settingsReader.value(ProgressKey)), c.expected) << c.value;
   }
   RecordList<SettingRecord> none;
-  EXPECT_EQ(SettingsReader(none).progressMode(), nullptr);
+  EXPECT_EQ(SettingsReader(none).value(ProgressKey), nullptr);
   EXPECT_EQ(selectDisplay(nullptr), nullptr);
 
   // A value field filled to its end holds neither word.
   RecordList<SettingRecord> full;
   full.append(record(ProgressKey, "percentpercentpercen", SettingValueRoom));
-  EXPECT_EQ(selectDisplay(SettingsReader(full).progressMode()), nullptr);
+  EXPECT_EQ(selectDisplay(SettingsReader(full).value(ProgressKey)), nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ int install(OwnPackage& package, PackageRun& run, platform::ConsoleScreen& scree
             VolumeQuery query) {
   SettingsReader settingsReader(package.records.settings);
   uint16_t attribute = settingsReader.colorAttribute();
-  ProgressCallback show = selectDisplay(settingsReader.progressMode());
+  ProgressCallback show = selectDisplay(settingsReader.value(ProgressKey));
   bool sound = package.readEntries() && package.checkIntegrity();
   if (!sound || reporter.error) return failed(screen);
   // The messages from here on may name the package's folders.

@@ -8,7 +8,10 @@
 
 #include "stub/stub_run.h"
 #include "tests/support/address_space.h"
-#include "tests/support/test_support.h"
+#include "tests/support/package_image.h"
+#include "tests/support/recording_screen.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

@@ -11,7 +11,11 @@
 #include "platform/file_status.h"
 #include "platform/output_file.h"
 #include "platform/wide_text.h"
-#include "tests/support/test_support.h"
+#include "tests/support/built_package.h"
+#include "tests/support/package_image.h"
+#include "tests/support/recording_screen.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 #include <string>
 
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 
 struct Interpreter::BlockRules {
   int32_t block;             // code of the block word
-  int32_t values[3];         // the words that take a value; 0 pads
   int32_t nested;            // the word of a nested block, or 0
   bool ownNode;              // children go into the node the block added
   const char* missingValue;  // reported when a required value is missing
@@ -18,43 +18,32 @@ namespace {
 
 using Rules = Interpreter::BlockRules;
 
+// The words that take a value in a block are the schema's rows under it.
 bool takesValue(const Rules& rules, int32_t code) {
-  for (int32_t value : rules.values) {
-    if (value == code) return true;
-  }
-  return false;
+  const ElementRow* row = rowByCode(code);
+  return row && row->parent == rowByCode(rules.block) && !isBlock(row);
 }
 
 }  // namespace
 
 int32_t Interpreter::blockInstaller() {
-  static const BlockRules rules = {
-      Token::Installer,
-      {Token::InstallerName, Token::InstallerExtract, Token::Compression},
-      Token::Interface,
-      false,
-      "Parametrs file name absent"};
+  static const BlockRules rules = {Token::Installer, Token::Interface, false,
+                                   console_text::InstallerNameAbsent};
   return runBlock(rules);
 }
 
 int32_t Interpreter::blockInterface() {
-  static const BlockRules rules = {
-      Token::Interface, {Token::Progress, Token::Color, 0}, 0, false, nullptr};
+  static const BlockRules rules = {Token::Interface, 0, false, nullptr};
   return runBlock(rules);
 }
 
 int32_t Interpreter::blockProduct() {
-  static const BlockRules rules = {
-      Token::Product, {Token::ProductName, Token::Version, Token::Company}, 0, false, nullptr};
+  static const BlockRules rules = {Token::Product, 0, false, nullptr};
   return runBlock(rules);
 }
 
 int32_t Interpreter::blockFile() {
-  static const BlockRules rules = {Token::File,
-                                   {Token::FileName, Token::FileExtract, 0},
-                                   0,
-                                   true,
-                                   "\nFor file name is missing \"value\""};
+  static const BlockRules rules = {Token::File, 0, true, console_text::FileNameAbsent};
   return runBlock(rules);
 }
 
@@ -71,7 +60,7 @@ int32_t Interpreter::runBlock(const BlockRules& rules) {
       if (type == Token::String) {
         docInstaller.addComment(text.c_str());
       } else {
-        reportAboutPrevious("Text comment absent");
+        reportAboutPrevious(console_text::CommentTextAbsent);
       }
       type = nextToken();
     } else if (rules.nested != 0 && type == rules.nested) {

@@ -5,15 +5,15 @@
 #include <random>
 #include <string>
 
-#include "tests/support/test_support.h"
+#include "tests/support/builder/string_char_source.h"
 
 namespace {
 
-using testing_support::StringCharstream;
+using testing_support::StringCharSource;
 
 // What insertText makes readable of `saved`.
 std::string inserted(const std::string& saved) {
-  StringCharstream input("typed rest\n");
+  StringCharSource input("typed rest\n");
   input.get();
   input.insertText(saved.data(), saved.size(), "saved.txt");
   return input.begin ? std::string(input.begin, input.end) : std::string();
@@ -80,7 +80,7 @@ TEST(CharstreamTest, InsertTextMatchesTheStepByStepConversion) {
 }
 
 TEST(CharstreamTest, InsertedTextIsReadThenTypingGoesOn) {
-  StringCharstream input("open\nnext\n");
+  StringCharSource input("open\nnext\n");
   EXPECT_EQ(input.get(), 'o');
   input.insertText("ab", 2, "saved.txt");
   input.unget();  // never before the inserted text
@@ -92,7 +92,7 @@ TEST(CharstreamTest, InsertedTextIsReadThenTypingGoesOn) {
 }
 
 TEST(CharstreamTest, EndOfInputGivesZeroForEver) {
-  StringCharstream input("ab");
+  StringCharSource input("ab");
   EXPECT_EQ(input.get(), 'a');
   EXPECT_EQ(input.get(), 'b');
   EXPECT_TRUE(input.drained());

@@ -3,6 +3,7 @@
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/description/description_checks.h"
 #include "builder/package/package_builder.h"
@@ -17,18 +18,18 @@ bool buildChecked(PackageBuilder& builder) {
   // A folder Windows refuses would fail the package once half installed.
   if (!checkValues() || !foldersFit(windowsFolderFault)) return false;
   if (!checkRequiredElements() || !checkRequiredValues()) {
-    fputs("\nStructure current document not correct\n", stdout);
+    fputs(console_text::StructureNotCorrect, stdout);
     fflush(stdout);
     return false;
   }
-  fputs("\nStructure current document correct\n", stdout);
-  report("Build start ");
+  fputs(console_text::StructureCorrect, stdout);
+  report(console_text::BuildStart);
   bool done = builder.build();
   if (reporter.error) {
     showAndCount();
     return false;
   }
-  if (done) report("Build complete ");
+  if (done) report(console_text::BuildComplete);
   return done;
 }
 

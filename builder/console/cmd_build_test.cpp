@@ -4,7 +4,9 @@
 
 #include "builder/console/build_outcome.h"
 #include "builder/console/interpreter.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/description_fixture.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/saved_file.h"
 #include "builder/description/element_schema.h"
@@ -41,7 +42,7 @@ int32_t Interpreter::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
-    report("Opened files nest too deep", text.c_str());
+    report(console_text::OpenNestsTooDeep, text.c_str());
     return type;
   }
   std::string bytes;

@@ -7,7 +7,10 @@
 #include "builder/description/description.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/description_fixture.h"
+#include "tests/support/builder/string_char_source.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 
@@ -22,7 +25,7 @@ std::string textForm() {
 }
 
 void type(const std::string& typed) {
-  testing_support::StringCharstream input(typed);
+  testing_support::StringCharSource input(typed);
   Interpreter console(&input);
   console.run();
 }

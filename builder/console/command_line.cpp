@@ -4,34 +4,58 @@
 
 #include <utility>
 
-const char UsageText[] =
-    "Usage: sfxbuild                        read commands from standard input\n"
-    "       sfxbuild [-o DIR] FILE...       build each saved description FILE\n"
-    "                                       (-o, --output-dir: the packages into DIR)\n"
-    "       sfxbuild --compression none|lzma [-o DIR] FILE...\n"
-    "                                       the same, compressed as told\n"
-    "       sfxbuild --list PACKAGE         show what a package holds\n"
-    "       sfxbuild --verify PACKAGE...    check packages against their check record\n"
-    "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"
-    "       sfxbuild --help | -h | --version\n";
+#include "builder/console/console_texts.h"
+#include "builder/description/element_schema.h"
 
 namespace {
 
-struct OptionRule {
+// An option that takes one value and tells the build of every FILE. Its
+// problems are its spelling as given followed by the texts of its row: its
+// value missing or not allowed, the option given twice, no FILE after it.
+struct ValueOption {
+  const char* shortName;             // "-o", or null
+  const char* longName;              // "--output-dir"
+  const char* const* allowed;        // the values it takes, ending in null; null: any but empty
+  std::string BuildOptions::*field;  // where its value goes
+  const char* badValue;
+  const char* givenTwice;
+  const char* wantsFile;
+  const char* usage;  // its lines of the usage text
+};
+
+const char* const compressionWords[] = {CompressionNone, CompressionLzma, nullptr};
+
+const ValueOption valueOptions[] = {
+    {"-o", "--output-dir", nullptr, &BuildOptions::outputDir, " wants a DIR", " given twice",
+     " DIR wants a FILE after it",
+     "                                       (-o, --output-dir: the packages into DIR)\n"},
+    {nullptr, "--compression", compressionWords, &BuildOptions::compression, " takes none or lzma",
+     " comes once", " wants a FILE after it",
+     "       sfxbuild --compression none|lzma [-o DIR] FILE...\n"
+     "                                       the same, compressed as told\n"},
+};
+
+// An option that chooses what sfxbuild does, with the operands it takes.
+struct InvocationOption {
   const char* name;
   Invocation invocation;
   int fewest;
-  int most;  // -1: any number
-  const char* operands;
+  int most;                   // -1: any number
+  const char* wrongOperands;  // after its name, when the operands do not fit
+  const char* usage;          // its lines of the usage text, or null (shown with another)
 };
 
-const OptionRule optionRules[] = {
-    {"--list", Invocation::List, 1, 1, "one PACKAGE"},
-    {"--verify", Invocation::Verify, 1, -1, "one PACKAGE or more"},
-    {"--extract", Invocation::Extract, 1, 2, "a PACKAGE and at most one DIR"},
-    {"--help", Invocation::Help, 0, 0, "no operands"},
-    {"-h", Invocation::Help, 0, 0, "no operands"},
-    {"--version", Invocation::Version, 0, 0, "no operands"},
+const InvocationOption invocationOptions[] = {
+    {"--list", Invocation::List, 1, 1, " takes one PACKAGE",
+     "       sfxbuild --list PACKAGE         show what a package holds\n"},
+    {"--verify", Invocation::Verify, 1, -1, " takes one PACKAGE or more",
+     "       sfxbuild --verify PACKAGE...    check packages against their check record\n"},
+    {"--extract", Invocation::Extract, 1, 2, " takes a PACKAGE and at most one DIR",
+     "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"},
+    {"--help", Invocation::Help, 0, 0, " takes no operands",
+     "       sfxbuild --help | -h | --version\n"},
+    {"-h", Invocation::Help, 0, 0, " takes no operands", nullptr},
+    {"--version", Invocation::Version, 0, 0, " takes no operands", nullptr},
 };
 
 CommandLine misused(std::string problem) {
@@ -43,70 +67,100 @@ CommandLine misused(std::string problem) {
 
 bool isOption(const char* argument) { return argument[0] == '-' && argument[1] != '\0'; }
 
-bool isOutputOption(const char* argument) {
-  return strcmp(argument, "-o") == 0 || strcmp(argument, "--output-dir") == 0;
+bool same(const char* name, const char* argument) { return name && strcmp(name, argument) == 0; }
+
+const ValueOption* valueOptionNamed(const char* argument) {
+  for (const ValueOption& option : valueOptions) {
+    if (same(option.shortName, argument) || same(option.longName, argument)) return &option;
+  }
+  return nullptr;
 }
 
-CommandLine withCompression(int count, const char* const* arguments);
+bool allows(const ValueOption& option, const char* value) {
+  if (!option.allowed) return value[0] != '\0';
+  for (const char* const* word = option.allowed; *word; ++word) {
+    if (strcmp(*word, value) == 0) return true;
+  }
+  return false;
+}
 
-}  // namespace
-
-CommandLine parseCommandLine(int count, const char* const* arguments) {
+// What follows the value-taking options: an invocation option and its
+// operands, or the FILEs of a build.
+CommandLine parseInvocation(int count, const char* const* arguments) {
   CommandLine line;
   if (count <= 0) return line;
-  if (strcmp(arguments[0], "--compression") == 0) return withCompression(count, arguments);
-  if (isOutputOption(arguments[0])) {
-    std::string option = arguments[0];
-    if (count < 2 || arguments[1][0] == '\0') return misused(option + " wants a DIR");
-    line = parseCommandLine(count - 2, arguments + 2);
-    if (line.invocation == Invocation::Misused) return line;
-    if (!line.outputDir.empty()) return misused(option + " given twice");
-    if (line.invocation != Invocation::Build) return misused(option + " DIR wants a FILE after it");
-    line.outputDir = arguments[1];
-    return line;
-  }
   int first = 0;
-  const OptionRule* rule = nullptr;
+  const InvocationOption* chosen = nullptr;
   if (strcmp(arguments[0], "--") == 0) {
     first = 1;
   } else if (isOption(arguments[0])) {
-    for (const OptionRule& candidate : optionRules) {
-      if (strcmp(arguments[0], candidate.name) == 0) rule = &candidate;
+    for (const InvocationOption& option : invocationOptions) {
+      if (strcmp(arguments[0], option.name) == 0) chosen = &option;
     }
-    if (!rule) return misused(std::string("unknown option ") + arguments[0]);
+    if (!chosen) return misused(console_text::UnknownOption + std::string(arguments[0]));
     first = 1;
   }
   for (int i = first; i < count; ++i) {
     if (first == 0 && isOption(arguments[i])) {
-      return misused(std::string("options come first: ") + arguments[i]);
+      return misused(console_text::OptionsComeFirst + std::string(arguments[i]));
     }
     line.operands.push_back(arguments[i]);
   }
-  if (!rule) {
-    if (line.operands.empty()) return misused("\"--\" wants a FILE after it");
+  if (!chosen) {
+    if (line.operands.empty()) return misused(console_text::EndOfOptionsWantsFile);
     line.invocation = Invocation::Build;
     return line;
   }
   int n = static_cast<int>(line.operands.size());
-  if (n < rule->fewest || (rule->most >= 0 && n > rule->most)) {
-    return misused(std::string(rule->name) + " takes " + rule->operands);
+  if (n < chosen->fewest || (chosen->most >= 0 && n > chosen->most)) {
+    return misused(std::string(chosen->name) + chosen->wrongOperands);
   }
-  line.invocation = rule->invocation;
+  line.invocation = chosen->invocation;
   return line;
 }
 
-namespace {
-
-CommandLine withCompression(int count, const char* const* arguments) {
-  if (count < 2 || (strcmp(arguments[1], "none") != 0 && strcmp(arguments[1], "lzma") != 0)) {
-    return misused("--compression takes none or lzma");
-  }
-  CommandLine line = parseCommandLine(count - 2, arguments + 2);
-  if (line.invocation == Invocation::Misused) return line;
-  if (!line.compression.empty()) return misused("--compression comes once");
-  if (line.invocation != Invocation::Build) return misused("--compression wants a FILE after it");
-  line.compression = arguments[1];
-  return line;
-}
+struct GivenOption {
+  const ValueOption* option;
+  const char* spelling;
+  const char* value;
+};
 
 }  // namespace
+
+CommandLine parseCommandLine(int count, const char* const* arguments) {
+  std::vector<GivenOption> given;
+  int at = 0;
+  while (at < count) {
+    const ValueOption* option = valueOptionNamed(arguments[at]);
+    if (!option) break;
+    const char* value = at + 1 < count ? arguments[at + 1] : nullptr;
+    if (!value || !allows(*option, value)) {
+      return misused(arguments[at] + std::string(option->badValue));
+    }
+    given.push_back({option, arguments[at], value});
+    at += 2;
+  }
+  CommandLine line = parseInvocation(count - at, arguments + at);
+  if (line.invocation == Invocation::Misused) return line;
+  // Judged from the last option back: of two the earlier is named, and
+  // without a FILE the last.
+  for (size_t i = given.size(); i-- > 0;) {
+    const GivenOption& one = given[i];
+    std::string& field = line.options.*(one.option->field);
+    if (!field.empty()) return misused(one.spelling + std::string(one.option->givenTwice));
+    if (line.invocation != Invocation::Build) {
+      return misused(one.spelling + std::string(one.option->wantsFile));
+    }
+    field = one.value;
+  }
+  return line;
+}
+
+std::string usageText() {
+  std::string usage = console_text::UsageHead;
+  for (const ValueOption& option : valueOptions) usage += option.usage;
+  for (const InvocationOption& option : invocationOptions) {
+    if (option.usage) usage += option.usage;
+  }
+  return usage;
+}

@@ -15,18 +15,24 @@ enum class Invocation {
   Misused,  // an unknown option or the wrong operands: `problem` says which
 };
 
+/// What the value-taking options tell every FILE of a build; empty: not given.
+/// Each is one row of the options table in command_line.cpp.
+struct BuildOptions {
+  std::string outputDir;    // -o DIR, --output-dir DIR: where the packages go
+  std::string compression;  // --compression: "none" or "lzma" for every FILE
+};
+
 struct CommandLine {
   Invocation invocation = Invocation::Console;
   std::vector<std::string> operands;
-  std::string outputDir;    // -o DIR, --output-dir DIR: where the packages go
-  std::string compression;  // --compression: "none" or "lzma" for every FILE
+  BuildOptions options;
   std::string problem;
 };
 
-/// Parses the `count` arguments after the program's name. An option stands
-/// first (-o DIR and --compression WORD, in any order, before the FILEs);
+/// Parses the `count` arguments after the program's name. The value-taking
+/// options stand first, in any order, each once, and want a FILE after them;
 /// "--" ends the options, so that a FILE may begin with "-".
 CommandLine parseCommandLine(int count, const char* const* arguments);
 
 /// The usage text that --help prints and a misused command line shows.
-extern const char UsageText[];
+std::string usageText();

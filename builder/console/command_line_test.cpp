@@ -73,6 +73,39 @@ TEST(CommandLine, ParsesEveryInvocation) {
        Invocation::Misused,
        {},
        "options come first: --compression"},
+      // Two options at once: a value's fault first, then what follows them,
+      // then the options from the last back.
+      {{"-o", "out", "--compression", "zip", "a"},
+       Invocation::Misused,
+       {},
+       "--compression takes none or lzma"},
+      {{"--compression", "", "a"}, Invocation::Misused, {}, "--compression takes none or lzma"},
+      {{"--compression", "lzma", "-o", "out", "--bad"},
+       Invocation::Misused,
+       {},
+       "unknown option --bad"},
+      {{"--compression", "lzma", "-o", "out", "a", "-x"},
+       Invocation::Misused,
+       {},
+       "options come first: -x"},
+      {{"-o", "out", "--compression", "lzma"},
+       Invocation::Misused,
+       {},
+       "--compression wants a FILE after it"},
+      {{"--compression", "lzma", "-o", "out", "--"},
+       Invocation::Misused,
+       {},
+       "\"--\" wants a FILE after it"},
+      {{"-o", "a", "--compression", "lzma", "--output-dir", "b", "f"},
+       Invocation::Misused,
+       {},
+       "-o given twice"},
+      {{"--output-dir", "a", "-o", "b", "f"}, Invocation::Misused, {}, "--output-dir given twice"},
+      {{"--compression", "none", "-o", "out", "--compression", "lzma", "f"},
+       Invocation::Misused,
+       {},
+       "--compression comes once"},
+      {{"-o", "--list", "a"}, Invocation::Build, {"a"}, "", "--list"},
   };
   for (const Case& c : cases) {
     CommandLine line = parseCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());
@@ -81,10 +114,24 @@ TEST(CommandLine, ParsesEveryInvocation) {
     EXPECT_EQ(line.problem, c.problem) << shown;
     if (c.invocation != Invocation::Misused) {
       EXPECT_EQ(line.operands, c.operands) << shown;
-      EXPECT_EQ(line.outputDir, c.outputDir) << shown;
+      EXPECT_EQ(line.options.outputDir, c.outputDir) << shown;
     }
-    EXPECT_EQ(line.compression, c.compression) << shown;
+    EXPECT_EQ(line.options.compression, c.compression) << shown;
   }
+}
+
+// --help prints it and every misuse shows it: its bytes are the program's.
+TEST(CommandLine, UsageText) {
+  EXPECT_EQ(usageText(),
+            "Usage: sfxbuild                        read commands from standard input\n"
+            "       sfxbuild [-o DIR] FILE...       build each saved description FILE\n"
+            "                                       (-o, --output-dir: the packages into DIR)\n"
+            "       sfxbuild --compression none|lzma [-o DIR] FILE...\n"
+            "                                       the same, compressed as told\n"
+            "       sfxbuild --list PACKAGE         show what a package holds\n"
+            "       sfxbuild --verify PACKAGE...    check packages against their check record\n"
+            "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"
+            "       sfxbuild --help | -h | --version\n");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/description/description.h"
 #include "builder/description/element_schema.h"
@@ -25,7 +26,7 @@ int32_t Interpreter::dispatch() {
     case Token::Exit:
       return type;
     case Token::Unrecognized:
-      report(word.c_str(), "the command is unrecognized or invalid in the current block");
+      report(word.c_str(), console_text::Unrecognized);
       skipLine();
       return type = nextToken();
     default:
@@ -61,7 +62,7 @@ int32_t Interpreter::dispatchElement() {
 void Interpreter::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
-  report(row->name, "the command is not valid in the current block");
+  report(row->name, console_text::NotValidHere);
   skipLine();
   type = nextToken();
 }
@@ -71,7 +72,7 @@ int32_t Interpreter::cmdComment() {
   if (type == Token::String) {
     docInstaller.addComment(text.c_str());
   } else {
-    reportAboutPrevious("Text comment absent");
+    reportAboutPrevious(console_text::CommentTextAbsent);
   }
   return type;
 }

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/reading_hints.h"
 #include "builder/description/description.h"
 #include "builder/description/element_schema.h"
@@ -82,7 +83,7 @@ void FileMessages::say(uint32_t line, const std::string& message, const std::str
   size_t start = message.find_first_not_of('\n');
   std::string said =
       place + ": " + (start == std::string::npos ? "" : message.substr(start)) + "\n";
-  if (!hint.empty()) said += place + ": hint: " + hint + "\n";
+  if (!hint.empty()) said += place + ": " + console_text::Hint + hint + "\n";
   fputs(platform::utf8ToProgramText(said).c_str(), stderr);
   fflush(stderr);
 }

@@ -20,7 +20,7 @@ int runConsole() {
 }
 
 int misused(const CommandLine& line) {
-  fprintf(stderr, "sfxbuild: %s\n%s", line.problem.c_str(), UsageText);
+  fprintf(stderr, "sfxbuild: %s\n%s", line.problem.c_str(), usageText().c_str());
   return 2;
 }
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     case Invocation::Console:
       return runConsole();
     case Invocation::Build:
-      return buildFiles(operands, line.outputDir, line.compression);
+      return buildFiles(operands, line.options);
     case Invocation::List:
       return listPackage(operands[0].c_str());
     case Invocation::Verify:
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                             progressWanted() ? &progress : nullptr);
     }
     case Invocation::Help:
-      fputs(UsageText, stdout);
+      fputs(usageText().c_str(), stdout);
       return 0;
     case Invocation::Version:
       printf("sfxbuild %s\n", SfxVersion);

@@ -2,6 +2,7 @@
 
 #include <ctype.h>
 
+#include "builder/console/console_texts.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
 #include "builder/description/nearest_word.h"
@@ -11,11 +12,7 @@ namespace {
 // The element takes a string rather than a block of its own.
 bool takesValue(int32_t code) {
   const ElementRow* row = rowByCode(code);
-  if (!row || code == Token::Comment) return false;
-  for (const ElementRow& other : elementSchema) {
-    if (other.parent == row) return false;
-  }
-  return true;
+  return row && code != Token::Comment && !isBlock(row);
 }
 
 bool allLetters(const std::string& word) {
@@ -43,20 +40,19 @@ std::string restOfLine(const Tokenizer& reading) {
 
 std::string readingHint(const Tokenizer& reading) {
   if (reading.stringOpenAtEnd) {
-    return "the string that starts here is never closed: is its closing \" missing?";
+    return console_text::StringNeverClosed;
   }
   if (reading.previousType == Token::String && reading.stringSpansLines) {
-    return "the string that starts on line " + std::to_string(reading.previousLine) +
-           " runs on past the end of that line: is its closing \" missing?";
+    return console_text::stringRunsOn(reading.previousLine);
   }
   if (reading.type != Token::Unrecognized) return std::string();
   if (takesValue(reading.previousType)) {
     std::string value = restOfLine(reading);
-    if (!value.empty()) return "a value goes in double quotes: \"" + value + "\"";
+    if (!value.empty()) return console_text::valueInQuotes(value);
   }
   if (allLetters(reading.word)) {
     if (const char* meant = nearestWord(reading.word)) {
-      return std::string("did you mean \"") + meant + "\"?";
+      return console_text::didYouMean(meant);
     }
   }
   return std::string();
@@ -64,5 +60,5 @@ std::string readingHint(const Tokenizer& reading) {
 
 std::string folderHint(const char* fault, const std::string& folder) {
   if (fault != FolderWithoutBackSlash) return std::string();
-  return "a folder ends with a back slash: \"" + folder + "\\\"";
+  return console_text::folderWantsBackSlash(folder);
 }

@@ -2,14 +2,15 @@
 
 #include <string.h>
 
+#include "builder/description/text_form.h"
+
 namespace {
 
-const char CommentStart[] = "<!--";
-const char CommentEnd[] = "-->";
-const char CommentWord[] = "comment    ";  // the word, then the start marker blanked
+const char CommentWord[] = "comment";
 
-// Every "<!--" becomes "comment" and four blanks, and the first "-->" after it
-// three blanks; without such an end, later comments stay as they are.
+// Every comment start becomes "comment" and blanks in the marker's place, and
+// the first comment end after it blanks; without such an end, later comments
+// stay as they are.
 std::string convertComments(const std::string& text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
@@ -18,7 +19,7 @@ std::string convertComments(const std::string& text) {
     size_t start = text.find(CommentStart, at);
     if (start == std::string::npos) break;
     out.append(text, at, start - at);
-    out.append(CommentWord);
+    out.append(CommentWord).append(strlen(CommentStart), ' ');
     at = start + strlen(CommentStart);
     size_t close = text.find(CommentEnd, at);
     if (close == std::string::npos) break;

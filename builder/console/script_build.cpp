@@ -8,6 +8,7 @@
 
 #include "builder/console/char_source.h"
 #include "builder/console/console_messages.h"
+#include "builder/console/console_texts.h"
 #include "builder/console/file_messages.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/progress_line.h"
@@ -49,8 +50,7 @@ bool describedWell(FileMessages& messages, const std::string& outputFolder) {
   }
   const ElementNode* name = Description::findNode(docInstaller.root, Token::InstallerName);
   if (!outputFolder.empty() && name && platform::isAbsolutePath(name->value)) {
-    messages.say(name->line, "Package name \"" + name->value +
-                                 "\" is absolute: with --output-dir it must be relative");
+    messages.say(name->line, console_text::absoluteWithOutputDir(name->value));
     well = false;
   }
   return well;
@@ -75,7 +75,7 @@ void overrideCompression(const std::string& word) {
   ElementNode* installer = Description::findNode(docInstaller.root, Token::Installer);
   if (!installer) return;
   docInstaller.current = installer;
-  docInstaller.setPending("compression", word.c_str());
+  docInstaller.setPending(Word::Compression, word.c_str());
   docInstaller.addPending(installer);
 }
 
@@ -89,7 +89,7 @@ bool readAndBuild(const std::string& path, const std::string& bytes, FileMessage
   unsigned before = messagesShown;
   messages.reading = &console;
   console.run();
-  if (console.stringOpenAtEnd) report("String still open at the end of", path.c_str());
+  if (console.stringOpenAtEnd) report(console_text::StringOpenAtEnd, path.c_str());
   messages.reading = nullptr;
   bool clean = messagesShown == before;
   if (!output.compression.empty()) overrideCompression(output.compression);
@@ -126,7 +126,7 @@ bool buildOne(const std::string& path, const Output& output) {
   std::string folder = platform::folderOf(path);  // where its relative paths start
   std::string home = platform::currentFolder();
   if (!folder.empty() && (home.empty() || !platform::enterFolder(folder))) {
-    report("Folder not entered", folder.c_str());
+    report(console_text::FolderNotEntered, folder.c_str());
     return false;
   }
   bool built = readAndBuild(path, bytes, messages, output, &progress);
@@ -139,12 +139,12 @@ bool buildOne(const std::string& path, const Output& output) {
 bool outputFolderOf(const std::string& given, std::string* folder) {
   platform::FileStatus status = {};
   int failure = platform::queryStatus(given.c_str(), &status);
-  const char* problem = failure != 0       ? "no such folder"
-                        : !status.isFolder ? "not a folder"
+  const char* problem = failure != 0       ? console_text::NoSuchFolder
+                        : !status.isFolder ? console_text::NotAFolder
                                            : nullptr;
   std::string home = platform::isAbsolutePath(given) ? std::string() : platform::currentFolder();
   if (!problem && home.empty() && !platform::isAbsolutePath(given)) {
-    problem = "the current folder is unknown";
+    problem = console_text::CurrentFolderUnknown;
   }
   if (problem) {
     fprintf(stderr, "sfxbuild: %s: %s\n", platform::utf8ToProgramText(given).c_str(), problem);
@@ -156,16 +156,15 @@ bool outputFolderOf(const std::string& given, std::string* folder) {
 
 }  // namespace
 
-int buildFiles(const std::vector<std::string>& files, const std::string& outputFolder,
-               const std::string& compression) {
+int buildFiles(const std::vector<std::string>& files, const BuildOptions& options) {
   Output output;
-  output.shown = platform::programTextToUtf8(outputFolder);
-  output.compression = compression;
-  if (!outputFolder.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
+  output.shown = platform::programTextToUtf8(options.outputDir);
+  output.compression = options.compression;
+  if (!options.outputDir.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {
     if (buildOne(platform::programTextToUtf8(file), output)) continue;
-    fprintf(stderr, "%s: not built\n", file.c_str());
+    fprintf(stderr, "%s: %s\n", file.c_str(), console_text::NotBuilt);
     fflush(stderr);
     allBuilt = false;
   }

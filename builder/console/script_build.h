@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "builder/console/command_line.h"
+
 /// For each FILE in turn, from an empty description: what typing open "FILE"
 /// and then build does, with the FILE's folder as the current folder. A FILE
 /// whose reading shows any message, or that leaves a string open, or whose
@@ -12,10 +14,8 @@
 /// standard error after "FILE:LINE: " (the line at fault; "FILE: " alone
 /// where none is), with a hint line after a common slip. Each FILE ends with
 /// "PACKAGE: N files, SIZE bytes" on standard output or "FILE: not built" on
-/// standard error. With `outputFolder`, relative package names are taken from
-/// there, absolute ones refused. A `compression` word, when not empty,
+/// standard error. With `options.outputDir`, relative package names are taken
+/// from there, absolute ones refused. A `compression` word, when not empty,
 /// replaces the installer's "compression" of every FILE. Returns the exit
 /// status: 1 when any FILE was not built, else 0.
-int buildFiles(const std::vector<std::string>& files,
-               const std::string& outputFolder = std::string(),
-               const std::string& compression = std::string());
+int buildFiles(const std::vector<std::string>& files, const BuildOptions& options = BuildOptions());

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "builder/description/element_schema.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/string_char_source.h"
 
 namespace {
 
-using testing_support::StringCharstream;
+using testing_support::StringCharSource;
 
 struct Read {
   int32_t code;
@@ -30,7 +30,7 @@ class TokenizerTest : public ::testing::Test {
   // Every token of `typed` up to the end of the input, as the interpreter would
   // see it: each code stored into `type` at once.
   static std::vector<Read> tokens(const std::string& typed) {
-    StringCharstream input(typed);
+    StringCharSource input(typed);
     Tokenizer tokenizer(&input);
     std::vector<Read> read;
     while ((tokenizer.type = tokenizer.nextToken()) != Token::End) {
@@ -76,7 +76,7 @@ TEST_F(TokenizerTest, SplitsInputIntoTokens) {
 }
 
 TEST_F(TokenizerTest, LooksUpWordsFromTheRememberedElement) {
-  StringCharstream input("");
+  StringCharSource input("");
   Tokenizer tokenizer(&input);
   struct Case {
     int32_t remembered;
@@ -107,7 +107,7 @@ TEST_F(TokenizerTest, LooksUpWordsFromTheRememberedElement) {
 }
 
 TEST_F(TokenizerTest, EndOfInputEndsStringsAndRepeats) {
-  StringCharstream input("\"never closed\nstill");
+  StringCharSource input("\"never closed\nstill");
   Tokenizer tokenizer(&input);
   EXPECT_EQ(tokenizer.nextToken(), Token::End);
   EXPECT_EQ(tokenizer.text, "never closed\nstill");
@@ -118,7 +118,7 @@ TEST_F(TokenizerTest, EndOfInputEndsStringsAndRepeats) {
 }
 
 TEST_F(TokenizerTest, SkipLineDiscardsTheRestOfTheLine) {
-  StringCharstream input("nme \"a\" extract\nview\nbad\nexit\n");
+  StringCharSource input("nme \"a\" extract\nview\nbad\nexit\n");
   Tokenizer tokenizer(&input);
   EXPECT_EQ(tokenizer.nextToken(), Token::Unrecognized);
   tokenizer.skipLine();
@@ -129,7 +129,7 @@ TEST_F(TokenizerTest, SkipLineDiscardsTheRestOfTheLine) {
 }
 
 TEST_F(TokenizerTest, SkipLineStaysInsideAnOpenedText) {
-  StringCharstream input("open \"x\" typed rest\nview\nexit\n");
+  StringCharSource input("open \"x\" typed rest\nview\nexit\n");
   Tokenizer tokenizer(&input);
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Open);
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::String);
@@ -148,7 +148,7 @@ TEST_F(TokenizerTest, SkipLineStaysInsideAnOpenedText) {
 // Comments grow as they become the word "comment" and closing tags may blank
 // a line end: the lines still count as the file has them.
 TEST_F(TokenizerTest, TellsTheLineOfEachTokenOfAnOpenedText) {
-  StringCharstream input("");
+  StringCharSource input("");
   input.exhausted = true;
   const std::string saved =
       "<!--\"two\nlines\"-->\n<installer>\n<name>\n\"a\nb\"</na\nme>\n<!--x--> <file>\n\n  nme";
@@ -178,7 +178,7 @@ TEST_F(TokenizerTest, TellsTheLineOfEachTokenOfAnOpenedText) {
 }
 
 TEST_F(TokenizerTest, TypedLinesHaveNoLine) {
-  StringCharstream input("installer\nname\n");
+  StringCharSource input("installer\nname\n");
   Tokenizer tokenizer(&input);
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::Installer);
   EXPECT_EQ(tokenizer.type = tokenizer.nextToken(), Token::InstallerName);

@@ -61,7 +61,7 @@ void Description::addPending(ElementNode* block) {
 
 void Description::addComment(const char* text) {
   pending.children.clear();
-  pending.row = findRow("!--", nullptr);
+  pending.row = rowByCode(Token::Comment);
   pending.name = pending.row->name;
   pending.value = text ? text : "";
   scope().push_back(pending);
@@ -101,7 +101,7 @@ bool Description::seekChild(const std::string& name) {
 bool Description::seekNextFile() {
   NodeList& nodes = scope();
   for (size_t i = size_t{cursor} + 1; i < nodes.size(); ++i) {
-    if (nodes[i].name == "file") {
+    if (nodes[i].name == Word::File) {
       cursor = static_cast<uint32_t>(i);
       return true;
     }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/support/test_support.h"
+#include "tests/support/builder/description_fixture.h"
 
 namespace {
 

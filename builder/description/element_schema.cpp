@@ -2,49 +2,6 @@
 
 #include <string.h>
 
-#include "common/format/package_format.h"
-
-namespace {
-
-// The words the stub understands in each display setting.
-const char* const progressWords[] = {ProgressBar, ProgressPercent, nullptr};
-const char* const colorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
-const char* const compressionWords[] = {CompressionNone, CompressionLzma, nullptr};
-
-}  // namespace
-
-const ElementRow elementSchema[ElementRowCount] = {
-    {"installer", "/installer", 1, 1, nullptr, 0, Token::Installer},
-    {"name", "/name", 1, 1, &elementSchema[0], 1, Token::InstallerName},
-    {"extract", "/extract", 0, 1, &elementSchema[0], 0, Token::InstallerExtract},
-    {"interface", "/interface", 0, 1, &elementSchema[0], 0, Token::Interface},
-    {"progress", "/progress", 0, 1, &elementSchema[3], 0, Token::Progress},
-    {"color", "/color", 0, 1, &elementSchema[3], 0, Token::Color},
-    {"product", "/product", 0, 1, nullptr, 0, Token::Product},
-    {"name", "/name", 0, 1, &elementSchema[6], 0, Token::ProductName},
-    {"version", "/version", 0, 1, &elementSchema[6], 0, Token::Version},
-    {"company", "/company", 0, 1, &elementSchema[6], 0, Token::Company},
-    {"file", "/file", 1, -1, nullptr, 0, Token::File},
-    {"name", "/name", 1, 1, &elementSchema[10], 1, Token::FileName},
-    {"extract", "/extract", 0, 1, &elementSchema[10], 0, Token::FileExtract},
-    {"!--", "--", 0, -1, nullptr, 0, Token::Comment},
-    // Added last, so that the rows before keep their places.
-    {"compression", "/compression", 0, 1, &elementSchema[0], 0, Token::Compression},
-};
-
-const CommandWord commandWords[CommandWordCount] = {
-    {"open", Token::Open}, {"save", Token::Save},   {"view", Token::View},
-    {"test", Token::Test}, {"build", Token::Build}, {"comment", Token::Comment},
-    {"exit", Token::Exit},
-};
-
-const ValueRule valueRules[ValueRuleCount] = {
-    {Token::Progress, progressWords, false},
-    {Token::Color, colorWords, false},
-    // Only the word itself compresses: a part of it would build a stored package.
-    {Token::Compression, compressionWords, true},
-};
-
 const ElementRow* rowByCode(int32_t code) {
   for (const ElementRow& row : elementSchema) {
     if (row.code == code) return &row;
@@ -57,6 +14,14 @@ const ElementRow* findRow(const char* name, const ElementRow* parent) {
     if (row.parent == parent && strcmp(row.name, name) == 0) return &row;
   }
   return nullptr;
+}
+
+bool isBlock(const ElementRow* row) {
+  if (!row) return false;
+  for (const ElementRow& other : elementSchema) {
+    if (other.parent == row) return true;
+  }
+  return false;
 }
 
 int rowLevel(const ElementRow* ancestor, int32_t code) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string.h>
 
 #include <string>
 
@@ -109,6 +110,37 @@ TEST(ElementSchema, TopLevelRowAndDepth) {
   }
   EXPECT_EQ(topLevelRow(nullptr), nullptr);
   EXPECT_EQ(rowDepth(nullptr), 0);
+}
+
+TEST(ElementSchema, BlocksAreTheRowsOthersSitUnder) {
+  const bool blocks[ElementRowCount] = {true,  false, false, true,  false, false, true, false,
+                                        false, false, true,  false, false, false, false};
+  for (int i = 0; i < ElementRowCount; ++i) EXPECT_EQ(isBlock(row(i)), blocks[i]) << i;
+  EXPECT_FALSE(isBlock(nullptr));
+}
+
+// The builder collects the records from the interface's values, and the stub
+// looks up only the "interface/" keys: a key elsewhere would never arrive.
+TEST(ElementSchema, RecordKeysSitOnTheInterfaceValues) {
+  const ElementRow* interfaceRow = rowByCode(Token::Interface);
+  for (const ElementRow& r : elementSchema) {
+    if (!r.recordKey) continue;
+    EXPECT_EQ(r.parent, interfaceRow) << r.name;
+    EXPECT_FALSE(isBlock(&r)) << r.name;
+    EXPECT_EQ(strncmp(r.recordKey, "interface/", 10), 0) << r.recordKey;
+    EXPECT_LT(strlen(r.recordKey), size_t{SettingKeyRoom}) << r.recordKey;
+  }
+  EXPECT_STREQ(rowByCode(Token::Progress)->recordKey, ProgressKey);
+  EXPECT_STREQ(rowByCode(Token::Color)->recordKey, ColorKey);
+}
+
+// A rule on a block, or on a code without a row, would never apply.
+TEST(ElementSchema, ValueRulesRestrictValues) {
+  for (const ValueRule& rule : valueRules) {
+    const ElementRow* r = rowByCode(rule.element);
+    ASSERT_NE(r, nullptr) << rule.element;
+    EXPECT_FALSE(isBlock(r)) << r->name;
+  }
 }
 
 }  // namespace

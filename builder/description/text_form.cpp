@@ -19,7 +19,7 @@ void writeNodes(const NodeList& nodes, std::vector<std::string>& pieces) {
   for (size_t i = 0; i < nodes.size(); ++i) {
     const ElementNode& node = nodes[i];
     const bool comment = node.row && node.row->code == Token::Comment;
-    pieces.push_back(comment ? std::string("<!--") : tag("<", node.name));
+    pieces.push_back(comment ? std::string(CommentStart) : tag("<", node.name));
     if (!node.value.empty()) {
       std::string line;
       line.reserve(node.value.size() + 3);
@@ -27,6 +27,6 @@ void writeNodes(const NodeList& nodes, std::vector<std::string>& pieces) {
       pieces.push_back(std::move(line));
     }
     writeNodes(node.children, pieces);
-    pieces.push_back(comment ? std::string("-->\n") : tag("</", node.name));
+    pieces.push_back(comment ? std::string(CommentEnd) + "\n" : tag("</", node.name));
   }
 }

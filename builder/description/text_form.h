@@ -7,6 +7,11 @@
 
 #include "builder/description/element_node.h"
 
+// A comment's markers in the text form; reading the form back as commands
+// (builder/console/saved_text.h) turns them into the word "comment".
+constexpr char CommentStart[] = "<!--";
+constexpr char CommentEnd[] = "-->";
+
 /// Appends the pieces of the whole description.
 void writeText(std::vector<std::string>& pieces);
 /// Appends the pieces of `nodes` and, recursively, of their children.

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "common/reporter.h"
-#include "tests/support/test_support.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "base/utf8.h"
 #include "builder/inspect/extract_paths.h"
 #include "builder/inspect/inspect_commands.h"
+#include "builder/inspect/inspect_texts.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
 #include "builder/inspect/shown_text.h"
@@ -21,13 +22,6 @@
 #include "platform/worker_thread.h"
 
 namespace {
-
-// A UTF-8 path as the program prints it. The text lives until the next call.
-const char* shown(const std::string& utf8) {
-  static std::string text;
-  text = shownText(utf8);
-  return text.c_str();
-}
 
 // The UTF-16 form of a UTF-8 path, for the wide file calls; empty when the
 // path is not UTF-8 (a folder named by bytes on Linux).
@@ -49,17 +43,16 @@ bool plan(const char* path, PackageReader& reader, std::vector<Planned>* out) {
     Planned planned;
     std::string folder, name;
     if (!reader.entry(i, &planned.entry) || !reader.entryTexts(planned.entry, &folder, &name)) {
-      fprintf(stderr, "%s: entry %u cannot be written here; nothing written\n", path, i + 1);
+      fprintf(stderr, "%s: %s\n", path, inspect_text::entryNotWritable(i + 1).c_str());
       return false;
     }
     if (!guessed && reader.readAsWindows1252(planned.entry)) {
       guessed = true;
-      fprintf(stderr, "%s: no code page record; names read as Windows-1252\n", path);
+      fprintf(stderr, "%s: %s\n", path, inspect_text::NamesReadAsWindows1252);
     }
     if (!extractionParts(folder, name, &planned.parts)) {
-      std::string where = shownText(folder);
-      fprintf(stderr, "%s: the folder \"%s\" of %s leads outside the target; nothing written\n",
-              path, where.c_str(), shown(name));
+      std::string refusal = inspect_text::folderLeadsOutside(shownText(folder), shownText(name));
+      fprintf(stderr, "%s: %s\n", path, refusal.c_str());
       return false;
     }
     out->push_back(planned);
@@ -138,8 +131,9 @@ int extractPackage(const char* path, const char* folder, ProgressObserver* progr
   PackageReader reader(file);
   Judgement judgement = reader.judge();
   if (judgement.verdict != Verdict::Ok && judgement.verdict != Verdict::NoCheck) {
-    fprintf(stderr, "%s: %s (%s); nothing written\n", path, verdictName(judgement.verdict),
-            judgement.reason.c_str());
+    std::string refusal =
+        inspect_text::judgedUnsound(verdictName(judgement.verdict), judgement.reason);
+    fprintf(stderr, "%s: %s\n", path, refusal.c_str());
     return 1;
   }
   std::vector<Planned> planned;
@@ -147,7 +141,7 @@ int extractPackage(const char* path, const char* folder, ProgressObserver* progr
   std::string root = platform::programTextToUtf8(folder);
   uint32_t bits = platform::fileBits(wide(root).c_str());
   if (bits != platform::NoAttributes && !(bits & platform::FolderBit)) {
-    fprintf(stderr, "%s: not a folder; nothing written\n", folder);
+    fprintf(stderr, "%s: %s\n", folder, inspect_text::TargetNotAFolder);
     return 1;
   }
   if (!roomFor(root, planned)) return 1;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "builder/inspect/inspect_commands.h"
+#include "builder/inspect/inspect_texts.h"
 #include "builder/inspect/package_file.h"
 #include "builder/inspect/package_reader.h"
 #include "builder/inspect/shown_text.h"
@@ -46,7 +47,7 @@ void printEntry(const PackageReader& reader, const FileEntry& entry) {
 
 // The verdict as --list and --verify show it: the word, and its reason.
 std::string verdictText(const Judgement& judgement) {
-  if (judgement.verdict == Verdict::NoCheck) return "none";
+  if (judgement.verdict == Verdict::NoCheck) return inspect_text::CheckNone;
   std::string text = verdictName(judgement.verdict);
   if (!judgement.reason.empty()) text += " (" + judgement.reason + ")";
   return text;
@@ -109,7 +110,8 @@ int verifyPackages(const std::vector<std::string>& paths) {
       PackageReader reader(file);
       reader.decodeBlocks();
       Judgement judgement = reader.judge();
-      problem = judgement.verdict == Verdict::NoCheck ? "no check" : verdictText(judgement);
+      problem =
+          judgement.verdict == Verdict::NoCheck ? inspect_text::NoCheck : verdictText(judgement);
       if (!sound(judgement.verdict) || judgement.verdict == Verdict::NoCheck) status = 1;
       if (sound(judgement.verdict)) {
         for (const TargetTwin& twin : targetTwins(reader)) {

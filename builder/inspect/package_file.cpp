@@ -2,6 +2,7 @@
 
 #include <errno.h>
 
+#include "builder/inspect/inspect_texts.h"
 #include "platform/file_status.h"
 #include "platform/read_at.h"
 
@@ -13,15 +14,15 @@ bool PackageFile::open(const char* path, std::string* problem) {
   platform::FileStatus status = {};
   int failure = platform::queryStatus(path, &status);
   if (failure == ENOENT) {
-    *problem = "no such file";
+    *problem = inspect_text::NoSuchFile;
   } else if (failure != 0) {
-    *problem = "its status cannot be read";
+    *problem = inspect_text::StatusUnreadable;
   } else if (status.isFolder) {
-    *problem = "a folder, not a package";
+    *problem = inspect_text::FolderNotPackage;
   } else if (status.isSpecial) {
-    *problem = "not a plain file (a pipe or a device)";
+    *problem = inspect_text::NotPlainFile;
   } else if (!(file_ = fopen(path, "rb")) || !platform::openFileLength(file_, &size_)) {
-    *problem = "cannot be opened";
+    *problem = inspect_text::CannotBeOpened;
   } else {
     path_ = path;
     return true;

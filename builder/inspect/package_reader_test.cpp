@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/test_support.h"
+#include "tests/support/built_package.h"
+#include "tests/support/package_image.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "base/utf8.h"
+#include "builder/inspect/inspect_texts.h"
 #include "builder/inspect/shown_text.h"
 #include "builder/package/windows_names.h"
 
@@ -21,6 +22,5 @@ std::vector<TargetTwin> targetTwins(PackageReader& reader) {
 }
 
 std::string twinWarning(const TargetTwin& twin) {
-  return "warning: entries " + std::to_string(twin.earlier) + " and " + std::to_string(twin.later) +
-         " go to one file, " + shownText(twin.target) + "; the later one stands";
+  return inspect_text::sameFileWarning(twin.earlier, twin.later, shownText(twin.target));
 }

@@ -22,10 +22,10 @@ constexpr uint64_t PackageLimit = uint64_t{1} << 32;
 
 // Hands every product text to `change`; false at the first one it refuses.
 bool addProductTexts(Description& doc, ResourceChange& change) {
-  if (!selectElement(doc, Token::Product, "product")) return true;
+  if (!selectElement(doc, Token::Product, Word::Product)) return true;
   std::string name, value;
   for (bool more = doc.readPair(name, value, true); more; more = doc.readPair(name, value, false)) {
-    if (name != "name" && name != "version" && name != "company") continue;
+    if (name != Word::Name && name != Word::Version && name != Word::Company) continue;
     if (value.empty()) continue;
     if (!change.setString(name, value)) return false;
   }
@@ -69,7 +69,7 @@ bool PackageBuilder::checkProduct() {
 
 void PackageBuilder::readOutputName() {
   outputName.clear();
-  firstChildValue(*doc, Token::Installer, "installer", "name", &outputName);
+  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Name, &outputName);
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);
   }

@@ -10,7 +10,10 @@
 #include "common/reporter.h"
 #include "platform/code_page.h"
 #include "platform/embedded_stub.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/description_fixture.h"
+#include "tests/support/builder/pe_bytes.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

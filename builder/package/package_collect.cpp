@@ -107,14 +107,16 @@ bool freeBytesFor(std::string folder, uint64_t* free) {
 
 void PackageBuilder::collectSettings() {
   settings.clear();
-  if (!selectElement(*doc, Token::Interface, "interface")) return;
+  if (!selectElement(*doc, Token::Interface, Word::Interface)) return;
+  const ElementRow* block = rowByCode(Token::Interface);
   std::string name, value;
   for (bool more = doc->readPair(name, value, true); more;
        more = doc->readPair(name, value, false)) {
-    const char* key = name == "progress" ? ProgressKey : name == "color" ? ColorKey : nullptr;
-    if (!key || value.size() >= SettingValueRoom) continue;
+    // The schema's row of each child names the record its value goes into.
+    const ElementRow* row = findRow(name.c_str(), block);
+    if (!row || !row->recordKey || value.size() >= SettingValueRoom) continue;
     SettingRecord record;
-    copyField(record.key, key);
+    copyField(record.key, row->recordKey);
     copyField(record.value, value);
     settings.push_back(record);
   }
@@ -123,19 +125,19 @@ void PackageBuilder::collectSettings() {
 void PackageBuilder::collectEntries() {
   entries.clear();
   std::string defaultFolder;
-  bool hasInstaller = selectElement(*doc, Token::Installer, "installer");
+  bool hasInstaller = selectElement(*doc, Token::Installer, Word::Installer);
   if (hasInstaller) {
-    firstChildValue(*doc, Token::Installer, "installer", "extract", &defaultFolder);
+    firstChildValue(*doc, Token::Installer, Word::Installer, Word::Extract, &defaultFolder);
   }
-  if (hasInstaller && selectElement(*doc, Token::File, "file")) {
+  if (hasInstaller && selectElement(*doc, Token::File, Word::File)) {
     do {
       std::string source, folder, name, value;
       bool hasChildren = false;
       for (bool more = doc->readPair(name, value, true); more;
            more = doc->readPair(name, value, false)) {
         hasChildren = true;
-        if (name == "name" && !value.empty()) source = platform::sourcePath(value);
-        if (name == "extract" && !value.empty()) folder = value;
+        if (name == Word::Name && !value.empty()) source = platform::sourcePath(value);
+        if (name == Word::Extract && !value.empty()) folder = value;
       }
       if (!hasChildren) continue;
       if (folder.empty()) folder = defaultFolder;

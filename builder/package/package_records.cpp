@@ -56,7 +56,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 
 void PackageBuilder::collectPackageRecords() {
   std::string compression;
-  firstChildValue(*doc, Token::Installer, "installer", "compression", &compression);
+  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Compression, &compression);
   compressed = compression == CompressionLzma;
   if (compressed) {
     SettingRecord method = record(CompressionKey);

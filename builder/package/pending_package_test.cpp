@@ -6,7 +6,8 @@
 #include <set>
 #include <string>
 
-#include "tests/support/test_support.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

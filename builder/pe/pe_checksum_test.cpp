@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "test_programs.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/pe_bytes.h"
 
 namespace {
 

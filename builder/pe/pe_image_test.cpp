@@ -6,7 +6,7 @@
 #include <string>
 
 #include "test_programs.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/pe_bytes.h"
 
 namespace {
 

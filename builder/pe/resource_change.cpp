@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/utf8.h"
+#include "builder/description/element_words.h"
 #include "builder/pe/pe_image.h"
 #include "builder/pe/version_access.h"
 #include "builder/pe/version_block.h"
@@ -93,14 +94,14 @@ void ResourceChange::clear() {
 }
 
 bool ResourceChange::setString(const std::string& word, const std::string& value) {
-  if (word == "name") return addString("ProductName", value);
-  if (word == "version") {
+  if (word == Word::Name) return addString("ProductName", value);
+  if (word == Word::Version) {
     uint16_t parts[4];
     // A text too long for its room is refused with its message.
     bool parsed = parseVersion(value, parts);
     return parsed && value.size() <= VersionLimit && addString("ProductVersion", value);
   }
-  if (word == "company") return addString("CompanyName", value);
+  if (word == Word::Company) return addString("CompanyName", value);
   return false;
 }
 

@@ -8,7 +8,9 @@
 
 #include "builder/pe/version_block.h"
 #include "test_programs.h"
-#include "tests/support/test_support.h"
+#include "tests/support/builder/pe_bytes.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

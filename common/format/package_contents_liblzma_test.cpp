@@ -10,8 +10,9 @@
 #include "common/format/package_contents.h"
 #include "common/reporter.h"
 #include "tests/support/liblzma_reference.h"
+#include "tests/support/package_image.h"
+#include "tests/support/reporter_reset.h"
 #include "tests/support/sample_data.h"
-#include "tests/support/test_support.h"
 
 namespace {
 

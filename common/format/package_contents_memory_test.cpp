@@ -10,7 +10,8 @@
 #include "common/file_operations.h"
 #include "common/format/package_contents.h"
 #include "tests/support/address_space.h"
-#include "tests/support/test_support.h"
+#include "tests/support/package_image.h"
+#include "tests/support/reporter_reset.h"
 
 namespace {
 

@@ -92,20 +92,23 @@ inline uint64_t settingValueOffset(uint32_t index) {
 // ---- settings vocabulary -----------------------------------------------------
 // The display records the description asks for, then the records a package
 // carries about itself under "package/"; a stub that looks up only the
-// "interface/" keys never sees those.
+// "interface/" keys never sees those. The words a display record may hold
+// also stand in a list, ending in null, for the builder to check them by.
 
-constexpr char ProgressKey[] = "interface/progress";
-constexpr char ColorKey[] = "interface/color";
-constexpr char CheckKey[] = "package/check";
-constexpr char CodePageKey[] = "package/codepage";
+inline constexpr char ProgressKey[] = "interface/progress";
+inline constexpr char ColorKey[] = "interface/color";
+inline constexpr char CheckKey[] = "package/check";
+inline constexpr char CodePageKey[] = "package/codepage";
 
-constexpr char ProgressBar[] = "bar";
-constexpr char ProgressPercent[] = "percent";
-constexpr char ColorRed[] = "red";
-constexpr char ColorGreen[] = "green";
-constexpr char ColorBlue[] = "blue";
-constexpr char CompressionKey[] = "package/compression";
-constexpr char CompressionLzma2[] = "lzma2-x86";
+inline constexpr char ProgressBar[] = "bar";
+inline constexpr char ProgressPercent[] = "percent";
+inline constexpr const char* ProgressWords[] = {ProgressBar, ProgressPercent, nullptr};
+inline constexpr char ColorRed[] = "red";
+inline constexpr char ColorGreen[] = "green";
+inline constexpr char ColorBlue[] = "blue";
+inline constexpr const char* ColorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
+inline constexpr char CompressionKey[] = "package/compression";
+inline constexpr char CompressionLzma2[] = "lzma2-x86";
 
 // What a package does beyond extracting, each record written only when its
 // description asks for it. A text longer than a value field is cut into

@@ -8,7 +8,9 @@
 #include "platform/file_status.h"
 #include "platform/output_file.h"
 #include "platform/wide_text.h"
-#include "tests/support/test_support.h"
+#include "tests/support/package_image.h"
+#include "tests/support/reporter_reset.h"
+#include "tests/support/scoped_folder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/reporter.h"
-#include "tests/support/test_support.h"
+#include "tests/support/reporter_reset.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "common/reporter.h"
 #include "tests/fuzz/artifacts_here.h"
 #include "tests/fuzz/quiet_extract.h"
-#include "tests/support/string_charstream.h"
+#include "tests/support/builder/string_char_source.h"
 
 namespace {
 
@@ -40,16 +40,16 @@ std::string confined(const uint8_t* data, size_t size) {
 
 // Saving a description and opening it again doubles it, by design; a short
 // input can do that many times. Past a budget of characters read the input ends.
-class BoundedInput : public testing_support::StringCharstream {
+class BoundedInput : public testing_support::StringCharSource {
  public:
-  using StringCharstream::StringCharstream;
+  using StringCharSource::StringCharSource;
   char get() override {
     if (++read_ > Budget) {
       exhausted = true;
       cur = end;
       return '\0';
     }
-    return StringCharstream::get();
+    return StringCharSource::get();
   }
 
  private:

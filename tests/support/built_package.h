@@ -1,5 +1,7 @@
 // A package as PackageBuilder writes it, for the tests that spoil one: what
-// they find wrong is then wrong with a package the builder really makes.
+// they find wrong is then wrong with a package the builder really makes. This
+// header names only the package format, so that the stub's tests, too, use it
+// without a header of the builder's; builder/built_package.cpp runs the builder.
 #pragma once
 
 #include <stddef.h>

@@ -7,7 +7,7 @@
 #include "builder/package/package_builder.h"
 #include "common/file_operations.h"
 #include "common/format/package_check.h"
-#include "tests/support/description_fixture.h"
+#include "tests/support/builder/description_fixture.h"
 #include "tests/support/reporter_reset.h"
 #include "tests/support/scoped_folder.h"
 

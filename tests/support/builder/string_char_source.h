@@ -9,9 +9,9 @@
 
 namespace testing_support {
 
-class StringCharstream : public CharSource {
+class StringCharSource : public CharSource {
  public:
-  explicit StringCharstream(std::string typed) : typed_(std::move(typed)) {}
+  explicit StringCharSource(std::string typed) : typed_(std::move(typed)) {}
 
   char get() override {
     if (cur == end && !exhausted) {
