@@ -24,17 +24,15 @@ struct SwitchRequest {
 
 /// Reads the words of `line` after the program's name. Without `switches`
 /// every word goes to the program when the package `runs` one, else none
-/// counts. With them: "/S", "/?" and "/D=FOLDER" (case ignored; "/D=" takes
-/// the rest of the line, its words joined by one blank, so that a folder
-/// with blanks needs no quotes), and when it runs no program also "-y",
-/// "-o FOLDER", "-oFOLDER" and "--target FOLDER"; any other word is passed
-/// on when it `runs` a program, else wrong. So is a folder that is empty,
-/// does not fit or cannot be written in `codePage`, the package's names'.
+/// counts. With them: "/S", "/?" and "/D=FOLDER" (case ignored), which takes
+/// the rest of the line as it stands, so that a folder with blanks needs no
+/// quotes; any other word is passed on when it `runs` a program, else wrong.
+/// So is a folder that is empty, does not fit or cannot be written in
+/// `codePage`, the package's names'.
 void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codePage,
                   SwitchRequest* out);
 
 /// What "/?" shows, and a word the package does not take.
 constexpr char UsageText[] =
-    "Usage: PACKAGE [/S] [/D=FOLDER]\n"
-    "/S quiet, /D=FOLDER installs there (the last switch: blanks need no quotes), /? this.\n"
-    "Exit codes: 0 installed (or the program's own), 1 failed, 2 wrong switches.\n";
+    "Switches: /S quiet, /D=FOLDER (last) installs there, /? this text\n"
+    "Exit codes: 0 done (or the program's own), 1 failed, 2 wrong switches\n";
