@@ -1,6 +1,6 @@
 // What a package does at its run beyond extracting, as its records and its
 // arguments ask: the usage text, quiet output, the folder its files go to,
-// a private temporary folder, and the program it starts at the end.
+// and the program it starts at the end.
 #pragma once
 
 #include <stdint.h>
@@ -9,22 +9,15 @@
 #include "common/format/record_list.h"
 #include "common/text.h"
 #include "platform/console_screen.h"
-#include "platform/private_folder.h"
 #include "stub/quiet_screen.h"
 #include "stub/stub_switches.h"
-#include "stub/target_folders.h"
 
 class PackageRun {
  public:
   /// Reads the records from `settings` and the arguments from `commandLine`;
   /// the names are in `codePage`, and so the folders it makes of these.
   PackageRun(const RecordList<SettingRecord>& settings, const char16_t* commandLine,
-             uint32_t codePage, PlaceLookup lookup = systemPlace);
-  /// Removes the files it placed in the private temporary folder, their
-  /// folders and the private folder, as far as the program left them empty.
-  ~PackageRun();
-  PackageRun(const PackageRun&) = delete;
-  PackageRun& operator=(const PackageRun&) = delete;
+             uint32_t codePage);
 
   /// True when the arguments end the run before anything is installed, the
   /// exit code in `*code`: "/?" shows the usage text (0), a word the package
@@ -32,9 +25,9 @@ class PackageRun {
   bool answered(platform::ConsoleScreen& console, int* code);
   /// Where the run shows its output: `console`, or nothing when quiet.
   platform::ConsoleScreen& screen(platform::ConsoleScreen& console);
-  /// Rewrites the entries' folders for this run (see placeEntries), making
-  /// the private folder first for temporary extraction. False, recorded.
-  bool placeFiles(RecordList<FileEntry>& entries, const char* packageName);
+  /// Moves the installer's files to the folder the switches name, if any
+  /// (see moveEntries). False, recorded.
+  bool placeFiles(RecordList<FileEntry>& entries);
   /// Once the files are `written`: starts the program, when the package runs
   /// one, and returns its exit code; 1 when the files were not written or it
   /// could not be started (its message shown on `screen`), 0 when there is none.
@@ -43,13 +36,7 @@ class PackageRun {
  private:
   Text extract_;  // the installer's folder as the package names it
   Text run_;      // the command line to start at the end; empty: none
-  bool extractGiven_;
+  uint32_t codePage_;
   SwitchRequest request_;
-  FolderPlan plan_;
   QuietScreen quiet_;
-  size_t program_ = 0;                 // the bytes of `run_` that name its program
-  const RecordList<FileEntry>* entries_ = nullptr;  // as placed
-  char installFolder_[PathRoom] = {};  // where the installer's files go on this run
-  char temporary_[PathRoom] = {};      // the private folder, once made
-  char16_t privateFolder_[platform::PrivateFolderRoom] = {};  // ... as the system names it
 };

@@ -38,7 +38,7 @@ int install(OwnPackage& package, PackageRun& run, platform::ConsoleScreen& scree
   if (!sound || reporter.error) return failed(screen);
   // The messages from here on may name the package's folders.
   screen.setCodePage(package.layout.codePage);
-  if (!run.placeFiles(package.records.entries, package.name()) ||
+  if (!run.placeFiles(package.records.entries) ||
       !roomForEntries(package.records, package.layout.codePage, query)) {
     return failed(screen);
   }
