@@ -36,7 +36,7 @@ constexpr char NoMemoryToCompress[] = "Not enough memory to compress ";
 
 // Running a package's program, in its folders.
 constexpr char CannotStart[] = "Cannot start";
-constexpr char NoFolderFor[] = "The system names no folder for";
+constexpr char NotSupported[] = "Not supported";
 
 // Texts and the version resource.
 constexpr char ErrorFormat[] = "Error format ";

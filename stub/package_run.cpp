@@ -3,6 +3,8 @@
 #include <string.h>
 
 #include "common/format/run_command.h"
+#include "common/messages.h"
+#include "common/reporter.h"
 #include "stub/own_package.h"
 #include "stub/run_program.h"
 #include "stub/settings_reader.h"
@@ -26,6 +28,11 @@ PackageRun::PackageRun(const RecordList<SettingRecord>& settings, const char16_t
     while (text && n < SettingValueRoom && record.value[n]) ++n;
     if (text) text->append(record.value, n);
     if (hasKey(record, SwitchesKey)) switches = sameValue(record.value, YesValue);
+    // Resolving places and extracting to a temporary folder do not fit the stub.
+    if ((hasKey(record, PlacesKey) || hasKey(record, TemporaryKey)) &&
+        sameValue(record.value, YesValue)) {
+      unsupported_ = record.key;
+    }
   }
   readSwitches(commandLine, switches, !run_.empty(), codePage, &request_);
 }
@@ -42,6 +49,10 @@ platform::ConsoleScreen& PackageRun::screen(platform::ConsoleScreen& console) {
 }
 
 bool PackageRun::placeFiles(RecordList<FileEntry>& entries) {
+  if (unsupported_) {
+    reporter.setError(msg::NotSupported, unsupported_);
+    return false;
+  }
   if (!request_.folder[0]) return true;
   if (!moveEntries(entries, extract_.c_str(), request_.folder)) return false;
   extract_.assign(request_.folder);

@@ -26,7 +26,9 @@ class PackageRun {
   /// Where the run shows its output: `console`, or nothing when quiet.
   platform::ConsoleScreen& screen(platform::ConsoleScreen& console);
   /// Moves the installer's files to the folder the switches name, if any
-  /// (see moveEntries). False, recorded.
+  /// (see moveEntries). False, recorded: also for a package that asks for
+  /// places or temporary extraction, which this stub does not do ("Not
+  /// supported" and the record's key).
   bool placeFiles(RecordList<FileEntry>& entries);
   /// Once the files are `written`: starts the program, when the package runs
   /// one, and returns its exit code; 1 when the files were not written or it
@@ -37,6 +39,7 @@ class PackageRun {
   Text extract_;  // the installer's folder as the package names it
   Text run_;      // the command line to start at the end; empty: none
   uint32_t codePage_;
+  const char* unsupported_ = nullptr;  // the key of a record asking what the stub cannot do
   SwitchRequest request_;
   QuietScreen quiet_;
 };

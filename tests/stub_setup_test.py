@@ -33,10 +33,10 @@ class StubSetupTest(unittest.TestCase):
         self.out = os.path.join(self.root, "out")
         self.folder = wine_path(self.out) + "\\"
 
-    def build(self, run=None, switches=False, program="setup.exe"):
+    def build(self, run=None, switches=False, program="setup.exe", more=()):
         """A package of the report program under `program` and a text file,
-        for the installer's folder `self.folder`."""
-        settings = pieces("package/extract", self.folder)
+        for the installer's folder `self.folder`, with `more` records."""
+        settings = pieces("package/extract", self.folder) + list(more)
         if run is not None:
             settings += pieces("package/run", run)
         if switches:
@@ -130,6 +130,16 @@ class StubSetupTest(unittest.TestCase):
                 self.assertEqual(status, 1)
                 self.assertTrue(out.endswith(f"Cannot start {self.folder}{run}\n"), out)
                 self.assertEqual(self.installed(), ["doc/readme.txt", "setup.exe"])
+
+    def test_what_the_stub_does_not_do_is_refused_before_anything_is_written(self):
+        for key in ("package/places", "package/temporary"):
+            with self.subTest(key):
+                shutil.rmtree(self.out, ignore_errors=True)
+                self.build(run="setup.exe", more=[(key, "yes")])
+                self.assertEqual(self.run_stub(), (1, f"Not supported {key}\n"))
+                self.assertFalse(os.path.exists(self.out))
+                self.build(run="setup.exe --exit=6", more=[(key, "no")])
+                self.assertEqual(self.run_stub()[0], 6)
 
     def test_a_package_without_the_records_ignores_its_arguments(self):
         files = [PackedFile("a.txt", self.folder, b"hello")]
