@@ -23,11 +23,9 @@ TEST(TargetFolders, TheInstallersFolderGivesWayToTheOneGiven) {
     const char* moved;
   };
   const Case cases[] = {
-      {"C:\\App\\", "D:\\Tools\\"},
-      {"C:\\App\\bin\\", "D:\\Tools\\bin\\"},
+      {"C:\\App\\", "D:\\Tools\\"},   {"C:\\App\\bin\\", "D:\\Tools\\bin\\"},
       {"c:\\app\\", "c:\\app\\"},  // byte for byte: another folder
-      {"C:\\Other\\", "C:\\Other\\"},
-      {"C:\\Ap\\", "C:\\Ap\\"},
+      {"C:\\Other\\", "C:\\Other\\"}, {"C:\\Ap\\", "C:\\Ap\\"},
   };
   RecordList<FileEntry> entries;
   for (const Case& c : cases) entries.append(entryIn(c.folder));
