@@ -18,7 +18,6 @@
 #include <stdio.h>
 
 #include <memory>
-#include <string>
 
 namespace platform {
 
@@ -50,16 +49,6 @@ class PendingFile {
   /// offset; the caller closes it, the file stays open here. Null when it cannot.
   FILE* stream();
 
-  /// A path through which code that takes only a path (the version resource
-  /// rewrite) works on this file: on Linux its descriptor's "/proc/self/fd/N"
-  /// (the hidden name only where /proc is missing); on Windows, where no path
-  /// names an open handle, a private copy, made empty in the user's own
-  /// temporary folder, whose bytes `takeWork` then makes this file's content.
-  const std::string& workPath() const;
-  /// Windows: the copy's bytes become the whole content of the file, the copy
-  /// is removed. POSIX: nothing to do. False when that failed.
-  bool takeWork();
-
   /// Gives the file its final name, replacing what is there, and closes it.
   /// False when it could not, or when the name no longer names this file
   /// afterwards (someone swapped it); the file is discarded then.
@@ -76,7 +65,7 @@ class PendingFile {
 /// Makes `size` bytes the whole content of the open `file`, in place: the room
 /// is taken first, so that a full disk refuses before a byte changes; a write
 /// that fails later leaves the file partly rewritten. False when a step failed.
-/// POSIX only: on Windows the system's resource functions rewrite programs.
+/// The stream's position is unspecified afterwards: seek before using it.
 bool replaceContent(FILE* file, const uint8_t* bytes, size_t size);
 
 }  // namespace platform

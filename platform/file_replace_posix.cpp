@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/file_replace.h"
 #include "platform/path_parts.h"
 
@@ -22,7 +24,6 @@ struct PendingFile::State {
   int fd = -1;            // the file
   std::string base;       // the final name within `dir`
   std::string named;      // the file's own name within `dir`, when it has one
-  std::string work;       // workPath
   bool existed = false;   // a file was at the final name when this one was made
   bool catching = false;  // the ending signals are this file's (one file at a time)
 };
@@ -77,14 +78,13 @@ std::string hiddenName() {
   return name;
 }
 
-// "/proc/self/fd/N" for `fd` in `work` when it leads to that very file.
-bool reachable(int fd, std::string* work) {
+// True when "/proc/self/fd/N" leads to the very file open as `fd`, as linking
+// an unnamed file into place needs.
+bool reachable(int fd) {
   char self[32];
   snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
   struct stat there, ours;
-  if (stat(self, &there) != 0 || fstat(fd, &ours) != 0 || !sameFile(there, ours)) return false;
-  *work = self;
-  return true;
+  return stat(self, &there) == 0 && fstat(fd, &ours) == 0 && sameFile(there, ours);
 }
 
 // What a signal that ends the program does while a named file waits (remove
@@ -168,7 +168,7 @@ void armRemoval(int dir, const std::string& name, int fd) {
 
 // The named file, whose removal is armed before a signal can end the program
 // with the name there: one that comes meanwhile waits until then.
-bool makeNamed(PendingFile::State& s, const std::string& folder) {
+bool makeNamed(PendingFile::State& s) {
   catchEndings(deferEnd);
   s.catching = true;
   for (int attempt = 0; attempt < 100 && s.fd < 0; ++attempt) {
@@ -180,7 +180,6 @@ bool makeNamed(PendingFile::State& s, const std::string& folder) {
     s.fd = fd;
     s.named = name;
     armRemoval(s.dir, name, fd);
-    if (!reachable(fd, &s.work)) s.work = folder + name;
   }
   catchEndings(removeAndEnd);
   int deferred = ending.deferred;
@@ -230,8 +229,6 @@ PendingFile::PendingFile() : state_(new State) {}
 
 PendingFile::~PendingFile() { discard(); }
 
-const std::string& PendingFile::workPath() const { return state_->work; }
-
 PendingFile::Made PendingFile::create(const char* path, bool unnamed) {
   discard();
   State& s = *state_;
@@ -252,11 +249,11 @@ PendingFile::Made PendingFile::create(const char* path, bool unnamed) {
   s.dir = open(folder.empty() ? "." : folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (s.dir < 0) return Made::Failed;
   if (unnamed) s.fd = openat(s.dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-  if (s.fd >= 0 && !reachable(s.fd, &s.work)) {
+  if (s.fd >= 0 && !reachable(s.fd)) {
     close(s.fd);  // without /proc it could be linked by the privileged only
     s.fd = -1;
   }
-  if (s.fd < 0 && !makeNamed(s, folder)) {
+  if (s.fd < 0 && !makeNamed(s)) {
     discard();
     return Made::Failed;
   }
@@ -278,8 +275,6 @@ FILE* PendingFile::stream() {
   if (!file) close(copy);
   return file;
 }
-
-bool PendingFile::takeWork() { return state_->fd >= 0; }
 
 bool PendingFile::commit() {
   State& s = *state_;

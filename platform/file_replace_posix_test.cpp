@@ -71,8 +71,6 @@ TEST(PendingFileTest, UnnamedUntilCommittedAndKeepsTheEarlierPermissions) {
     platform::PendingFile file;
     ASSERT_EQ(file.create(path.c_str()), Made::Done);
     fill(file, "new");
-    // The work path leads to the file itself, not through its folder.
-    EXPECT_EQ(file.workPath().compare(0, 14, "/proc/self/fd/"), 0) << file.workPath();
     EXPECT_EQ(namesIn(folder), std::set<std::string>{"setup.exe"}) << "nothing else shows";
     EXPECT_EQ(ScopedFolder::read(path), "earlier");
     ASSERT_TRUE(file.commit());

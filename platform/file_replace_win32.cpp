@@ -24,8 +24,6 @@ struct PendingFile::State {
   HANDLE handle = INVALID_HANDLE_VALUE;
   std::wstring target;  // the final name
   std::wstring named;   // the file's own name, while it has it
-  std::wstring copy;    // workPath's private copy
-  std::string work;     // the copy's path in UTF-8, as the builder names files
   bool marked = false;  // the system removes the file when the handle is closed
 };
 
@@ -33,7 +31,6 @@ namespace {
 
 constexpr int MaxLinks = 32;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD CopyLimit = 256u << 20;  // the stub copy is far smaller
 
 // Serialises the console's handler, which runs on a thread of its own, and the
 // steps that change the file it would remove.
@@ -61,20 +58,6 @@ std::wstring widen(const char* text) {
     return std::wstring();
   out.resize(static_cast<size_t>(n - 1));
   return out;
-}
-
-// `text` in UTF-8; false for an unpaired surrogate, which would not come back.
-bool narrow(const std::wstring& text, std::string* out) {
-  int n = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.c_str(), -1, nullptr, 0, nullptr,
-                              nullptr);
-  if (n <= 1) return false;
-  std::string bytes(static_cast<size_t>(n), '\0');
-  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text.c_str(), -1, &bytes[0], n, nullptr,
-                          nullptr) != n)
-    return false;
-  bytes.resize(static_cast<size_t>(n - 1));
-  *out = bytes;
-  return true;
 }
 
 bool startsWith(const std::wstring& text, const wchar_t* prefix) {
@@ -260,39 +243,7 @@ std::wstring hiddenName() {
   return name;
 }
 
-// The private copy for workPath: a new empty file of its own name in the
-// user's temporary folder, which on Windows only that user (and the system's
-// administrators) may change. False when there is none that UTF-8 can name.
-bool makeCopy(std::wstring* copy, std::string* work) {
-  WCHAR folder[MAX_PATH + 1];
-  DWORD n = GetTempPathW(MAX_PATH + 1, folder);
-  WCHAR name[MAX_PATH];
-  if (n == 0 || n > MAX_PATH || !GetTempFileNameW(folder, L"sfx", 0, name)) return false;
-  *copy = name;
-  if (narrow(*copy, work)) return true;
-  DeleteFileW(name);
-  copy->clear();
-  return false;
-}
-
-bool readCopy(const std::wstring& path, std::vector<char>* out) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size = {};
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 && size.QuadPart <= CopyLimit;
-  if (ok) {
-    out->resize(static_cast<size_t>(size.QuadPart));
-    DWORD got = 0;
-    ok = out->empty() ||
-         (ReadFile(file, out->data(), static_cast<DWORD>(out->size()), &got, nullptr) &&
-          got == out->size());
-  }
-  CloseHandle(file);
-  return ok;
-}
-
-bool writeAll(HANDLE file, const char* bytes, size_t size) {
+bool writeAll(HANDLE file, const uint8_t* bytes, size_t size) {
   for (size_t done = 0; done < size;) {
     DWORD wrote = 0;
     DWORD part = size - done > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size - done);
@@ -303,7 +254,7 @@ bool writeAll(HANDLE file, const char* bytes, size_t size) {
 }
 
 // Ctrl+C, Ctrl+Break, closing the console, logging off, while a file is
-// pending: it and its copy go, and the program ends as an interrupted one does
+// pending: it goes, and the program ends as an interrupted one does
 // (STATUS_CONTROL_C_EXIT; Wine's own handler would end it with 0, as if the
 // build had gone well). It ends here, without the C library's exit, which
 // could wait for a lock the writing thread holds.
@@ -320,7 +271,6 @@ BOOL WINAPI onConsoleEnd(DWORD) {
     s->handle = INVALID_HANDLE_VALUE;
     DeleteFileW(s->named.c_str());
   }
-  if (!s->copy.empty()) DeleteFileW(s->copy.c_str());
   TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);  // closing the marked file
   return TRUE;
 }
@@ -335,8 +285,6 @@ void watchConsole() {
 PendingFile::PendingFile() : state_(new State) {}
 
 PendingFile::~PendingFile() { discard(); }
-
-const std::string& PendingFile::workPath() const { return state_->work; }
 
 PendingFile::Made PendingFile::create(const char* path, bool) {
   discard();
@@ -367,14 +315,7 @@ PendingFile::Made PendingFile::create(const char* path, bool) {
     s.marked = setDisposition(file, true);
     active = &s;
   }
-  bool copied = false;
-  {
-    Hold hold;  // the handler knows the copy as soon as it is there
-    copied = makeCopy(&state_->copy, &state_->work);
-  }
-  if (copied) return Made::Done;
-  discard();
-  return Made::Failed;
+  return Made::Done;
 }
 
 FILE* PendingFile::stream() {
@@ -391,20 +332,6 @@ FILE* PendingFile::stream() {
   FILE* file = _fdopen(fd, "r+b");
   if (!file) _close(fd);
   return file;
-}
-
-bool PendingFile::takeWork() {
-  State& s = *state_;
-  std::vector<char> bytes;
-  bool ok = s.handle != INVALID_HANDLE_VALUE && !s.copy.empty() && readCopy(s.copy, &bytes);
-  {
-    Hold hold;
-    if (!s.copy.empty()) DeleteFileW(s.copy.c_str());
-    s.copy.clear();
-  }
-  LARGE_INTEGER start = {};
-  return ok && SetFilePointerEx(s.handle, start, nullptr, FILE_BEGIN) &&
-         writeAll(s.handle, bytes.data(), bytes.size()) && SetEndOfFile(s.handle);
 }
 
 bool PendingFile::commit() {
@@ -435,9 +362,23 @@ void PendingFile::discard() {
     CloseHandle(s.handle);
     if (!s.named.empty() && !s.marked) DeleteFileW(s.named.c_str());
   }
-  if (!s.copy.empty()) DeleteFileW(s.copy.c_str());
   if (active == &s) active = nullptr;
   s = State();
+}
+
+bool replaceContent(FILE* file, const uint8_t* bytes, size_t size) {
+  if (fflush(file) != 0) return false;  // the stream's own bytes first, not after ours
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  LARGE_INTEGER earlier = {}, length = {}, start = {};
+  length.QuadPart = static_cast<LONGLONG>(size);
+  if (handle == INVALID_HANDLE_VALUE || !GetFileSizeEx(handle, &earlier)) return false;
+  // Growing the file first takes its room (NTFS allocates it then), so that a
+  // full disk refuses before a byte changes.
+  if (length.QuadPart > earlier.QuadPart &&
+      (!SetFilePointerEx(handle, length, nullptr, FILE_BEGIN) || !SetEndOfFile(handle)))
+    return false;
+  return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && writeAll(handle, bytes, size) &&
+         SetFilePointerEx(handle, length, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
 }
 
 }  // namespace platform

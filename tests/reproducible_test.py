@@ -1,6 +1,6 @@
 """Clean builds in another folder give the shipped programs byte for byte, and
 both builders give one package byte for byte from one saved description,
-compressed or not."""
+compressed or not, with a product's texts or without."""
 import os
 import shutil
 import subprocess
@@ -40,6 +40,13 @@ DESCRIPTION = """<installer>
 """
 
 JOBS = os.environ.get("JOBS", "4")  # make's
+
+
+def with_product(texts):
+    """DESCRIPTION with a product of `texts`, (word, value) pairs."""
+    values = "".join(f'<{word}>\n"{value}"\n</{word}>\n' for word, value in texts)
+    return DESCRIPTION.replace("</installer>\n", "</installer>\n<product>\n" + values +
+                               "</product>\n", 1)
 
 
 def build(preset_args, binary_dir, targets):
@@ -84,11 +91,11 @@ class SameSourcesTest(unittest.TestCase):
             os.remove(os.path.join(root, "pkg.exe"))
         return packages
 
-    def sources(self, root):
+    def sources(self, root, description=DESCRIPTION):
         for i, name in enumerate(["日本.txt", "café.txt", "a.txt", "sub/ü/b.txt", "sub/c.bin"]):
             path = write(os.path.join(root, "src", name), name.encode() * (i + 1))
             os.utime(path, (1650000000 + i, 1650000000 + i))
-        write(os.path.join(root, "description.txt"), DESCRIPTION.encode())
+        write(os.path.join(root, "description.txt"), description.encode())
 
     def test_both_builders_write_one_package(self):
         root = fresh(os.path.join(SCRATCH, "same-sources"))
@@ -97,6 +104,24 @@ class SameSourcesTest(unittest.TestCase):
         self.assertIn("C:\\Tree\\sub\\ü\\".encode(), packages[0])
         self.assertIn("日本.txt".encode(), packages[0])
         self.assertTrue(packages[0] == packages[1], "the builders' packages differ")
+
+    def test_both_builders_write_the_product_alike(self):
+        # The stub copy's version resource, rewritten with the product's
+        # texts: the same bytes whatever the system's own resource writer
+        # would lay out, for texts outside ASCII and Wine's ANSI code page too.
+        products = (
+            ("ascii", [("name", "Demo App"), ("version", "1.2.3"), ("company", "Example")]),
+            ("non-ascii", [("name", "Démo 日本 📦"), ("version", "65535.65535.1.1"),
+                           ("company", "Société Ünïcode")]),
+        )
+        for what, texts in products:
+            with self.subTest(product=what):
+                root = fresh(os.path.join(SCRATCH, "same-sources-product", what))
+                self.sources(root, with_product(texts))
+                packages = self.packages(root)
+                for _, value in texts:
+                    self.assertIn(value.encode("utf-16-le"), packages[0], value)
+                self.assertTrue(packages[0] == packages[1], "the builders' packages differ")
 
     def test_both_builders_compress_alike(self):
         # Executables (the x86 filter tried), text, noise (stored) and empty

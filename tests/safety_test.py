@@ -124,8 +124,9 @@ def pending_seen(process, folder, known, at_least=0):
                big(os.path.join(fds, fd)) for fd, link in links.items())
 
 
-def windows_copies():
-    """The Windows builder's private copies in the Wine prefix's temporary folders."""
+def windows_temporary_files():
+    """Files of the Windows builder's kind in the Wine prefix's temporary folders,
+    where a build has nothing to leave."""
     return set(glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "Temp", "sfx*.tmp")) +
                glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "AppData", "Local",
                                       "Temp", "sfx*.tmp")))
@@ -428,7 +429,7 @@ class SafetyTest(unittest.TestCase):
                     sparse(os.path.join(cwd, "huge.bin"), 1 << 30)
                     names = sorted(os.listdir(cwd))
                     package = file_state(os.path.join(cwd, "pkg.exe")) if earlier else None
-                    copies = windows_copies()
+                    temporary = windows_temporary_files()
                     build = builder.start(build_lines("pkg.exe", 'file name "huge.bin"'), cwd)
                     try:  # once a MiB of the contents is in
                         wait_until(lambda: pending_seen(build, cwd, names, 1 << 20), 60,
@@ -446,9 +447,10 @@ class SafetyTest(unittest.TestCase):
                                "the temporary file to go: %s" % os.listdir(cwd))
                     if earlier:
                         self.assertEqual(file_state(os.path.join(cwd, "pkg.exe")), package)
-                    # Nor the copy the version was rewritten in (other tests' may come and go).
-                    wait_until(lambda: not windows_copies() - copies, 30,
-                               "the private copy to go: %s" % (windows_copies() - copies))
+                    # Nor anything in the temporary folders (other tests' files may come and go).
+                    wait_until(lambda: not windows_temporary_files() - temporary, 30,
+                               "the temporary folders' new files to go: %s"
+                               % (windows_temporary_files() - temporary))
 
     def test_package_paths_of_250_to_259_characters(self):
         # Measured as given, not as the longer temporary name; nothing is left

@@ -91,8 +91,11 @@ class VersionResourceTest(unittest.TestCase):
         self.check_file(path)
         self.check_readable(path)
 
-    def test_both_builds_write_the_same_block(self):
-        self.assertEqual(self.check_file(self.linux_copy()), self.check_file(self.windows_copy()))
+    def test_both_builds_write_the_same_file(self):
+        linux, windows = self.linux_copy(), self.windows_copy()
+        self.assertEqual(self.check_file(linux), self.check_file(windows))
+        with open(linux, "rb") as a, open(windows, "rb") as b:
+            self.assertTrue(a.read() == b.read(), "the rewritten files differ")
 
     def test_texts_not_given_show_empty(self):
         # The stub's placeholders are blanks and zeros: none of them may show.
@@ -110,7 +113,7 @@ class VersionResourceTest(unittest.TestCase):
                     path = copy(pairs, name=copy.__name__ + "-%d.exe" % len(pairs))
                     self.assertEqual(self.queried(path), expected)
 
-    def test_windows_path_loads_version_dll_at_run_time(self):
+    def test_windows_path_needs_no_version_dll(self):
         pe = pefile.PE(WINDOWS_TOOL)
         dlls = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
         self.assertNotIn("version.dll", dlls)

@@ -46,16 +46,13 @@ bool PackageBuilder::build() {
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
   PendingPackage pending;
   if (!pending.create(outputName)) return false;
-  // The stub copy and its version go in by path; then the package is written
-  // through its one stream until it takes its name.
-  packagePath = pending.workPath();
-  writeStubCopy();
-  if (reporter.error || !patchVersion()) return false;
-  if (!computeHeader() || !pending.takeWork()) return false;
+  // The whole package goes through its one stream until it takes its name:
+  // the stub copy, its version rewritten in place, then the data area.
   FileOperations package;
   if (!openPackage(package, pending)) return false;
   package.allocBuffer();
-  bool done = writeDataArea(package) &&
+  bool done = writeStubCopy(package) && patchVersion(package) && computeHeader(package) &&
+              writeDataArea(package) &&
               (compressed ? writeCompressedContents(package) : writeContents(package)) &&
               finishPackage(package);
   package.close();
@@ -75,21 +72,13 @@ void PackageBuilder::readOutputName() {
   }
 }
 
-void PackageBuilder::writeStubCopy() {
-  FileOperations stub;
-  // The package file (or its private copy) exists already; the messages name the package.
-  stub.file = platform::openFile(packagePath.c_str(), "wb");
-  stub.fileName.assign(outputName.c_str());
-  if (stub.file) {
-    writeStub(stub);
-  } else {
-    reporter.setError(msg::FileNotCreate, outputName.c_str());
-  }
-  stub.close();
+bool PackageBuilder::writeStubCopy(FileOperations& package) {
+  writeStub(package);
+  return !reporter.error;
 }
 
-bool PackageBuilder::patchVersion() {
-  ResourceChange change(packagePath.c_str(), outputName.c_str());
+bool PackageBuilder::patchVersion(FileOperations& package) {
+  ResourceChange change(package.file, outputName.c_str());
   if (reporter.error) {
     reporter.show();
     return false;
@@ -111,15 +100,15 @@ bool PackageBuilder::openPackage(FileOperations& package, PendingPackage& pendin
   return true;
 }
 
-bool PackageBuilder::computeHeader() {
-  platform::FileStatus status = {};
-  if (platform::queryStatus(packagePath.c_str(), &status) != 0) {
+bool PackageBuilder::computeHeader(FileOperations& package) {
+  uint64_t stubSize = 0;
+  if (!platform::openFileLength(package.file, &stubSize)) {
     reporter.setError(msg::ErrorWithFile, outputName.c_str());
     return false;
   }
   uint64_t settingsSize = uint64_t{SettingRecordSize} * settings.size();
   uint64_t entriesSize = uint64_t{FileEntrySize} * entries.size();
-  uint64_t contentsStart = status.size + settingsSize + entriesSize;
+  uint64_t contentsStart = stubSize + settingsSize + entriesSize;
   uint64_t end = contentsStart;
   for (const FileEntry& e : entries) end += e.size;
   // No block grows: at worst it is stored, behind its record.
@@ -128,7 +117,7 @@ bool PackageBuilder::computeHeader() {
     reporter.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
-  header.dataOffset = static_cast<uint32_t>(status.size);
+  header.dataOffset = static_cast<uint32_t>(stubSize);
   header.settingsSize = static_cast<uint32_t>(settingsSize);
   header.entriesSize = static_cast<uint32_t>(entriesSize);
   return true;

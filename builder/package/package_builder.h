@@ -51,15 +51,17 @@ class PackageBuilder {
   /// The installer's "name" into `outputName` (empty when there is none),
   /// under `outputFolder` when that is set and the name is relative.
   void readOutputName();
-  /// Writes the embedded stub to `packagePath`; failures stay recorded.
-  void writeStubCopy();
-  /// Puts the product's texts into the copy's version resource. False when it
-  /// did not; a refused product value stays pending, other failures are shown.
-  bool patchVersion();
-  /// The header from the stub copy's length at `packagePath` and the record counts. False,
-  /// with "Package too large " pending, when the stub could not seek past the
-  /// entries or the package would reach 4 GiB.
-  bool computeHeader();
+  /// Writes the embedded stub at the start of `package` (open, empty). False
+  /// with "Error wtite in file:" pending when it could not.
+  bool writeStubCopy(FileOperations& package);
+  /// Puts the product's texts into the version resource of the stub copy in
+  /// `package`. False when it did not; a refused product value stays pending,
+  /// other failures are shown.
+  bool patchVersion(FileOperations& package);
+  /// The header from the length of `package` (the stub copy alone) and the
+  /// record counts. False, with "Package too large " pending, when the stub
+  /// could not seek past the entries or the package would reach 4 GiB.
+  bool computeHeader(FileOperations& package);
   /// Header, settings and entries through `package` (open, buffer empty).
   /// False when a seek or write failed; the message is printed.
   bool writeDataArea(FileOperations& package);
@@ -81,7 +83,6 @@ class PackageBuilder {
   Description* doc;
   std::string outputFolder;  // sfxbuild -o DIR; empty: the name as given
   std::string outputName;
-  std::string packagePath;  // where the stub copy goes: PendingPackage::workPath
   PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
   bool inKernel = true;     // false: every source through the block loop
   bool compressed = false;  // the installer's "compression" is "lzma"

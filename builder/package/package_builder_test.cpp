@@ -246,7 +246,6 @@ class PackageFileTest : public PackageBuilderTest {
     package.fileName.assign(path.c_str());
     package.allocBuffer();
     builder.outputName = path;
-    builder.packagePath = path;
   }
   void TearDown() override {
     package.close();
@@ -271,7 +270,7 @@ TEST_F(PackageFileTest, DataAreaHoldsHeaderRecordsAndBareNames) {
     e.size = i;
     builder.entries.push_back(e);
   }
-  ASSERT_TRUE(builder.computeHeader());
+  ASSERT_TRUE(builder.computeHeader(package));
   EXPECT_EQ(builder.header.dataOffset, 64u);
   EXPECT_EQ(builder.header.settingsSize, 5243u * SettingRecordSize);
   EXPECT_EQ(builder.header.entriesSize, 482u * FileEntrySize);
@@ -310,7 +309,7 @@ TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
   builder.collectSettings();
   builder.collectEntries();
   EXPECT_TRUE(builder.entries.empty());
-  ASSERT_TRUE(builder.computeHeader());
+  ASSERT_TRUE(builder.computeHeader(package));
   ASSERT_TRUE(builder.writeDataArea(package));
   ASSERT_TRUE(builder.writeContents(package));
   package.close();
@@ -354,7 +353,7 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
       snprintf(e.name, sizeof e.name, "%s", source.c_str());
       e.size = c.collected;
       builder.entries = {e, e};
-      ASSERT_TRUE(builder.computeHeader());
+      ASSERT_TRUE(builder.computeHeader(package));
       testing::internal::CaptureStdout();
       bool done = builder.writeContents(package);
       std::string printed = testing::internal::GetCapturedStdout();
@@ -402,7 +401,7 @@ TEST_F(PackageFileTest, CompressedContentsAreExactlyTheCollectedSizes) {
     snprintf(e.name, sizeof e.name, "%s", source.c_str());
     e.size = c.collected;
     builder.entries = {e, e};
-    ASSERT_TRUE(builder.computeHeader());
+    ASSERT_TRUE(builder.computeHeader(package));
     testing::internal::CaptureStdout();
     bool done = builder.writeCompressedContents(package);
     std::string printed = testing::internal::GetCapturedStdout();
@@ -434,7 +433,7 @@ TEST_F(PackageFileTest, MissingSourceStopsTheContents) {
   FileEntry e = {};
   snprintf(e.name, sizeof e.name, "%s", folder.path("gone.txt").c_str());
   builder.entries = {e};
-  ASSERT_TRUE(builder.computeHeader());
+  ASSERT_TRUE(builder.computeHeader(package));
   testing::internal::CaptureStdout();
   EXPECT_FALSE(builder.writeContents(package));
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -446,11 +445,11 @@ TEST_F(PackageFileTest, PackageOfFourGibibytesIsRefused) {
   FileEntry e = {};
   e.size = 0xFFFFFFFFu;
   builder.entries = {e};
-  EXPECT_FALSE(builder.computeHeader());
+  EXPECT_FALSE(builder.computeHeader(package));
   EXPECT_EQ(reporter.message.c_str(), "Package too large  " + path);
   testing_support::resetReporter();
   builder.entries[0].size = 0xFFFFFFFFu - 100 - FileEntrySize - 1;
-  EXPECT_TRUE(builder.computeHeader());
+  EXPECT_TRUE(builder.computeHeader(package));
 }
 
 // A built package whose own check and PE checksum agree with its bytes;

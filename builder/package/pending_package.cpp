@@ -27,14 +27,6 @@ bool PendingPackage::create(const std::string& name) {
   return true;
 }
 
-bool PendingPackage::takeWork() {
-  if (file_.takeWork()) return true;
-  file_.discard();
-  // Writing the stub copy's bytes failed, as writing them in place would have.
-  reporter.setError(msg::ErrorWriteInFile, name_.c_str());
-  return false;
-}
-
 FILE* PendingPackage::stream() {
   FILE* file = file_.stream();
   if (!file) reporter.setError(msg::FileNotCreate, name_.c_str());

@@ -27,13 +27,6 @@ class PendingPackage {
   /// naming `name`; nothing at the final name changes then.
   bool create(const std::string& name);
 
-  /// Where the stub copy is written and its version resource rewritten by
-  /// path: the package file itself, through its descriptor, or (Windows) a
-  /// private copy that `takeWork` moves into the package file.
-  const std::string& workPath() const { return file_.workPath(); }
-  /// After the version rewrite: what `workPath` holds becomes the package
-  /// file's start. False with "Error wtite in file:" recorded.
-  bool takeWork();
   /// A stream over the package file for reading and writing, which the caller
   /// closes. Null with "File not create " recorded.
   FILE* stream();

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/file_replace.h"
 #include "tests/support/reporter_reset.h"
 #include "tests/support/scoped_folder.h"
 
@@ -91,30 +92,32 @@ TEST(PendingPackage, AFailedBuildLeavesAnotherBuildsPackage) {
   EXPECT_FALSE(reporter.error);
 }
 
-TEST(PendingPackage, TheWorkPathLeadsToThePackage) {
-  // The stub copy goes in by path, its version is rewritten by path; then the
-  // package goes on through its stream from where the copy ends.
-  resetReporter();
-  ScopedFolder folder;
-  std::string name = folder.path("pkg.exe");
-  {
-    PendingPackage pending;
-    ASSERT_TRUE(pending.create(name)) << reporter.message.c_str();
-    ASSERT_FALSE(pending.workPath().empty());
-    FILE* copy = fopen(pending.workPath().c_str(), "wb");
-    ASSERT_NE(copy, nullptr);
-    fputs("MZ stub", copy);
-    ASSERT_EQ(fclose(copy), 0);
-    ASSERT_TRUE(pending.takeWork()) << reporter.message.c_str();
-    FILE* file = pending.stream();
-    ASSERT_NE(file, nullptr);
-    ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
-    fputs(" + data", file);
-    ASSERT_EQ(fclose(file), 0);
-    ASSERT_TRUE(pending.commit());
+TEST(PendingPackage, ItsStreamTakesTheStubRewrittenInPlace) {
+  // The stub copy goes in through the stream, its version is rewritten in
+  // place through it, longer or shorter; then the package goes on from where
+  // the rewritten copy ends.
+  for (const std::string& rewritten :
+       {std::string("MZ stub, its version rewritten"), std::string("MZ")}) {
+    resetReporter();
+    ScopedFolder folder;
+    std::string name = folder.path("pkg.exe");
+    {
+      PendingPackage pending;
+      ASSERT_TRUE(pending.create(name)) << reporter.message.c_str();
+      FILE* file = pending.stream();
+      ASSERT_NE(file, nullptr);
+      setvbuf(file, nullptr, _IONBF, 0);  // as the builder writes it
+      fputs("MZ stub", file);
+      ASSERT_TRUE(platform::replaceContent(file, reinterpret_cast<const uint8_t*>(rewritten.data()),
+                                           rewritten.size()));
+      ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
+      fputs(" + data", file);
+      ASSERT_EQ(fclose(file), 0);
+      ASSERT_TRUE(pending.commit());
+    }
+    EXPECT_EQ(ScopedFolder::read(name), rewritten + " + data");
+    EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"pkg.exe"});
   }
-  EXPECT_EQ(ScopedFolder::read(name), "MZ stub + data");
-  EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"pkg.exe"});
 }
 
 TEST(PendingPackage, RefusesWhatCannotBecomeAPackage) {

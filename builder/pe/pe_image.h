@@ -1,6 +1,6 @@
-// Reading and rewriting the resources of a PE executable held in memory, for
-// platforms without the Win32 resource update functions. Malformed input is
-// refused with a reason, never read out of bounds.
+// Reading and rewriting the resources of a PE executable held in memory, alike
+// on every system. Malformed input is refused with a reason, never read out of
+// bounds.
 #pragma once
 
 #include <stddef.h>

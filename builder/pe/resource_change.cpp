@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/reporter.h"
 #include "common/text.h"
+#include "platform/file_status.h"
 
 namespace {
 
@@ -72,19 +73,26 @@ bool parseVersion(const std::string& text, uint16_t parts[4]) {
   return true;
 }
 
-ResourceChange::ResourceChange(const char* path, const char* shownName) {
-  count = 0;
-  const char* shown = shownName ? shownName : path;
+ResourceChange::ResourceChange(const char* path) {
   if (strlen(path) >= PathRoom) {
-    reporter.setError(msg::FileNameTooLong, shown);
+    reporter.setError(msg::FileNameTooLong, path);
     return;
   }
-  fileName = path;
-  infoSize = version_access::infoSize(path);
-  if (infoSize == 0) reporter.setError(msg::ErrorFindResource, shown);
+  file = platform::openFile(path, "r+b");
+  ownsFile = file != nullptr;
+  infoSize = version_access::infoSize(file);
+  if (infoSize == 0) reporter.setError(msg::ErrorFindResource, path);
 }
 
-ResourceChange::~ResourceChange() { clear(); }
+ResourceChange::ResourceChange(FILE* stream, const char* shownName) : file(stream) {
+  infoSize = version_access::infoSize(file);
+  if (infoSize == 0) reporter.setError(msg::ErrorFindResource, shownName);
+}
+
+ResourceChange::~ResourceChange() {
+  clear();
+  if (ownsFile) fclose(file);
+}
 
 void ResourceChange::clear() {
   for (int i = 0; i < MaxPairs; ++i) {
@@ -134,11 +142,12 @@ bool ResourceChange::addString(const std::string& key, const std::string& value)
 namespace {
 
 // The place of a value (`text`: its room counts UTF-16 units), checked to lie
-// inside the block whichever way it was found.
+// inside the block as the caller counts it: a node may give a text's key a
+// binary value, whose room counts bytes.
 bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bool text,
                version_block::Place* out) {
   version_block::Place place;
-  if (!version_access::locateValue(block, size, subBlock, &place)) return false;
+  if (!version_block::findValue(block, size, subBlock, &place)) return false;
   uint64_t bytes = text ? uint64_t{place.room} * 2 : place.room;
   if (!ByteView(block, size).has(place.offset, bytes)) return false;
   *out = place;
@@ -181,7 +190,8 @@ bool setText(uint8_t* block, uint32_t size, const std::u16string& key,
   return true;
 }
 
-// The block's own length, without what the system's reader appends to it.
+// The block's own length, as its first field states it: a resource may hold
+// more after it.
 uint32_t blockLength(const uint8_t* block, uint32_t size) {
   uint16_t length = 0;
   return ByteView(block, size).u16(0, &length) && length != 0 && length <= size ? length : size;
@@ -198,7 +208,7 @@ bool ResourceChange::update() {
   std::unique_ptr<uint8_t, BlockDeleter> owned(static_cast<uint8_t*>(malloc(infoSize)));
   if (!owned) outOfMemory();
   uint8_t* block = owned.get();
-  if (!version_access::readInfo(fileName.c_str(), block, infoSize)) {
+  if (!version_access::readInfo(file, block, infoSize)) {
     reporter.setError(msg::ErrorReadResource);
     return false;
   }
@@ -212,14 +222,15 @@ bool ResourceChange::update() {
     // Tools show the file's version from this text: it is the product's too.
     if (version && !setText(block, infoSize, u"FileVersion", values[i])) return false;
   }
-  switch (version_access::writeBlock(fileName.c_str(), block, blockLength(block, infoSize))) {
+  // The texts name the update's two steps: making it, and writing it out.
+  switch (version_access::writeBlock(file, block, blockLength(block, infoSize))) {
     case version_access::Write::Done:
       return true;
-    case version_access::Write::BeginFailed:
-    case version_access::Write::PutFailed:
+    case version_access::Write::Unreadable:
+    case version_access::Write::Refused:
       reporter.setError(msg::ErrorUpdateResource);
       return false;
-    case version_access::Write::EndFailed:
+    case version_access::Write::NotWritten:
       break;
   }
   reporter.setError(msg::ErrorEndUpdateResource);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <stdint.h>
+#include <stdio.h>
 
 #include <string>
 
@@ -15,10 +16,15 @@ class ResourceChange {
  public:
   /// Holds texts only: for checking them before any file exists.
   ResourceChange() = default;
-  /// Checks the path ("fname too length") and asks the size of the file's
-  /// version information ("Error find resource in "), recording failures.
-  /// Messages name `shownName` when given (the package, for its temporary copy).
-  explicit ResourceChange(const char* path, const char* shownName = nullptr);
+  /// Checks the path ("fname too length"), opens the file for reading and
+  /// writing and asks the size of its version information ("Error find
+  /// resource in "), recording failures. The file is closed with this object.
+  explicit ResourceChange(const char* path);
+  /// The same for `stream`, open for reading and writing, which stays the
+  /// caller's; the messages name `shownName` (the package).
+  ResourceChange(FILE* stream, const char* shownName);
+  ResourceChange(const ResourceChange&) = delete;
+  ResourceChange& operator=(const ResourceChange&) = delete;
   virtual ~ResourceChange();
 
   /// Maps "name", "version", "company" to their keys and adds the pair; false
@@ -40,7 +46,8 @@ class ResourceChange {
   std::u16string keys[3];
   std::u16string values[3];
   int32_t count = 0;
-  std::string fileName;  // passed on as it is: bytes on POSIX
+  FILE* file = nullptr;
+  bool ownsFile = false;  // opened by the path constructor
   uint32_t infoSize = 0;
 };
 
@@ -49,7 +56,6 @@ class ResourceChange {
 /// or "Error format " (and returns false).
 bool parseVersion(const std::string& text, uint16_t parts[4]);
 
-/// The length of `stub` once its version resource is rewritten, as our own PE
-/// code rewrites it (the system's rewrite has made it no longer); the length
-/// as it is when the stub cannot be read so.
+/// The length of `stub` once its version resource is rewritten; the length as
+/// it is when the stub cannot be read so.
 uint64_t stubSizeAfterRewrite(platform::StubImage stub);

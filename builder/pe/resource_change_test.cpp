@@ -293,6 +293,37 @@ TEST_F(PatchTest, ShortVersionAndFullRoom) {
   EXPECT_EQ(text(block, u"FileVersion"), padded(u"1.2", 16));
 }
 
+// The builder's way: through the package's stream, which stays open and the
+// caller's, with the messages naming the package.
+TEST_F(PatchTest, ThroughTheCallersOpenStream) {
+  std::string path = copy(stub);
+  FILE* file = fopen(path.c_str(), "r+b");
+  ASSERT_NE(file, nullptr);
+  {
+    ResourceChange change(file, "pkg.exe");
+    ASSERT_TRUE(change.setString("name", "Setup Tool"));
+    ASSERT_TRUE(change.update()) << reporter.message.c_str();
+  }
+  ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
+  EXPECT_NE(fputs("data", file), EOF);
+  ASSERT_EQ(fclose(file), 0);
+  std::vector<uint8_t> bytes = readProgram(path.c_str());
+  ASSERT_GT(bytes.size(), stub.size());
+  EXPECT_EQ(std::string(bytes.end() - 4, bytes.end()), "data") << "after the rewritten copy";
+  pe::Image image;
+  ASSERT_TRUE(image.parse(bytes.data(), bytes.size() - 4)) << image.why();
+  EXPECT_EQ(text(*image.findResource(16, 1), u"ProductName"), padded(u"Setup Tool", 51));
+
+  FILE* plain = fopen(folder.write("plain.exe", "not an executable").c_str(), "r+b");
+  ASSERT_NE(plain, nullptr);
+  resetReporter();
+  {
+    ResourceChange change(plain, "pkg.exe");
+    EXPECT_STREQ(reporter.message.c_str(), "Error find resource in  pkg.exe");
+  }
+  EXPECT_EQ(fclose(plain), 0);
+}
+
 TEST_F(PatchTest, NoTextsLeaveTheFileAlone) {
   std::string path = copy(stub);
   EXPECT_TRUE(patch(path, {}));

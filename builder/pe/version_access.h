@@ -1,36 +1,35 @@
-// Where a stub copy's version block is read and written: through the system's
-// resource functions where it has them (Windows), else through our own PE code.
-// The build picks one of version_access_system.cpp and version_access_own.cpp.
-// Paths are passed on as given: bytes on POSIX, the ANSI code page on Windows.
+// The version block of a PE file open as a stream: read from its image and
+// written back by rebuilding that image, through the one stream, so that what
+// is read is what is rewritten. The builder passes its package's own stream,
+// which no name in the package's folder reaches.
 #pragma once
 
 #include <stdint.h>
-
-#include "builder/pe/version_block.h"
+#include <stdio.h>
 
 namespace version_access {
 
 /// Resource type, name and language of the version block the builder writes.
 constexpr uint32_t VersionType = 16, VersionName = 1, NeutralLanguage = 0;
 
-/// Byte size of the file's version information; 0 when the file is missing,
-/// unreadable or has no version resource.
-uint32_t infoSize(const char* path);
+/// Byte size of the file's version information; 0 when `file` is null, cannot
+/// be read as a PE image or has no version resource.
+uint32_t infoSize(FILE* file);
 
 /// Reads the file's version information into `block` of `size` bytes (the
 /// size `infoSize` gave); false on failure.
-bool readInfo(const char* path, uint8_t* block, uint32_t size);
+bool readInfo(FILE* file, uint8_t* block, uint32_t size);
 
-/// The place of the value at `subBlock` inside a block that `readInfo` gave,
-/// as the block states it (the caller checks that it lies inside); false when
-/// it is not there.
-bool locateValue(const uint8_t* block, uint32_t size, const char16_t* subBlock,
-                 version_block::Place* out);
-
-enum class Write { Done, BeginFailed, PutFailed, EndFailed };
+enum class Write {
+  Done,
+  Unreadable,  // the file cannot be read as a PE image
+  Refused,     // the image's layout cannot take the block
+  NotWritten,  // the rebuilt image could not be written back
+};
 
 /// Writes `size` bytes of `block` into the file as its version resource of
-/// language 0, keeping the others. Nothing in the file changes unless Done.
-Write writeBlock(const char* path, const uint8_t* block, uint32_t size);
+/// language 0, keeping the others. Nothing in the file changes unless Done,
+/// as far as the system lets a failed write be undone.
+Write writeBlock(FILE* file, const uint8_t* block, uint32_t size);
 
 }  // namespace version_access

@@ -37,13 +37,13 @@ bool writePackage(PackageBuilder& builder, const std::string& path) {
   builder.collectEntries();
   builder.collectPackageRecords();
   if (reporter.error) return false;
-  builder.outputName = builder.packagePath = path;
+  builder.outputName = path;
   FileOperations package;
   package.file = fopen(path.c_str(), "r+b");
   package.fileName.assign(path.c_str());
   if (!package.file) return false;
   package.allocBuffer();
-  bool done = builder.computeHeader() && builder.writeDataArea(package) &&
+  bool done = builder.computeHeader(package) && builder.writeDataArea(package) &&
               builder.writeContents(package) && builder.finishPackage(package);
   package.close();
   return done && !reporter.error;
