@@ -40,7 +40,7 @@ void FileOperations::openRead(const char* path) {
   fileName.assign(path);
 }
 
-uint32_t FileOperations::readBlock(uint32_t n) {
+uint32_t FileOperations::readIntoBuffer(uint32_t n) {
   if (!file) {
     length = 0;
     return 0;
@@ -92,16 +92,16 @@ void FileOperations::createWrite(const char* path) {
   fileName.assign(path);
 }
 
-void FileOperations::appendBlock(const void* bytes, uint32_t n) {
+void FileOperations::appendToBuffer(const void* bytes, uint32_t n) {
   if (!buffer || n > BufferSize - length) return;
   memcpy(buffer + length, bytes, n);
   length += n;
 }
 
-void FileOperations::writeBlock(uint32_t n) { writeFrom(buffer, n); }
+void FileOperations::writeBuffer(uint32_t n) { writeFrom(buffer, n); }
 
 void FileOperations::writeFrom(const uint8_t* bytes, uint32_t n) {
-  // Flushing each block makes a full disk show here, not at a close nobody checks.
+  // Flushing each write makes a full disk show here, not at a close nobody checks.
   if (!file || !bytes || fwrite(bytes, 1, n, file) != n || fflush(file) != 0) {
     reporter.setError(msg::ErrorWriteInFile, fileName.c_str());
   }

@@ -1,5 +1,5 @@
-// One file and its block buffer: all file contents of both programs move
-// through these objects, a block of at most BufferSize bytes at a time.
+// One file and its buffer: all file contents of both programs move through
+// these objects, at most BufferSize bytes at a time.
 // Failures are recorded in `reporter`; nothing is thrown.
 #pragma once
 
@@ -27,7 +27,7 @@ class FileOperations {
   void openRead(const char* path);
   /// Reads up to min(n, BufferSize) bytes into the buffer; returns how many.
   /// At end of file (seen by the previous read) closes the file and returns 0.
-  uint32_t readBlock(uint32_t n = BufferSize);
+  uint32_t readIntoBuffer(uint32_t n = BufferSize);
   /// Creates the last folder level of `path` if missing. False with "Error in
   /// path" or "Not create directory" recorded.
   bool makeFolder(const char* path);
@@ -35,10 +35,10 @@ class FileOperations {
   /// ("File not create " when it cannot).
   void createWrite(const char* path);
   /// Appends n bytes to the buffer when they fit; otherwise does nothing.
-  void appendBlock(const void* bytes, uint32_t n);
+  void appendToBuffer(const void* bytes, uint32_t n);
   /// Writes the first n bytes of the buffer ("Error wtite in file:" when short).
-  void writeBlock(uint32_t n);
-  /// Writes n bytes of another object's buffer to this file, as writeBlock does.
+  void writeBuffer(uint32_t n);
+  /// Writes n bytes of another object's buffer to this file, as writeBuffer does.
   void writeFrom(const uint8_t* bytes, uint32_t n);
   /// Moves to an absolute offset ("Error move in file" when it cannot).
   void seekTo(int32_t offset);

@@ -38,7 +38,7 @@ TEST_F(FileOperationsTest, OpenReadMissingFileRecordsAndOpensNothing) {
 TEST_F(FileOperationsTest, ReadBlockClosesOnTheCallAfterTheEnd) {
   struct Case {
     size_t size;
-    std::vector<uint32_t> returns;  // successive readBlock results
+    std::vector<uint32_t> returns;  // successive readIntoBuffer results
     bool openAfter;                 // file still open after the last call
   };
   const Case cases[] = {
@@ -52,7 +52,7 @@ TEST_F(FileOperationsTest, ReadBlockClosesOnTheCallAfterTheEnd) {
     FileOperations ops;
     ops.openRead(path.c_str());
     ASSERT_NE(ops.file, nullptr);
-    for (uint32_t expected : c.returns) EXPECT_EQ(ops.readBlock(), expected) << c.size;
+    for (uint32_t expected : c.returns) EXPECT_EQ(ops.readIntoBuffer(), expected) << c.size;
     EXPECT_EQ(ops.file != nullptr, c.openAfter) << c.size;
     EXPECT_FALSE(reporter.error);
     ops.close();
@@ -63,9 +63,9 @@ TEST_F(FileOperationsTest, ReadBlockTakesAtMostTheAskedCount) {
   std::string path = folder.write("data.bin", "0123456789");
   FileOperations ops;
   ops.openRead(path.c_str());
-  EXPECT_EQ(ops.readBlock(4), 4u);
+  EXPECT_EQ(ops.readIntoBuffer(4), 4u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(ops.buffer), 4), "0123");
-  EXPECT_EQ(ops.readBlock(100), 6u);
+  EXPECT_EQ(ops.readIntoBuffer(100), 6u);
   ops.close();
 }
 
@@ -94,9 +94,9 @@ TEST_F(FileOperationsTest, CreateWriteAndWriteBlock) {
   ops.allocBuffer();
   ops.createWrite(path.c_str());
   ASSERT_NE(ops.file, nullptr);
-  ops.appendBlock("hello", 5);
-  ops.appendBlock("!", 1);
-  ops.writeBlock(ops.length);
+  ops.appendToBuffer("hello", 5);
+  ops.appendToBuffer("!", 1);
+  ops.writeBuffer(ops.length);
   ops.close();
   EXPECT_FALSE(reporter.error);
   EXPECT_EQ(ScopedFolder::read(path), "hello!");
@@ -104,12 +104,12 @@ TEST_F(FileOperationsTest, CreateWriteAndWriteBlock) {
 
 TEST_F(FileOperationsTest, AppendBlockRefusesWhatDoesNotFit) {
   FileOperations ops;
-  ops.appendBlock("x", 1);  // no buffer yet
+  ops.appendToBuffer("x", 1);  // no buffer yet
   EXPECT_EQ(ops.length, 0u);
   ops.allocBuffer();
   std::vector<char> full(BufferSize, 'y');
-  ops.appendBlock(full.data(), BufferSize);
-  ops.appendBlock("x", 1);
+  ops.appendToBuffer(full.data(), BufferSize);
+  ops.appendToBuffer("x", 1);
   EXPECT_EQ(ops.length, BufferSize);
 }
 
@@ -121,8 +121,8 @@ TEST_F(FileOperationsTest, FailedWriteNamesTheFile) {
   ASSERT_NE(ops.file, nullptr);
   fclose(ops.file);
   ops.file = fopen(path.c_str(), "rb");  // a stream that refuses writes
-  ops.appendBlock("data", 4);
-  ops.writeBlock(4);
+  ops.appendToBuffer("data", 4);
+  ops.writeBuffer(4);
   EXPECT_STREQ(reporter.message.c_str(), ("Error wtite in file: " + path).c_str());
   ops.close();
 }

@@ -72,7 +72,7 @@ void identify(const WCHAR* volume, char16_t* out) {
 
 bool freeBytes(const char* where, uint64_t* out) {
   WCHAR wide[MAX_PATH];
-  if (!widen(where, Utf8Texts, reinterpret_cast<char16_t*>(wide), MAX_PATH)) return false;
+  if (!widen(where, Utf8CodePage, reinterpret_cast<char16_t*>(wide), MAX_PATH)) return false;
   ULARGE_INTEGER available;
   if (!GetDiskFreeSpaceExW(wide[0] ? wide : nullptr, &available, nullptr, nullptr)) return false;
   *out = available.QuadPart;

@@ -7,7 +7,7 @@ namespace platform {
 
 bool queryIdentity(const char* path, FileIdentity* out) {
   WCHAR wide[MAX_PATH];
-  if (!widen(path, Utf8Texts, reinterpret_cast<char16_t*>(wide), MAX_PATH)) return false;
+  if (!widen(path, Utf8CodePage, reinterpret_cast<char16_t*>(wide), MAX_PATH)) return false;
   // No access asked: a file another program holds open can still be told apart.
   HANDLE file = CreateFileW(wide, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -12,7 +12,7 @@ namespace {
 
 // The UTF-8 `path` as the wide calls take it; false when it does not convert.
 bool widePath(const char* path, WCHAR (&out)[MAX_PATH]) {
-  return widen(path, Utf8Texts, reinterpret_cast<char16_t*>(out), MAX_PATH);
+  return widen(path, Utf8CodePage, reinterpret_cast<char16_t*>(out), MAX_PATH);
 }
 
 }  // namespace
@@ -50,7 +50,8 @@ int makeOneFolder(const char* path) {
 
 FILE* openFile(const char* path, const char* mode) {
   WCHAR wide[MAX_PATH], wideMode[8];
-  if (!widePath(path, wide) || !widen(mode, Utf8Texts, reinterpret_cast<char16_t*>(wideMode), 8)) {
+  if (!widePath(path, wide) ||
+      !widen(mode, Utf8CodePage, reinterpret_cast<char16_t*>(wideMode), 8)) {
     errno = ENOENT;
     return nullptr;
   }

@@ -8,10 +8,10 @@
 namespace platform {
 
 /// The one code page a package may name for its texts.
-constexpr uint32_t Utf8Texts = 65001;
+constexpr uint32_t Utf8CodePage = 65001;
 
 /// Converts the NUL-terminated `text` into `out`, NUL-terminated within `room`
-/// units. `codePage` 65001 is strict UTF-8, decoded alike everywhere; 0 reads
+/// units. `codePage` Utf8CodePage is strict UTF-8, decoded alike everywhere; 0 reads
 /// the text as the narrow calls would, refusing no byte: the ANSI code page on
 /// Windows, Windows-1252 elsewhere. False for any other code page, text that
 /// is not strict UTF-8, or a result that does not fit.

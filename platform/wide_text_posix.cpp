@@ -9,7 +9,7 @@ namespace platform {
 
 // Without a Windows ANSI code page, code page 0 is taken as Windows-1252.
 bool widen(const char* text, uint32_t codePage, char16_t* out, size_t room) {
-  if (codePage == Utf8Texts) return widenUtf8(text, out, room);
+  if (codePage == Utf8CodePage) return widenUtf8(text, out, room);
   if (codePage != 0) return false;
   size_t at = 0;
   for (; text[at]; ++at) {
@@ -24,7 +24,7 @@ bool widen(const char* text, uint32_t codePage, char16_t* out, size_t room) {
 bool narrow(const char16_t* text, uint32_t codePage, char* out, size_t room) {
   std::string bytes = encodeUtf8(text);
   for (char c : bytes) {
-    if (codePage != Utf8Texts && static_cast<unsigned char>(c) >= 0x80) return false;
+    if (codePage != Utf8CodePage && static_cast<unsigned char>(c) >= 0x80) return false;
   }
   if (bytes.size() >= room) return false;
   bytes.copy(out, bytes.size());

@@ -8,7 +8,7 @@
 namespace {
 
 // The stub's lines for a file: "install PATH " once it is created, then the
-// progress after every block.
+// progress after every piece written.
 class InstallLine : public WriteObserver {
  public:
   InstallLine(const Progress& progress, const FileEntry& entry, const char* path)

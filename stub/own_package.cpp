@@ -5,21 +5,6 @@
 #include "platform/file_seek.h"
 #include "platform/own_program.h"
 
-namespace {
-
-constexpr uint32_t bit(Fault fault) { return 1u << static_cast<uint32_t>(fault); }
-
-// What the stub cannot read, or could not write as it stands, it reports as
-// unreadable; a package whose bytes read but mean nothing sound is damaged.
-// Every fault of the block table is damage: what holds the table must be the
-// stub that wrote it.
-constexpr uint32_t DamagedFaults = bit(Fault::CodePageUnreadable) | bit(Fault::CodePageNotUtf8) |
-                                   bit(Fault::NameUndecodable) | bit(Fault::TimeUnstorable) |
-                                   bit(Fault::CheckUnreadable) | bit(Fault::CheckMismatch) |
-                                   (~0u << static_cast<uint32_t>(Fault::CompressionUnknown));
-
-}  // namespace
-
 OwnPackage::OwnPackage(const char* path) {
   if (path) {
     openRead(path);
@@ -51,7 +36,7 @@ const uint8_t* OwnPackage::bytesAt(uint64_t offset, uint32_t n) {
       return nullptr;
     }
   }
-  uint32_t got = readBlock(n);
+  uint32_t got = readIntoBuffer(n);
   length = 0;
   position_ = got == n ? offset + n : UINT64_MAX;
   return got == n && buffer ? buffer : nullptr;
@@ -69,8 +54,7 @@ bool OwnPackage::step(Fault fault) { return fault == Fault::None || refuse(fault
 
 bool OwnPackage::refuse(Fault fault) {
   if (!reporter.error) {
-    reporter.setError((DamagedFaults & bit(fault)) ? msg::PackageDamaged : msg::ErrorReadingFile,
-                      fileName.c_str());
+    reporter.setError(stubMessage(fault), fileName.c_str());
   }
   return false;
 }

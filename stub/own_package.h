@@ -1,4 +1,4 @@
-// The package file: the running stub's own executable, read through its block
+// The package file: the running stub's own executable, read through its
 // buffer for the judgement and the extraction of the packaged files.
 #pragma once
 
@@ -36,7 +36,7 @@ class OwnPackage : public FileOperations, public PackageSource {
   ~OwnPackage() override;
 
   uint64_t size() const override { return fileStat.size; }
-  /// Reads through the block buffer, seeking only when `offset` is not where
+  /// Reads through the buffer, seeking only when `offset` is not where
   /// the last read ended, by 64-bit offsets. An offset the system cannot seek
   /// to records "Error move in file".
   const uint8_t* bytesAt(uint64_t offset, uint32_t n) override;
@@ -53,9 +53,8 @@ class OwnPackage : public FileOperations, public PackageSource {
   /// With a "package/check" record, hashes the data area against it.
   bool checkIntegrity();
 
-  /// Records the message the stub shows for `fault`, unless reading already
-  /// recorded one: "Error reading file" for what cannot be read or written as
-  /// it stands, "Package damaged " for the rest; false.
+  /// Records the stub's message for `fault` (package_faults.h), unless
+  /// reading already recorded one; false.
   bool refuse(Fault fault);
   /// Writes every entry's file in order, printing "install ... successfully."
   /// per file. False at the first failure, whose message it has shown.

@@ -11,7 +11,7 @@ uint32_t percentOf(uint32_t done, uint32_t total);
 
 class ProgressDisplay;
 
-/// One of the two displays, called after every block of a file.
+/// One of the two displays, called after every piece of a file written.
 using ProgressCallback = void (ProgressDisplay::*)(uint32_t total, uint32_t done,
                                                    uint16_t attribute);
 

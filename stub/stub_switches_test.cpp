@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/format/package_check.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const Outcome& o) {
 Outcome read(const std::u16string& arguments, bool switches, bool runs) {
   SwitchRequest request;
   std::u16string line = u"setup.exe" + arguments;
-  readSwitches(line.c_str(), switches, runs, Utf8CodePage, &request);
+  readSwitches(line.c_str(), switches, runs, platform::Utf8CodePage, &request);
   return {request.quiet, request.usage, request.wrong, request.folder, request.passed};
 }
 

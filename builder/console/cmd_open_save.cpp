@@ -24,15 +24,15 @@ bool put(FileOperations& file, const std::string& bytes) {
   size_t left = bytes.size();
   while (left > BufferSize - file.length) {
     if (file.length == 0) {
-      file.appendBlock(at, BufferSize);
+      file.appendToBuffer(at, BufferSize);
       at += BufferSize;
       left -= BufferSize;
     }
-    file.writeBlock(file.length);
+    file.writeBuffer(file.length);
     file.length = 0;
     if (reporter.error) return false;
   }
-  file.appendBlock(at, static_cast<uint32_t>(left));
+  file.appendToBuffer(at, static_cast<uint32_t>(left));
   return true;
 }
 
@@ -65,7 +65,7 @@ int32_t Interpreter::cmdSave() {
   writeText(pieces);
   std::string whole;
   for (const std::string& piece : pieces) whole += piece;
-  if (put(file, platform::utf8ToSavedText(whole))) file.writeBlock(file.length);
+  if (put(file, platform::utf8ToSavedText(whole))) file.writeBuffer(file.length);
   if (reporter.error) showAndCount();
   file.close();
   return type = nextToken();

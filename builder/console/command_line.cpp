@@ -23,13 +23,11 @@ struct ValueOption {
   const char* usage;  // its lines of the usage text
 };
 
-const char* const compressionWords[] = {CompressionNone, CompressionLzma, nullptr};
-
 const ValueOption valueOptions[] = {
     {"-o", "--output-dir", nullptr, &BuildOptions::outputDir, " wants a DIR", " given twice",
      " DIR wants a FILE after it",
      "                                       (-o, --output-dir: the packages into DIR)\n"},
-    {nullptr, "--compression", compressionWords, &BuildOptions::compression, " takes none or lzma",
+    {nullptr, "--compression", CompressionWords, &BuildOptions::compression, " takes none or lzma",
      " comes once", " wants a FILE after it",
      "       sfxbuild --compression none|lzma [-o DIR] FILE...\n"
      "                                       the same, compressed as told\n"},

@@ -12,7 +12,7 @@ bool readSavedFile(const char* path, std::string& bytes) {
   FileOperations file;
   file.openRead(path);
   while (!reporter.error) {
-    uint32_t n = file.readBlock();
+    uint32_t n = file.readIntoBuffer();
     if (reporter.error || n == 0) break;
     const void* nul = memchr(file.buffer, '\0', n);
     if (nul) n = static_cast<uint32_t>(static_cast<const uint8_t*>(nul) - file.buffer);

@@ -2,8 +2,8 @@
 
 #include "builder/description/description.h"
 #include "common/format/entry_rules.h"
-#include "common/format/package_check.h"
 #include "common/format/package_format.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ const char* windowsFolderFault(const std::string& folder) {
   // A folder too long for an entry is refused as such when the files are collected.
   if (folder.size() >= PathRoom) return nullptr;
   // Judged as the package will carry it: in UTF-8, as the builder holds it.
-  switch (narrowPathFault(folder.c_str(), Utf8CodePage)) {
+  switch (narrowPathFault(folder.c_str(), platform::Utf8CodePage)) {
     case PathFault::None:
       return nullptr;
     case PathFault::Character:

@@ -7,12 +7,12 @@ void writeStub(FileOperations& out, platform::StubImage image) {
   uint32_t left = image.size;
   const unsigned char* next = image.bytes;
   while (left > 0) {
-    uint32_t block = left > BufferSize ? BufferSize : left;
-    memcpy(out.buffer, next, block);
-    out.length = block;
-    out.writeBlock(block);
-    next += block;
-    left -= block;
+    uint32_t piece = left > BufferSize ? BufferSize : left;
+    memcpy(out.buffer, next, piece);
+    out.length = piece;
+    out.writeBuffer(piece);
+    next += piece;
+    left -= piece;
   }
   out.length = 0;
 }

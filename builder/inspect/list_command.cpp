@@ -61,9 +61,10 @@ void printPacked(const PackageReader& reader) {
   for (const BlockRecord& block : reader.blocks()) unpacked += block.unpackedSize;
   size_t blocks = reader.blocks().size();
   double ratio = unpacked ? 100.0 * static_cast<double>(packed) / static_cast<double>(unpacked) : 0;
-  printf("compressed %s: %s %s, %s bytes packed of %s, %.1f%%\n", CompressionLzma2,
-         std::to_string(blocks).c_str(), blocks == 1 ? "block" : "blocks",
-         std::to_string(packed).c_str(), std::to_string(unpacked).c_str(), ratio);
+  printf("compressed %s: %s %s, %s bytes packed of %s, %.1f%%\n",
+         reader.layout().compression->value, std::to_string(blocks).c_str(),
+         blocks == 1 ? "block" : "blocks", std::to_string(packed).c_str(),
+         std::to_string(unpacked).c_str(), ratio);
 }
 
 bool sound(Verdict verdict) { return verdict == Verdict::Ok || verdict == Verdict::NoCheck; }
@@ -93,7 +94,7 @@ int listPackage(const char* path) {
   if (sound(judgement.verdict)) {
     for (const TargetTwin& twin : targetTwins(reader)) printf("%s\n", twinWarning(twin).c_str());
   }
-  if (reader.layout().compressed && reader.layout().compressionKnown) printPacked(reader);
+  if (reader.layout().compression) printPacked(reader);
   printf("%s %s, %s bytes, check %s\n", std::to_string(files).c_str(),
          files == 1 ? "file" : "files", std::to_string(bytes).c_str(),
          verdictText(judgement).c_str());

@@ -32,8 +32,8 @@ bool PackageFile::open(const char* path, std::string* problem) {
 
 const uint8_t* PackageFile::bytesAt(uint64_t offset, uint32_t n) {
   if (offset > size_ || n > size_ - offset) return nullptr;
-  if (block_.size() < n + size_t{1}) block_.resize(n + size_t{1});
-  return n == 0 || platform::readAt(file_, offset, block_.data(), n) ? block_.data() : nullptr;
+  if (buffer_.size() < n + size_t{1}) buffer_.resize(n + size_t{1});
+  return n == 0 || platform::readAt(file_, offset, buffer_.data(), n) ? buffer_.data() : nullptr;
 }
 
 bool PackageFile::openShowingWhy(const char* path) {

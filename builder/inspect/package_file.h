@@ -32,5 +32,5 @@ class PackageFile : public PackageSource {
   FILE* file_ = nullptr;
   uint64_t size_ = 0;
   std::string path_;
-  std::vector<uint8_t> block_;
+  std::vector<uint8_t> buffer_;
 };

@@ -1,8 +1,5 @@
 #include "builder/inspect/package_reader.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "base/utf8.h"
 #include "base/windows_1252.h"
 #include "builder/pe/pe_checksum.h"
@@ -15,14 +12,6 @@
 namespace {
 
 constexpr uint64_t MinimumExecutable = HeaderOffset + HeaderSize;
-
-std::string entryReason(uint32_t index, const char* what) {
-  return "entry " + std::to_string(index + 1) + " " + what;
-}
-
-std::string blockReason(uint32_t index, const char* what) {
-  return "block " + std::to_string(index + 1) + " " + what;
-}
 
 // A field in UTF-8, converted as the stub converts it.
 bool decodeText(uint32_t codePage, const char* field, std::string* out) {
@@ -55,96 +44,53 @@ bool checksumHolds(PackageSource& source) {
   constexpr uint32_t HeadRoom = 4096;
   uint64_t size = source.size();
   uint32_t head = size < HeadRoom ? static_cast<uint32_t>(size) : HeadRoom;
-  const uint8_t* bytes = source.bytesAt(0, head);
+  const uint8_t* start = source.bytesAt(0, head);
   uint32_t field = 0;
-  if (!bytes || !peChecksumOffset(bytes, head, &field)) return true;
+  if (!start || !peChecksumOffset(start, head, &field)) return true;
   uint32_t stored =
-      static_cast<uint32_t>(bytes[field] | bytes[field + 1] << 8 | bytes[field + 2] << 16 |
-                            static_cast<uint32_t>(bytes[field + 3]) << 24);
+      static_cast<uint32_t>(start[field] | start[field + 1] << 8 | start[field + 2] << 16 |
+                            static_cast<uint32_t>(start[field + 3]) << 24);
   if (stored == 0) return true;
   PeChecksum sum;
   for (uint64_t at = 0; at < size;) {
     uint32_t n = size - at < BufferSize ? static_cast<uint32_t>(size - at) : BufferSize;
-    const uint8_t* block = source.bytesAt(at, n);
-    if (!block) return false;
-    // The field itself counts as zeros.
-    if (at <= field && field + 4 <= at + n) {
-      uint32_t from = static_cast<uint32_t>(field - at);
-      sum.add(at, block, from);
-      sum.add(at + from + 4, block + from + 4, n - from - 4);
-    } else {
-      sum.add(at, block, n);
-    }
+    const uint8_t* bytes = source.bytesAt(at, n);
+    if (!bytes) return false;
+    sum.addAround(field, at, bytes, n);
     at += n;
   }
   return sum.value(size) == stored;
 }
 
-// The verdict and reason of the judgement's outcome.
-Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
-  uint32_t entry = layout.faultEntry;
-  uint32_t block = layout.faultBlock;
-  switch (fault) {
-    case Fault::None:
-      return {layout.checkIndex < 0 ? Verdict::NoCheck : Verdict::Ok, std::string()};
-    case Fault::SettingsPastEnd:
-      return {Verdict::Truncated, "the settings end past the end of the file"};
-    case Fault::SettingsUnreadable:
-      return {Verdict::Truncated, "the settings cannot be read"};
-    case Fault::EntriesPastEnd:
-      return {Verdict::Truncated, "the entries end past the end of the file"};
-    case Fault::EntriesUnreadable:
-      return {Verdict::Truncated, "the entries cannot be read"};
-    case Fault::CodePageUnreadable:
-      return {Verdict::Damaged, "the code page record cannot be read"};
-    case Fault::CodePageNotUtf8:
-      return {Verdict::Damaged, "the code page record names code page " +
-                                    std::to_string(layout.codePage) + ", not UTF-8 (65001)"};
-    case Fault::NameUnterminated:
-      return {Verdict::Damaged, entryReason(entry, "has a name without its end")};
-    case Fault::FolderUnterminated:
-      return {Verdict::Damaged, entryReason(entry, "has a folder without its end")};
-    case Fault::NameUndecodable:
-      return {Verdict::Damaged,
-              entryReason(entry, "has a name that is not valid in its code page")};
-    case Fault::NameNotPlain:
-      return {Verdict::Damaged, entryReason(entry, "has a name that is no plain file name")};
-    case Fault::FolderNotPlain:
-      return {Verdict::Damaged, entryReason(entry, "has a folder Windows refuses")};
-    case Fault::TimeUnstorable:
-      return {Verdict::Damaged, entryReason(entry, "has a time Windows cannot store")};
-    case Fault::ContentsPastEnd:
-      return {Verdict::Truncated, "the files' bytes end " +
-                                      std::to_string(layout.contentsEnd - size) +
-                                      " bytes past the end of the file"};
-    case Fault::CheckUnreadable:
-      return {Verdict::Damaged, "the check record cannot be read"};
-    case Fault::ContentsUnreadable:
-      return {Verdict::Truncated, "the files' bytes cannot be read"};
-    case Fault::CheckMismatch:
-      return {Verdict::Damaged, "the check does not match the contents"};
-    case Fault::CompressionUnknown:
-      return {Verdict::Damaged, "the compression record names no compression this reads"};
-    case Fault::BlocksPastEnd:
-      return {Verdict::Truncated, "the block table ends past the end of the file"};
-    case Fault::BlockTableReserved:
-      return {Verdict::Damaged, "the block table's reserved field is not 0"};
-    case Fault::BlockOffsetWrong:
-      return {Verdict::Damaged, blockReason(block, "does not follow the block before it")};
-    case Fault::BlockMethodUnknown:
-      return {Verdict::Damaged, blockReason(block, "has an unknown method")};
-    case Fault::BlockSizeWrong:
-      return {Verdict::Damaged, blockReason(block, "has sizes no block can have")};
-    case Fault::BlockDictionaryWrong:
-      return {Verdict::Damaged, blockReason(block, "names no dictionary its method takes")};
-    case Fault::BlockReserved:
-      return {Verdict::Damaged, blockReason(block, "has reserved bytes that are not 0")};
-    case Fault::BlocksSumWrong:
-      return {Verdict::Damaged, "the blocks do not unpack to the entries' bytes"};
-    case Fault::BlockUndecodable:
+// The number a fault's reason shows.
+uint64_t shownNumber(FaultNumber number, const PackageLayout& layout, uint64_t size) {
+  switch (number) {
+    case FaultNumber::Entry:
+      return uint64_t{layout.faultEntry} + 1;
+    case FaultNumber::Block:
+      return uint64_t{layout.faultBlock} + 1;
+    case FaultNumber::CodePage:
+      return layout.codePage;
+    case FaultNumber::Overrun:
+      return layout.contentsEnd - size;
+    case FaultNumber::None:
       break;
   }
-  return {Verdict::Damaged, blockReason(block, "does not decode to its size")};
+  return 0;
+}
+
+// The verdict and reason of the judgement's outcome.
+Judgement shown(Fault fault, const PackageLayout& layout, uint64_t size) {
+  if (fault == Fault::None) {
+    return {layout.checkIndex < 0 ? Verdict::NoCheck : Verdict::Ok, std::string()};
+  }
+  const FaultRow& row = FaultTable[static_cast<size_t>(fault)];
+  std::string reason = row.reason;
+  size_t at = reason.find('#');
+  if (at != std::string::npos) {
+    reason.replace(at, 1, std::to_string(shownNumber(row.number, layout, size)));
+  }
+  return {row.verdict == FaultVerdict::Truncated ? Verdict::Truncated : Verdict::Damaged, reason};
 }
 
 }  // namespace
@@ -202,7 +148,8 @@ bool PackageReader::entryTexts(const FileEntry& entry, std::string* folder,
   if (!fieldTerminated(entry.folder, PathRoom) || !fieldTerminated(entry.name, PathRoom)) {
     return false;
   }
-  return layout_.codePage == Utf8CodePage && decodeText(layout_.codePage, entry.folder, folder) &&
+  return layout_.codePage == platform::Utf8CodePage &&
+         decodeText(layout_.codePage, entry.folder, folder) &&
          decodeText(layout_.codePage, entry.name, name);
 }
 
@@ -224,20 +171,13 @@ void PackageReader::decodeBlocks() {
   for (uint32_t i = 0; i < blocks_.size(); ++i) {
     const BlockRecord& block = blocks_[i];
     buffer.resize(inPlaceSize(block.unpackedSize));
-    uint8_t* packed = packedPlace(block, buffer.data());
-    for (uint32_t at = 0; packed && at < block.packedSize;) {
-      uint32_t n = std::min(block.packedSize - at, BufferSize);
-      const uint8_t* bytes = source_.bytesAt(contents + block.offset + at, n);
-      if (!bytes) {
-        fault_ = Fault::ContentsUnreadable;
-        return;
-      }
-      std::copy(bytes, bytes + n, packed + at);
-      at += n;
+    Fault fault = readPackedBlock(source_, contents, block, buffer.data());
+    if (fault == Fault::None && !decodeBlock(block, buffer.data(), decoder)) {
+      fault = Fault::BlockUndecodable;
     }
-    if (!packed || !decodeBlock(block, buffer.data(), decoder)) {
+    if (fault != Fault::None) {
       layout_.faultBlock = i;
-      fault_ = Fault::BlockUndecodable;
+      fault_ = fault;
       return;
     }
   }

@@ -2,7 +2,12 @@
 
 #include <lzma.h>
 
+#include "common/codec/lzma2_chunk.h"
+
 namespace {
+
+// The branch filters go by xz's IDs, as liblzma's do.
+static_assert(XzFilterX86 == LZMA_FILTER_X86, "the x86 filter's ID");
 
 // liblzma's strongest preset, with a dictionary of the block's size: every
 // match the block holds is in reach (measured on an application's files, a
@@ -12,11 +17,11 @@ struct Chain {
   lzma_options_lzma lzma2 = {};
   lzma_filter filters[3] = {};
 
-  Chain(uint32_t size, bool x86) {
+  Chain(uint32_t size, uint8_t filter) {
     lzma_lzma_preset(&lzma2, 9);
     lzma2.dict_size = size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : size;
     int n = 0;
-    if (x86) filters[n++] = {LZMA_FILTER_X86, nullptr};
+    if (filter != NoFilter) filters[n++] = {filter, nullptr};
     filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
     filters[n] = {LZMA_VLI_UNKNOWN, nullptr};
   }
@@ -31,10 +36,11 @@ struct Chain {
 
 }  // namespace
 
-PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, uint32_t room) {
+PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out,
+                      uint32_t room) {
   PackedBlock block;
   block.size = size;
-  Chain chain(size, x86);
+  Chain chain(size, filter);
   lzma_stream stream = LZMA_STREAM_INIT;
   lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
   if (ret != LZMA_OK) return block;
@@ -51,7 +57,7 @@ PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, 
   if (ret != LZMA_STREAM_END || !decodesInPlace(out, static_cast<uint32_t>(packed), size)) {
     return block;
   }
-  block.method = x86 ? BlockX86Lzma2 : BlockLzma2;
+  block.method = lzma2Method(filter);
   block.dictionary = chain.dictionaryProperty();
   block.size = static_cast<uint32_t>(packed);
   return block;
@@ -65,19 +71,16 @@ bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked) {
   uint64_t start = room - size, out = 0;
   for (uint32_t at = 0; at < size;) {
     uint8_t control = stream[at];
-    if (control == 0) return at + 1 == size && out == unpacked;
-    bool copied = control == 1 || control == 2;
-    if (control < 0x80 && !copied) return false;
-    uint32_t header = copied ? 3 : control >= 0xC0 ? 11 : 10;
-    if (size - at < header) return false;
+    if (control == Lzma2EndMarker) return at + 1 == size && out == unpacked;
+    uint32_t header = lzma2HeaderSize(control);
+    if (!lzma2ChunkStart(control) || size - at < header) return false;
     const uint8_t* h = stream + at;
-    uint32_t data = (h[1] << 8 | h[2]) + 1u;
+    uint32_t data = lzma2UnpackedSize(h);
     out += data;
-    if (!copied) {
-      out += (h[0] & 0x1Fu) << 16;
-      data = (h[3] << 8 | h[4]) + 1u;
-      if (data < 5) return false;
-      data -= 5;  // the range coder's first bytes, in the header
+    if (control >= 0x80) {
+      data = lzma2PackedSize(h);
+      if (data < Lzma2RangeStart) return false;
+      data -= Lzma2RangeStart;  // already in the header
     }
     at += header;
     if (out > start + at || size - at < data) return false;
@@ -87,6 +90,6 @@ bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked) {
 }
 
 uint64_t packerMemory(uint32_t size) {
-  Chain chain(size, true);
+  Chain chain(size, XzFilterX86);
   return lzma_raw_encoder_memusage(chain.filters);
 }

@@ -1,4 +1,4 @@
-// One block of a compressed package through liblzma: raw LZMA2, after the x86
+// One block of a compressed package through liblzma: raw LZMA2, after a
 // branch filter for executables, or the bytes as they are when that does not
 // make them smaller. The same bytes give the same block on every builder.
 #pragma once
@@ -14,9 +14,11 @@ struct PackedBlock {
   uint32_t size = 0;       // of the packed bytes (the block's own when stored)
 };
 
-/// Packs the `size` bytes (1 .. MaxBlockSize) at `in` into the `room` bytes
-/// at `out`; when they do not fit there, the block is stored.
-PackedBlock packBlock(const uint8_t* in, uint32_t size, bool x86, uint8_t* out, uint32_t room);
+/// Packs the `size` bytes (1 .. MaxBlockSize) at `in`, through `filter` first
+/// (NoFilter: none), into the `room` bytes at `out` with the LZMA2 method of
+/// that filter; when they do not fit there, the block is stored.
+PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out,
+                      uint32_t room);
 
 /// Whether the raw LZMA2 `stream` of `size` bytes, which unpacks to
 /// `unpacked`, decodes in place (package_format.h, inPlaceSize): packBlock

@@ -37,22 +37,22 @@ TEST(BlockPacker, PacksWhatShrinksAndStoresTheRest) {
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
-    bool x86;
+    uint8_t filter;
     BlockMethod method;
   } cases[] = {
-      {"text", sampleText(300000), false, BlockLzma2},
-      {"code, filtered", sampleX86(300000), true, BlockX86Lzma2},
+      {"text", sampleText(300000), NoFilter, BlockLzma2},
+      {"code, filtered", sampleX86(300000), XzFilterX86, BlockX86Lzma2},
       // As far as liblzma's chunks go past their output: all of them at the end.
-      {"nothing, then noise", joined(std::vector<uint8_t>(300000), sampleRandom(300000)), false,
+      {"nothing, then noise", joined(std::vector<uint8_t>(300000), sampleRandom(300000)), NoFilter,
        BlockLzma2},
-      {"noise", sampleRandom(100000), false, BlockStored},
-      {"noise, filtered", sampleRandom(100000), true, BlockStored},
-      {"one byte", {7}, false, BlockStored},
+      {"noise", sampleRandom(100000), NoFilter, BlockStored},
+      {"noise, filtered", sampleRandom(100000), XzFilterX86, BlockStored},
+      {"one byte", {7}, NoFilter, BlockStored},
   };
   for (const Case& c : cases) {
     uint32_t size = static_cast<uint32_t>(c.bytes.size());
     std::vector<uint8_t> out(size);
-    PackedBlock block = packBlock(c.bytes.data(), size, c.x86, out.data(), size - 1);
+    PackedBlock block = packBlock(c.bytes.data(), size, c.filter, out.data(), size - 1);
     EXPECT_TRUE(block.done) << c.what;
     EXPECT_EQ(block.method, c.method) << c.what;
     if (block.method == BlockStored) {
@@ -69,7 +69,7 @@ TEST(BlockPacker, TheDictionaryFitsTheBlock) {
   std::vector<uint8_t> text = sampleText(1 << 20);
   std::vector<uint8_t> out(text.size());
   PackedBlock block =
-      packBlock(text.data(), static_cast<uint32_t>(text.size()), false, out.data(), 1 << 20);
+      packBlock(text.data(), static_cast<uint32_t>(text.size()), NoFilter, out.data(), 1 << 20);
   uint32_t dictionary = 0;
   ASSERT_TRUE(lzma2DictionarySize(block.dictionary, &dictionary));
   EXPECT_EQ(dictionary, 1u << 20);
@@ -80,7 +80,7 @@ TEST(BlockPacker, TooLittleRoomStores) {
   std::vector<uint8_t> text = sampleText(100000);
   std::vector<uint8_t> out(text.size());
   PackedBlock block =
-      packBlock(text.data(), static_cast<uint32_t>(text.size()), false, out.data(), 100);
+      packBlock(text.data(), static_cast<uint32_t>(text.size()), NoFilter, out.data(), 100);
   EXPECT_TRUE(block.done);
   EXPECT_EQ(block.method, BlockStored);
   EXPECT_EQ(block.size, text.size());

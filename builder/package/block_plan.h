@@ -19,19 +19,20 @@ constexpr uint32_t PlanFirstBlockSize = PlanBlockSize / 2;
 
 struct PlanFile {
   uint32_t size;
-  bool x86;  // a Windows executable with x86 code
+  uint8_t filter;  // the branch filter its code suits (code_filter.h); NoFilter for none
 };
 
 struct PlannedBlock {
   uint64_t start;  // in the stream of the files' bytes
   uint32_t size;
-  bool x86;  // mostly executables: the x86 branch filter is tried before LZMA2
+  uint8_t filter;  // the one that most of its bytes suit, tried before LZMA2; NoFilter for none
 };
 
 /// The whole stream in blocks of nearly equal size, none above PlanBlockSize,
 /// after a first of PlanFirstBlockSize when the stream is longer than one.
 /// Cutting at the borders of executables instead costs more than the filter
-/// gains: each cut starts a dictionary afresh.
+/// gains: each cut starts a dictionary afresh. A block takes a filter that
+/// more than half of its bytes suit.
 std::vector<PlannedBlock> planBlocks(const std::vector<PlanFile>& files);
 
 /// At least as many blocks as planBlocks makes for `total` bytes.

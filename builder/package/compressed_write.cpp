@@ -13,9 +13,9 @@
 
 #include "builder/package/block_packer.h"
 #include "builder/package/block_plan.h"
+#include "builder/package/code_filter.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/source_stream.h"
-#include "builder/package/x86_code.h"
 #include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/file_seek.h"
@@ -23,43 +23,51 @@
 
 namespace {
 
-// Each source's size and whether it is an executable the filter helps.
+// Each source's size and the branch filter its code suits.
 bool planFiles(const std::vector<FileEntry>& entries, std::vector<PlanFile>* files) {
   FileOperations source;
-  std::vector<uint8_t> head(X86HeadSize);
+  std::vector<uint8_t> head(CodeHeadSize);
   for (const FileEntry& e : entries) {
     openSource(source, e.name);
     if (!source.file) return false;
-    size_t got = fread(head.data(), 1, e.size < X86HeadSize ? e.size : X86HeadSize, source.file);
+    size_t got = fread(head.data(), 1, e.size < CodeHeadSize ? e.size : CodeHeadSize, source.file);
     fclose(source.file);
     source.file = nullptr;
-    files->push_back({e.size, holdsX86Code(head.data(), got)});
+    files->push_back({e.size, codeFilter(head.data(), got)});
   }
   return true;
 }
 
 // A block in work: its bytes, and its packed forms without and (executables)
-// with the x86 filter; the smaller is kept, so the filter goes only where it
-// helps: across files alike, it can hide their likeness.
+// with its branch filter; the smaller is kept, so the filter goes only where
+// it helps: across files alike, it can hide their likeness.
 struct Slot {
-  std::vector<uint8_t> in, out, outX86;
-  bool x86 = false;
+  std::vector<uint8_t> in, out, outFiltered;
+  uint8_t filter = NoFilter;
   PackedBlock plain, filtered;
-  std::thread worker, workerX86;
+  std::thread worker, workerFiltered;
 
   ~Slot() { join(); }
   void join() {
     if (worker.joinable()) worker.join();
-    if (workerX86.joinable()) workerX86.join();
+    if (workerFiltered.joinable()) workerFiltered.join();
   }
   const PackedBlock& best() const {
-    return x86 && filtered.method != BlockStored && filtered.size < plain.size ? filtered : plain;
+    return filter != NoFilter && filtered.method != BlockStored && filtered.size < plain.size
+               ? filtered
+               : plain;
   }
   const uint8_t* bytes() const {
     const PackedBlock& b = best();
-    return b.method == BlockStored ? in.data() : &b == &filtered ? outX86.data() : out.data();
+    return b.method == BlockStored ? in.data() : &b == &filtered ? outFiltered.data() : out.data();
   }
 };
+
+// The plan's filter for a block, where the compression has a method for it.
+uint8_t usableFilter(uint8_t filter, uint32_t methods) {
+  BlockMethod method = lzma2Method(filter);
+  return method != BlockStored && (methods & methodBit(method)) ? filter : NoFilter;
+}
 
 struct Threads {
   size_t slots;
@@ -94,17 +102,17 @@ void start(std::thread& thread, Job job) {
 
 void startPacking(Slot& slot, const PlannedBlock& block, bool variantsAtOnce) {
   uint32_t size = block.size;
-  slot.x86 = block.x86;
+  slot.filter = block.filter;
   // Room for one byte less than the block: what does not fit is stored.
   auto plain = [&slot, size] {
-    slot.plain = packBlock(slot.in.data(), size, false, slot.out.data(), size - 1);
+    slot.plain = packBlock(slot.in.data(), size, NoFilter, slot.out.data(), size - 1);
   };
   auto filtered = [&slot, size] {
-    slot.filtered = packBlock(slot.in.data(), size, true, slot.outX86.data(), size - 1);
+    slot.filtered = packBlock(slot.in.data(), size, slot.filter, slot.outFiltered.data(), size - 1);
   };
-  if (!block.x86 || variantsAtOnce) {
+  if (block.filter == NoFilter || variantsAtOnce) {
     start(slot.worker, plain);
-    if (block.x86) start(slot.workerX86, filtered);
+    if (block.filter != NoFilter) start(slot.workerFiltered, filtered);
     return;
   }
   start(slot.worker, [plain, filtered] {
@@ -125,7 +133,7 @@ class BlockWriter {
   void finish(Slot& slot, uint32_t index) {
     slot.join();
     if (reporter.error) return;
-    if (!slot.plain.done || (slot.x86 && !slot.filtered.done)) {
+    if (!slot.plain.done || (slot.filter != NoFilter && !slot.filtered.done)) {
       reporter.setError(msg::NoMemoryToCompress, package_.fileName.c_str());
       return;
     }
@@ -204,6 +212,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   std::vector<PlanFile> files;
   if (!planFiles(entries, &files)) return !showIfPending();
   std::vector<PlannedBlock> plan = planBlocks(files);
+  for (PlannedBlock& block : plan) block.filter = usableFilter(block.filter, compression->methods);
   uint32_t count = static_cast<uint32_t>(plan.size());
   uint64_t total = 0;
   for (const PlannedBlock& b : plan) total += b.size;
@@ -229,7 +238,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     if (reporter.error) break;
     slot->in.resize(plan[i].size);
     slot->out.resize(plan[i].size);
-    slot->outX86.resize(plan[i].x86 ? plan[i].size : 0);
+    slot->outFiltered.resize(plan[i].filter != NoFilter ? plan[i].size : 0);
     if (!stream.read(slot->in.data(), plan[i].size)) break;
     startPacking(*slot, plan[i], threads.variantsAtOnce);
     busy.emplace_back(slot, i);

@@ -53,7 +53,7 @@ bool PackageBuilder::build() {
   package.allocBuffer();
   bool done = writeStubCopy(package) && patchVersion(package) && computeHeader(package) &&
               writeDataArea(package) &&
-              (compressed ? writeCompressedContents(package) : writeContents(package)) &&
+              (compression ? writeCompressedContents(package) : writeContents(package)) &&
               finishPackage(package);
   package.close();
   return done && pending.commit();
@@ -95,7 +95,7 @@ bool PackageBuilder::openPackage(FileOperations& package, PendingPackage& pendin
   package.file = pending.stream();
   package.fileName.assign(outputName.c_str());
   if (!package.file) return false;
-  // Blocks go straight to the file: one write each, nothing left to flush.
+  // Writes go straight to the file: nothing is left to flush.
   setvbuf(package.file, nullptr, _IONBF, 0);
   return true;
 }
@@ -106,19 +106,23 @@ bool PackageBuilder::computeHeader(FileOperations& package) {
     reporter.setError(msg::ErrorWithFile, outputName.c_str());
     return false;
   }
-  uint64_t settingsSize = uint64_t{SettingRecordSize} * settings.size();
-  uint64_t entriesSize = uint64_t{FileEntrySize} * entries.size();
-  uint64_t contentsStart = stubSize + settingsSize + entriesSize;
-  uint64_t end = contentsStart;
-  for (const FileEntry& e : entries) end += e.size;
-  // No block grows: at worst it is stored, behind its record.
-  if (compressed) end += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(end - contentsStart)));
-  if (contentsStart > SeekLimit || end >= PackageLimit) {
+  Extent most = extent(stubSize);
+  if (most.contentsOffset > SeekLimit || most.mostSize >= PackageLimit) {
     reporter.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
   header.dataOffset = static_cast<uint32_t>(stubSize);
-  header.settingsSize = static_cast<uint32_t>(settingsSize);
-  header.entriesSize = static_cast<uint32_t>(entriesSize);
+  header.settingsSize = static_cast<uint32_t>(SettingRecordSize * settings.size());
+  header.entriesSize = static_cast<uint32_t>(FileEntrySize * entries.size());
   return true;
+}
+
+PackageBuilder::Extent PackageBuilder::extent(uint64_t stubSize) const {
+  uint64_t contentsStart = stubSize + uint64_t{SettingRecordSize} * settings.size() +
+                           uint64_t{FileEntrySize} * entries.size();
+  uint64_t contents = 0;
+  for (const FileEntry& e : entries) contents += e.size;
+  // No block grows: at worst it is stored, behind its record.
+  if (compression) contents += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
+  return {contentsStart, contentsStart + contents};
 }

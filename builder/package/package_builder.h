@@ -33,7 +33,7 @@ class PackageBuilder {
   /// collecting goes on.
   void collectEntries();
   /// After the interface records: "package/compression" when the installer's
-  /// "compression" is "lzma", "package/check" (value zeros until the package
+  /// "compression" names a value of Compressions, "package/check" (value zeros until the package
   /// is complete) and, for names or folders outside ASCII, "package/codepage". A text that is not
   /// in that code page is recorded with "Error format ".
   void collectPackageRecords();
@@ -62,6 +62,14 @@ class PackageBuilder {
   /// record counts. False, with "Package too large " pending, when the stub
   /// could not seek past the entries or the package would reach 4 GiB.
   bool computeHeader(FileOperations& package);
+  /// Where the contents begin after a stub of `stubSize` bytes, the records
+  /// and the entries, and the most the package can take: its contents, a
+  /// compressed package's blocks at worst stored behind their table.
+  struct Extent {
+    uint64_t contentsOffset;
+    uint64_t mostSize;
+  };
+  Extent extent(uint64_t stubSize) const;
   /// Header, settings and entries through `package` (open, buffer empty).
   /// False when a seek or write failed; the message is printed.
   bool writeDataArea(FileOperations& package);
@@ -83,10 +91,10 @@ class PackageBuilder {
   Description* doc;
   std::string outputFolder;  // sfxbuild -o DIR; empty: the name as given
   std::string outputName;
-  PackageSums sums;         // over the data area as writeDataArea and writeContents pass it
-  bool inKernel = true;     // false: every source through the block loop
-  bool compressed = false;  // the installer's "compression" is "lzma"
-  ProgressObserver* progress = nullptr;  // told of the contents as they are copied
+  PackageSums sums;      // over the data area as writeDataArea and writeContents pass it
+  bool inKernel = true;  // false: every source through the buffer loop
+  const CompressionRow* compression = nullptr;  // the installer's "compression"; null: none
+  ProgressObserver* progress = nullptr;         // told of the contents as they are copied
 
  private:
   void collectFile(const std::string& source, const std::string& folder);

@@ -394,7 +394,7 @@ TEST_F(PackageFileTest, CompressedContentsAreExactlyTheCollectedSizes) {
   for (const Case& c : cases) {
     testing_support::resetReporter();
     open(0);
-    builder.compressed = true;
+    builder.compression = compressionRow(CompressionLzma2);
     builder.sums = PackageSums(0, UINT64_MAX);
     std::string source = folder.write("source.bin", c.bytes);
     FileEntry e = {};

@@ -8,7 +8,6 @@
 #include "builder/description/element_schema.h"
 #include "builder/files/file_search.h"
 #include "builder/files/folder_tree.h"
-#include "builder/package/block_plan.h"
 #include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
@@ -242,13 +241,7 @@ bool PackageBuilder::checkOwnSources() {
 }
 
 bool PackageBuilder::checkDiskSpace() {
-  uint64_t total = stubSizeAfterRewrite(platform::embeddedStub()) +
-                   uint64_t{SettingRecordSize} * settings.size() +
-                   uint64_t{FileEntrySize} * entries.size();
-  uint64_t contents = 0;
-  for (const FileEntry& e : entries) contents += e.size;
-  total += contents;
-  if (compressed) total += packedBlocksOffset(static_cast<uint32_t>(mostBlocks(contents)));
+  uint64_t total = extent(stubSizeAfterRewrite(platform::embeddedStub())).mostSize;
   std::string folder = platform::folderOf(outputName);
   uint64_t free = 0;
   if (!freeBytesFor(folder, &free)) {

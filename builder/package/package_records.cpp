@@ -2,8 +2,8 @@
 // the check of its data area and, for names outside ASCII, their code page.
 #include <string.h>
 
-#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/utf8.h"
 #include "builder/description/element_schema.h"
@@ -13,6 +13,7 @@
 #include "common/format/package_check.h"
 #include "common/messages.h"
 #include "common/reporter.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -21,6 +22,16 @@ bool outsideAscii(const char* text) {
     if (static_cast<unsigned char>(*p) >= 0x80) return true;
   }
   return false;
+}
+
+// The value each of the installer's "compression" words writes; "none" (or
+// no word) writes no record.
+const CompressionRow* compressionOf(const std::string& word) {
+  constexpr std::pair<const char*, const char*> values[] = {{CompressionLzma, CompressionLzma2}};
+  for (const auto& value : values) {
+    if (word == value.first) return compressionRow(value.second);
+  }
+  return nullptr;
 }
 
 SettingRecord record(const char* key) {
@@ -42,11 +53,7 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
     }
     if (at == 0) found = peChecksumOffset(package.buffer, n, field);
     if (!found) return false;
-    // The field itself is left out, wherever it falls in the block.
-    uint32_t from = *field > at ? std::min(*field - at, n) : 0;
-    uint32_t to = *field + 4 > at ? std::min(*field + 4 - at, n) : 0;
-    sum->add(at, package.buffer, from);
-    sum->add(at + to, package.buffer + to, n - to);
+    sum->addAround(*field, at, package.buffer, n);
     at += n;
   }
   return found && !reporter.error;
@@ -55,12 +62,12 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
 }  // namespace
 
 void PackageBuilder::collectPackageRecords() {
-  std::string compression;
-  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Compression, &compression);
-  compressed = compression == CompressionLzma;
-  if (compressed) {
+  std::string word;
+  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Compression, &word);
+  compression = compressionOf(word);
+  if (compression) {
     SettingRecord method = record(CompressionKey);
-    memcpy(method.value, CompressionLzma2, strlen(CompressionLzma2));
+    memcpy(method.value, compression->value, strlen(compression->value));
     settings.push_back(method);
   }
   settings.push_back(record(CheckKey));
@@ -79,7 +86,7 @@ void PackageBuilder::collectPackageRecords() {
   }
   if (!needed) return;
   SettingRecord page = record(CodePageKey);
-  formatCodePage(Utf8CodePage, page.value);
+  formatCodePage(platform::Utf8CodePage, page.value);
   settings.push_back(page);
 }
 

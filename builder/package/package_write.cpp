@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "builder/package/package_builder.h"
-#include "builder/package/record_blocks.h"
+#include "builder/package/record_buffer.h"
 #include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/helper_thread.h"
@@ -15,16 +15,16 @@
 
 namespace {
 
-// Below this size a source goes through the block loop, which hashes full
-// blocks beside it: measured, that beats the kernel copy, whose reader maps
+// Below this size a source goes through the buffer loop, which hashes full
+// buffers beside it: measured, that beats the kernel copy, whose reader maps
 // and unmaps every source, up to some MiB (for 1 MiB files by a fifth).
 constexpr uint32_t KernelCopyMin = 8u << 20;
 
 // Small pieces are gathered in the package's buffer so that many small files
-// go out in few writes; full blocks go out from the source's buffer directly.
+// go out in few writes; full buffers go out from the source's directly.
 bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
   if (got <= BufferSize - package.length && got < BufferSize) {
-    package.appendBlock(source.buffer, got);
+    package.appendToBuffer(source.buffer, got);
     if (package.length == BufferSize) flushRecords(package);
     return !reporter.error;
   }
@@ -35,7 +35,7 @@ bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
   return !reporter.error;
 }
 
-// A full block is hashed on the helper thread while the next one is read and
+// A full buffer is hashed on the helper thread while the next one is read and
 // this one written; smaller pieces are summed here, where handing them over
 // would cost more than it saves.
 struct SumJob {
@@ -55,13 +55,13 @@ void sumBeside(SumJob& job, const uint8_t* bytes, uint32_t n) {
   if (n < BufferSize || !platform::runBeside(run, &job)) job.sums->add(bytes, n);
 }
 
-// The block loop: `size` bytes of the open `source` through its buffer,
-// summed as they pass; the next block goes into `spare` while one is hashed.
-uint32_t copyBlocks(FileOperations& source, FileOperations& spare, uint32_t size,
-                    FileOperations& package, SumJob& job, ProgressObserver* progress) {
+// The buffer loop: `size` bytes of the open `source` through its buffer,
+// summed as they pass; the next buffer's worth goes into `spare` while one is hashed.
+uint32_t copyThroughBuffer(FileOperations& source, FileOperations& spare, uint32_t size,
+                           FileOperations& package, SumJob& job, ProgressObserver* progress) {
   uint32_t left = size;
   while (left > 0 && !reporter.error) {
-    uint32_t got = source.readBlock(left < BufferSize ? left : BufferSize);
+    uint32_t got = source.readIntoBuffer(left < BufferSize ? left : BufferSize);
     if (reporter.error || got == 0) break;
     sumBeside(job, source.buffer, got);
     if (!passOn(source, got, package)) break;
@@ -110,14 +110,14 @@ bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package
 // that ends early or goes on past them is a read failure.
 void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
                   FileOperations& package, SumJob& job, bool inKernel, ProgressObserver* progress) {
-  // Blocks are read straight into the object's own buffer; a stream buffer would
+  // Sources are read straight into the object's own buffer; a stream buffer would
   // only add a copy (and, for small files, the cost of setting it up).
   setvbuf(source.file, nullptr, _IONBF, 0);
   bool moved =
       inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, *job.sums, progress);
-  uint32_t left = moved ? 0 : copyBlocks(source, spare, size, package, job, progress);
+  uint32_t left = moved ? 0 : copyThroughBuffer(source, spare, size, package, job, progress);
   if (reporter.error) return;
-  if (left > 0 || source.readBlock(1) > 0) {
+  if (left > 0 || source.readIntoBuffer(1) > 0) {
     reporter.setError(msg::ErrorReadingFile, source.fileName.c_str());
   }
 }
@@ -151,9 +151,9 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
                      check >= 0 ? settingValueOffset(static_cast<uint32_t>(check)) : UINT64_MAX);
   uint8_t headerBytes[HeaderSize];
   encodeHeader(header, headerBytes);
-  package.appendBlock(headerBytes, HeaderSize);
+  package.appendToBuffer(headerBytes, HeaderSize);
   package.seekTo(static_cast<int32_t>(HeaderOffset));
-  package.writeBlock(HeaderSize);
+  package.writeBuffer(HeaderSize);
   package.length = 0;
   package.seekTo(static_cast<int32_t>(header.dataOffset));
   for (const SettingRecord& record : settings) {

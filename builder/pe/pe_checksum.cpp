@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <algorithm>
+
 #include "common/byte_view.h"
 
 namespace {
@@ -38,6 +40,15 @@ void PeChecksum::add(uint64_t offset, const void* bytes, size_t n) {
   }
   if (n >= 2) take(uint64_t{p[0]} | uint64_t{p[1]} << 8);
   if (n % 2 != 0) take(p[n - 1]);
+}
+
+void PeChecksum::addAround(uint32_t field, uint64_t offset, const void* bytes, size_t n) {
+  const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  uint64_t from = field > offset ? std::min<uint64_t>(field - offset, n) : 0;
+  uint64_t to =
+      uint64_t{field} + 4 > offset ? std::min<uint64_t>(field + uint64_t{4} - offset, n) : 0;
+  add(offset, p, static_cast<size_t>(from));
+  add(offset + to, p + to, static_cast<size_t>(n - to));
 }
 
 void PeChecksum::take(uint64_t words) {

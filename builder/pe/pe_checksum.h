@@ -11,6 +11,9 @@ class PeChecksum {
  public:
   /// Adds `n` bytes found at file offset `offset` (the field must not be among them).
   void add(uint64_t offset, const void* bytes, size_t n);
+  /// Adds them leaving out the 4 bytes of the field at `field`, wherever they
+  /// fall among them (or none).
+  void addAround(uint32_t field, uint64_t offset, const void* bytes, size_t n);
   /// The field's value for a file of `length` bytes holding everything added.
   uint32_t value(uint64_t length) const;
 

@@ -36,6 +36,15 @@ uint32_t inPieces(const std::vector<uint8_t>& b, size_t field, size_t piece) {
   return sum.value(b.size());
 }
 
+// Every byte, in pieces of `piece` bytes in order, the field left to addAround.
+uint32_t aroundTheField(const std::vector<uint8_t>& b, size_t field, size_t piece) {
+  PeChecksum sum;
+  for (size_t at = 0; at < b.size(); at += piece) {
+    sum.addAround(static_cast<uint32_t>(field), at, b.data() + at, std::min(piece, b.size() - at));
+  }
+  return sum.value(b.size());
+}
+
 TEST(PeChecksum, MatchesTheWordByWordSumHoweverTheBytesArrive) {
   struct Case {
     std::vector<uint8_t> bytes;
@@ -55,6 +64,9 @@ TEST(PeChecksum, MatchesTheWordByWordSumHoweverTheBytesArrive) {
       if (piece < 4096 && c.bytes.size() > 4096) continue;  // byte by byte takes long
       EXPECT_EQ(inPieces(c.bytes, c.field, piece), expected)
           << c.bytes.size() << " bytes in pieces of " << piece;
+      // Pieces of 1 and 3 bytes cut the field, which sits at an even offset.
+      EXPECT_EQ(aroundTheField(c.bytes, c.field, piece), expected)
+          << c.bytes.size() << " bytes in pieces of " << piece << ", the field among them";
     }
   }
 }

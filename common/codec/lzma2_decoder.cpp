@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "common/codec/lzma2_chunk.h"
+
 namespace {
 
 template <typename T>
@@ -57,12 +59,11 @@ void Lzma2Decoder::restart() {
   tailSize_ = 0;
 }
 
-// One byte of a chunk's header: the control byte, the sizes (big-endian, less
-// one), the properties, the range coder's first 5 bytes. The control byte
-// tells at once whether the chunk may come here.
+// One byte of a chunk's header (lzma2_chunk.h). The control byte tells at
+// once whether the chunk may come here.
 bool Lzma2Decoder::header(uint8_t byte) {
   if (headerSize_ == 0) {
-    if (byte == 0) {
+    if (byte == Lzma2EndMarker) {
       phase_ = Phase::Done;
       return true;
     }
@@ -85,18 +86,17 @@ bool Lzma2Decoder::header(uint8_t byte) {
   }
   header_[headerSize_++] = byte;
   const uint8_t* h = header_;
-  if (headerSize_ < (h[0] < 0x80 ? 3 : h[0] < 0xC0 ? 10 : 11)) return true;
+  if (headerSize_ < lzma2HeaderSize(h[0])) return true;
   headerSize_ = 0;
-  uint32_t high = h[0] < 0x80 ? 0 : (h[0] & 0x1Fu) << 16;
-  unpackedLeft_ = (high | h[1] << 8 | h[2]) + 1;
+  unpackedLeft_ = lzma2UnpackedSize(h);
   if (h[0] < 0x80) {
     phase_ = Phase::Copy;
     return true;
   }
-  uint32_t packed = (h[3] << 8 | h[4]) + 1u;
-  if (packed < 5) return false;
-  packedLeft_ = packed - 5;
-  const uint8_t* range = h + 5;
+  uint32_t packed = lzma2PackedSize(h);
+  if (packed < Lzma2RangeStart) return false;
+  packedLeft_ = packed - Lzma2RangeStart;
+  const uint8_t* range = h + Lzma2RangeStart;
   if (h[0] >= 0xC0) {
     if (!lzma_.setProperties(*range++)) return false;
     lzma_.resetState();

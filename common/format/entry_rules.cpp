@@ -47,7 +47,7 @@ PathFault levelFault(const char16_t* level, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     if (refusedInLevel(level[i])) return PathFault::Character;
   }
-  if (n == 0 || n > LevelRoom) return PathFault::Level;
+  if (n == 0 || n > MaxLevelUnits) return PathFault::Level;
   // Windows drops a trailing dot or blank; this also covers "." and "..".
   char16_t last = level[n - 1];
   if (last == u'.' || last == u' ' || isDeviceName(level, n)) return PathFault::Level;

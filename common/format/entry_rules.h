@@ -10,7 +10,7 @@
 #include "common/format/file_time.h"
 
 /// The most UTF-16 units one level of a path (a folder or a file name) holds.
-constexpr size_t LevelRoom = 255;
+constexpr size_t MaxLevelUnits = 255;
 
 /// True when the field holds its NUL.
 bool fieldTerminated(const char* field, size_t room);

@@ -8,7 +8,6 @@
 #include "common/format/package_format.h"
 
 constexpr uint32_t CheckTextLength = 14;  // "xxh32:" and 8 lower-case hex digits
-constexpr uint32_t Utf8CodePage = 65001;
 
 /// XXH32 (seed 0) of a data area fed in order from its first byte (at
 /// dataOffset); the 20-byte value field of the check record counts as zeros.

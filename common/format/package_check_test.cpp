@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "platform/wide_text.h"
+
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
@@ -95,7 +97,7 @@ TEST(PackageCheck, ReadsCodePages) {
     EXPECT_EQ(codePage, c.codePage) << c.text;
   }
   char value[SettingValueRoom];
-  formatCodePage(Utf8CodePage, value);
+  formatCodePage(platform::Utf8CodePage, value);
   EXPECT_STREQ(value, "65001");
 }
 

@@ -7,7 +7,6 @@
 
 #include "common/file_operations.h"
 #include "common/format/block_decoder.h"
-#include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/worker_thread.h"
 
@@ -74,19 +73,12 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
   const BlockRecord& block = blocks_[index];
   slot.block = &block;
   slot.decoded = false;
-  uint8_t* to = packedPlace(block, slot.out);
-  if (!to) return;
-  for (uint32_t at = 0; at < block.packedSize;) {
-    uint32_t n = block.packedSize - at < BufferSize ? block.packedSize - at : BufferSize;
-    const uint8_t* bytes = package_.bytesAt(offset_ + block.offset + at, n);
-    if (!bytes) {
-      // Shown once the block's turn comes, unless a failure comes first.
-      if (!reporter.error) reporter.setError(msg::ErrorReadingFile, package_.name());
-      return;
-    }
-    memcpy(to + at, bytes, n);
-    at += n;
+  Fault fault = readPackedBlock(package_, offset_, block, slot.out);
+  // Shown once the block's turn comes, unless a failure comes first.
+  if (fault == Fault::ContentsUnreadable && !reporter.error) {
+    reporter.setError(stubMessage(fault), package_.name());
   }
+  if (fault != Fault::None) return;
   if (count_ == 1 || block.method == BlockStored ||
       (slot.thread = platform::startThread(&slot.start)) == platform::NoThread) {
     decodeJob(&slot);
@@ -104,7 +96,7 @@ bool PackageContents::fetch() {
     slot.thread = platform::NoThread;
   }
   if (index_ >= blockCount_ || !slot.decoded) {
-    if (!reporter.error) reporter.setError(msg::PackageDamaged, package_.name());
+    if (!reporter.error) reporter.setError(stubMessage(Fault::BlockUndecodable), package_.name());
     return false;
   }
   ++index_;
@@ -129,7 +121,8 @@ const uint8_t* PackageContents::next(uint32_t most, uint32_t* got) {
     cursor_ += most;
     left_ -= most;
   }
-  if (!bytes && !reporter.error) reporter.setError(msg::ErrorReadingFile, package_.name());
+  if (!bytes && !reporter.error)
+    reporter.setError(stubMessage(Fault::ContentsUnreadable), package_.name());
   *got = most;
   return bytes;
 }

@@ -14,6 +14,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include "common/codec/branch_filters.h"
+
 constexpr uint32_t HeaderOffset = 28;
 constexpr uint32_t PathRoom = 260;  // 259 characters and a NUL
 
@@ -107,8 +109,6 @@ inline constexpr char ColorRed[] = "red";
 inline constexpr char ColorGreen[] = "green";
 inline constexpr char ColorBlue[] = "blue";
 inline constexpr const char* ColorWords[] = {ColorRed, ColorGreen, ColorBlue, nullptr};
-inline constexpr char CompressionKey[] = "package/compression";
-inline constexpr char CompressionLzma2[] = "lzma2-x86";
 
 // What a package does beyond extracting, each record written only when its
 // description asks for it. A text longer than a value field is cut into
@@ -141,6 +141,32 @@ enum BlockMethod : uint8_t {
   BlockLzma2 = 1,     // one raw LZMA2 stream, ending with its end marker
   BlockX86Lzma2 = 2,  // the same, of the bytes after the x86 branch filter
 };
+
+/// What a method is: the judgement, the decoder and the packer know the
+/// methods by this table alone.
+struct BlockMethodRow {
+  bool lzma2;      // an LZMA2 stream with its dictionary; false: the bytes as they are
+  uint8_t filter;  // the branch filter its bytes went through first (branch_filters.h)
+};
+
+/// A row a method, at its number.
+inline constexpr BlockMethodRow BlockMethods[] = {
+    {false, NoFilter},    // BlockStored
+    {true, NoFilter},     // BlockLzma2
+    {true, XzFilterX86},  // BlockX86Lzma2
+};
+constexpr uint32_t BlockMethodCount = sizeof BlockMethods / sizeof BlockMethods[0];
+
+/// The LZMA2 method whose bytes go through `filter` first.
+constexpr BlockMethod lzma2Method(uint8_t filter) {
+  for (uint32_t i = 0; i < BlockMethodCount; ++i) {
+    if (BlockMethods[i].lzma2 && BlockMethods[i].filter == filter) return BlockMethod(i);
+  }
+  return BlockStored;
+}
+static_assert(!BlockMethods[BlockStored].lzma2 && lzma2Method(NoFilter) == BlockLzma2 &&
+                  lzma2Method(XzFilterX86) == BlockX86Lzma2,
+              "each method's row at its number");
 
 struct BlockRecord {
   uint64_t offset;  // of the packed bytes, from contentsOffset
@@ -182,6 +208,48 @@ inline void decodeBlockRecord(const uint8_t* bytes, BlockRecord* out) {
 inline void encodeBlockRecord(const BlockRecord& record, uint8_t* bytes) {
   memcpy(bytes, &record, BlockRecordSize);
 }
+// ---- compression values --------------------------------------------------------
+// A "package/compression" value names a block table whose blocks use some of
+// the methods. The judgement refuses another value, or a block of another
+// method; the builder packs with these methods alone.
+
+inline constexpr char CompressionKey[] = "package/compression";
+inline constexpr char CompressionLzma2[] = "lzma2-x86";
+
+struct CompressionRow {
+  const char* value;  // of the record
+  uint32_t methods;   // a bit per BlockMethod its blocks may use
+};
+
+constexpr uint32_t methodBit(BlockMethod method) { return 1u << method; }
+
+inline constexpr CompressionRow Compressions[] = {
+    {CompressionLzma2, methodBit(BlockStored) | methodBit(BlockLzma2) | methodBit(BlockX86Lzma2)},
+};
+
+// The builder stores a block that does not shrink and packs one without a
+// filter of its value's methods with LZMA2 alone: every value takes both.
+constexpr bool everyValueStoresAndPacks() {
+  constexpr uint32_t both = methodBit(BlockStored) | methodBit(BlockLzma2);
+  for (const CompressionRow& row : Compressions) {
+    if ((row.methods & both) != both) return false;
+  }
+  return true;
+}
+static_assert(everyValueStoresAndPacks(), "every compression value stores and packs with LZMA2");
+static_assert(BlockMethodCount <= 32, "a method is a bit of a mask");
+
+/// The row of `value`, a record's value field or a shorter text; null when no
+/// row has it.
+inline const CompressionRow* compressionRow(const char* value) {
+  for (const CompressionRow& row : Compressions) {
+    size_t i = 0;
+    while (i < SettingValueRoom && value[i] == row.value[i] && row.value[i]) ++i;
+    if (i < SettingValueRoom && value[i] == row.value[i]) return &row;
+  }
+  return nullptr;
+}
+
 /// Where the first packed block begins, from contentsOffset.
 inline uint64_t packedBlocksOffset(uint32_t blockCount) {
   return BlockTableHeaderSize + uint64_t{blockCount} * BlockRecordSize;

@@ -7,11 +7,12 @@
 #include "common/format/entry_paths.h"
 #include "common/format/entry_rules.h"
 #include "common/format/package_check.h"
+#include "platform/wide_text.h"
 
 namespace {
 
 // The records read in one go, as the package has always been read: whole
-// records that fit the block buffer.
+// records that fit the buffer.
 constexpr uint32_t SettingsBatch = 5241;
 constexpr uint32_t EntriesBatch = 480;
 constexpr uint32_t BlocksBatch = BufferSize / BlockRecordSize;
@@ -28,7 +29,7 @@ struct Judging {
 // Judges one record, handed over by its index; a fault stops the reading.
 using RecordStep = Fault (*)(const uint8_t* bytes, uint32_t index, Judging& judging);
 
-// Every record of an area, read in batches that fill a block.
+// Every record of an area, read in batches that fill the buffer.
 Fault eachRecord(PackageSource& source, uint64_t offset, uint32_t count, uint32_t size,
                  uint32_t batch, Fault unreadable, RecordStep step, Judging& judging) {
   for (uint32_t first = 0; first < count; first += batch) {
@@ -58,7 +59,7 @@ Fault takeSetting(const uint8_t* bytes, uint32_t index, Judging& judging) {
   }
   if (!layout->compressed && findSetting(&record, 1, CompressionKey) == 0) {
     layout->compressed = true;
-    layout->compressionKnown = memcmp(record.value, CompressionLzma2, sizeof CompressionLzma2) == 0;
+    layout->compression = compressionRow(record.value);
   }
   if (judging.sink) judging.sink->setting(record);
   return Fault::None;
@@ -89,9 +90,11 @@ Fault takeEntry(const uint8_t* bytes, uint32_t index, Judging& judging) {
   return Fault::None;
 }
 
-Fault blockFault(const BlockRecord& block, uint64_t offset) {
+Fault blockFault(const BlockRecord& block, uint64_t offset, uint32_t methods) {
   if (block.offset != offset) return Fault::BlockOffsetWrong;
-  if (block.method > BlockX86Lzma2) return Fault::BlockMethodUnknown;
+  if (block.method >= BlockMethodCount || !(methods >> block.method & 1u)) {
+    return Fault::BlockMethodUnknown;
+  }
   bool stored = block.method == BlockStored;
   if (block.unpackedSize == 0 || block.unpackedSize > MaxBlockSize ||
       (stored && block.packedSize != block.unpackedSize)) {
@@ -112,7 +115,7 @@ Fault takeBlock(const uint8_t* bytes, uint32_t index, Judging& judging) {
   decodeBlockRecord(bytes, &block);
   PackageLayout* layout = judging.layout;
   layout->faultBlock = index;
-  Fault fault = blockFault(block, judging.nextBlock);
+  Fault fault = blockFault(block, judging.nextBlock, layout->compression->methods);
   if (fault != Fault::None) return fault;
   judging.nextBlock += block.packedSize;
   judging.unpacked += block.unpackedSize;
@@ -162,8 +165,9 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   uint32_t count = entryCount(header);
   if (count > 0 && contentsOffset(header) > source.size()) return Fault::EntriesPastEnd;
   if (!layout->codePageRead) return Fault::CodePageUnreadable;
-  if (layout->codePageRecord && layout->codePage != Utf8CodePage) return Fault::CodePageNotUtf8;
-  if (layout->compressed && !layout->compressionKnown) return Fault::CompressionUnknown;
+  if (layout->codePageRecord && layout->codePage != platform::Utf8CodePage)
+    return Fault::CodePageNotUtf8;
+  if (layout->compressed && !layout->compression) return Fault::CompressionUnknown;
   Judging judging = {layout, sink};
   Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
                            Fault::EntriesUnreadable, takeEntry, judging);
@@ -174,7 +178,7 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   return layout->contentsEnd > source.size() ? Fault::ContentsPastEnd : Fault::None;
 }
 
-// The data area hashed from dataOffset to its end, a block at a time.
+// The data area hashed from dataOffset to its end, a buffer at a time.
 Fault checkPackageContents(PackageSource& source, const PackageLayout& layout) {
   if (layout.checkIndex < 0) return Fault::None;
   if (!layout.checkRead) return Fault::CheckUnreadable;

@@ -9,57 +9,28 @@
 
 #include <stdint.h>
 
+#include "common/format/package_faults.h"
 #include "common/format/package_format.h"
 #include "common/format/package_source.h"
-
-/// Why a package is refused; None when it passed.
-enum class Fault : uint8_t {
-  None,
-  SettingsPastEnd,     // the settings area ends past the end of the file
-  SettingsUnreadable,  // ... or cannot be read
-  EntriesPastEnd,
-  EntriesUnreadable,
-  CodePageUnreadable,  // a "package/codepage" record holds no code page number
-  CodePageNotUtf8,     // ... or one other than UTF-8 (65001), the only one read
-  NameUnterminated,    // an entry's name field lacks its NUL
-  FolderUnterminated,
-  NameUndecodable,  // its folder or name is not valid in the package's code page
-  NameNotPlain,     // its name could leave its folder or names no plain file
-  FolderNotPlain,   // its folder, or the path it makes with the name, is one Windows refuses
-  TimeUnstorable,   // its time is one no Windows file can have
-  ContentsPastEnd,  // the files' bytes end past the end of the file
-  CheckUnreadable,  // the "package/check" record holds no check text
-  ContentsUnreadable,
-  CheckMismatch,
-  CompressionUnknown,    // a "package/compression" record of another value than CompressionLzma2
-  BlocksPastEnd,         // the block table ends past the end of the file, or cannot be read
-  BlockTableReserved,    // the table's reserved field is not 0
-  BlockOffsetWrong,      // a block does not follow the one before without a gap
-  BlockMethodUnknown,    // ... has no BlockMethod
-  BlockSizeWrong,        // ... unpacks to 0 or more than MaxBlockSize, or stored changes its size
-  BlockDictionaryWrong,  // ... names no LZMA2 dictionary, or one while stored
-  BlockReserved,         // ... has reserved bytes that are not 0
-  BlocksSumWrong,        // the blocks unpack to other than the entries' bytes
-  BlockUndecodable,      // a block does not decode to exactly its unpacked size
-};
 
 /// Where a package's parts are, as far as a judgement got.
 struct PackageLayout {
   PackageHeader header = {};  // zeros when the file cannot hold one
   bool codePageRecord = false;
   bool codePageRead = true;  // false when the record holds no code page number
-  uint32_t codePage = 0;  // of the names: 65001 by a record, 0 without: the target's ANSI code page
+  uint32_t codePage =
+      0;  // of the names: Utf8CodePage by a record, 0 without: the target's ANSI code page
   int32_t checkIndex = -1;  // the first "package/check" record; -1 without one
   bool checkRead = false;   // its value is a check text, the hash in `check`
   uint32_t check = 0;
-  bool compressed = false;        // a "package/compression" record
-  bool compressionKnown = false;  // ... of the value CompressionLzma2
-  uint64_t unpackedSize = 0;      // the entries' bytes
-  uint32_t blockCount = 0;        // of a compressed package
-  uint32_t largestBlock = 0;      // the most bytes a block unpacks to
-  uint64_t contentsEnd = 0;       // just past the last file's bytes, or the last block
-  uint32_t faultEntry = 0;        // the entry a fault of an entry is about
-  uint32_t faultBlock = 0;        // the block a fault of a block is about
+  bool compressed = false;                      // a "package/compression" record
+  const CompressionRow* compression = nullptr;  // ... and the row of its value
+  uint64_t unpackedSize = 0;                    // the entries' bytes
+  uint32_t blockCount = 0;                      // of a compressed package
+  uint32_t largestBlock = 0;                    // the most bytes a block unpacks to
+  uint64_t contentsEnd = 0;  // just past the last file's bytes, or the last block
+  uint32_t faultEntry = 0;   // the entry a fault of an entry is about
+  uint32_t faultBlock = 0;   // the block a fault of a block is about
 };
 
 /// False for a header of zeros: the stub alone, which the builder never

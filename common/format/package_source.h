@@ -1,5 +1,5 @@
 // The bytes of one package, however they are fetched: the stub reads its own
-// file through its block buffer, the builder's inspection commands read a
+// file through its buffer, the builder's inspection commands read a
 // package at its offsets, tests and fuzz targets hold one in memory.
 #pragma once
 

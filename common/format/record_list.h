@@ -1,4 +1,4 @@
-// A growable list of plain fixed-size records, kept in one malloc block, for
+// A growable list of plain fixed-size records, kept in one allocation, for
 // code that must not need the C++ library (the extractor stub).
 #pragma once
 
@@ -8,7 +8,7 @@
 
 #include "common/text.h"
 
-/// Grows the block at `*records` to hold at least `wanted` records of `size`
+/// Grows the allocation at `*records` to hold at least `wanted` records of `size`
 /// bytes, doubling; ends the program with "Not enough memory" when it cannot.
 void growRecords(void** records, uint32_t* capacity, uint64_t wanted, size_t size);
 
@@ -39,9 +39,9 @@ class RecordList {
  private:
   void reserve(uint64_t wanted) {
     if (wanted <= capacity_) return;
-    void* block = records_;
-    growRecords(&block, &capacity_, wanted, sizeof(Record));
-    records_ = static_cast<Record*>(block);
+    void* grown = records_;
+    growRecords(&grown, &capacity_, wanted, sizeof(Record));
+    records_ = static_cast<Record*>(grown);
   }
 
   Record* records_ = nullptr;

@@ -21,14 +21,14 @@ size_t parentEnd(const char16_t* path, size_t end) {
 bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t out,
                   const char* shown, WriteObserver& observer) {
   for (uint32_t done = 0; done < entry.size;) {
-    uint32_t block = entry.size - done < BufferSize ? entry.size - done : BufferSize;
-    const uint8_t* bytes = contents.next(block, &block);
+    uint32_t piece = entry.size - done < BufferSize ? entry.size - done : BufferSize;
+    const uint8_t* bytes = contents.next(piece, &piece);
     if (!bytes) return false;
-    if (!platform::writeOutput(out, bytes, block)) {
+    if (!platform::writeOutput(out, bytes, piece)) {
       reporter.setError(msg::ErrorWriteInFile, shown);
       return false;
     }
-    done += block;
+    done += piece;
     observer.wrote(done);
   }
   return true;
@@ -66,11 +66,11 @@ bool FolderLevels::make(char16_t* path, size_t levelEnd) {
   char16_t kept = path[levelEnd];
   path[levelEnd] = u'\0';
   size_t i = 0;
-  while (i < levelEnd && i < LevelRoom && last_[i] == path[i]) ++i;
-  bool same = i == levelEnd && i < LevelRoom && last_[i] == u'\0';
+  while (i < levelEnd && i < LastFolderRoom && last_[i] == path[i]) ++i;
+  bool same = i == levelEnd && i < LastFolderRoom && last_[i] == u'\0';
   bool made = same || makeLevels(path, levelEnd);
   if (made && !same) {
-    bool fits = levelEnd < LevelRoom;
+    bool fits = levelEnd < LastFolderRoom;
     for (i = 0; fits && i <= levelEnd; ++i) last_[i] = path[i];
     if (!fits) last_[0] = u'\0';
   }

@@ -1,5 +1,5 @@
 // Writing one entry's file out of a package: the levels of its folder, the
-// file, its bytes block by block, its time and its attribute bits, each
+// file, its bytes a buffer at a time, its time and its attribute bits, each
 // failure recorded in `reporter` with the system's message and the path shown.
 // The stub and the builder's --extract write every file through here.
 #pragma once
@@ -15,7 +15,8 @@
 /// scans the folder, which dominates a run of many small files.
 class FolderLevels {
  public:
-  static constexpr size_t LevelRoom = 2 * PathRoom;
+  /// The units of the folder it keeps, widened from an entry's folder and name.
+  static constexpr size_t LastFolderRoom = 2 * PathRoom;
 
   /// Makes every missing level of the first `levelEnd` units of `path` (the
   /// folder, up to its last separator; none when 0). The path is changed
@@ -25,7 +26,7 @@ class FolderLevels {
  private:
   bool makeLevels(char16_t* path, size_t end);
 
-  char16_t last_[LevelRoom] = {};  // the folder made last; empty when it did not fit
+  char16_t last_[LastFolderRoom] = {};  // the folder made last; empty when it did not fit
 };
 
 /// Told of each step of a write, for the caller's own output.
@@ -39,7 +40,7 @@ class WriteObserver {
 
 /// Writes `entry`'s file at `path` (its folder there already) from the next
 /// bytes of `contents`, which the caller made ready for it before it made the
-/// folder: created shared for reading, written in blocks, its time set through
+/// folder: created shared for reading, written a buffer at a time, its time set through
 /// the handle that wrote it, its attribute bits once it is closed. False at
 /// the first failure, recorded with `shown` as subject: "File not create ",
 /// "Error wtite in file:", "Error with set dtate modify ", or the failure of

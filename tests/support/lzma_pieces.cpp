@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/codec/x86_filter.h"
+#include "common/codec/branch_filters.h"
 
 PiecewiseResult decodeInPieces(const uint8_t* data, size_t size, uint32_t dictionarySize,
                                const Pieces& pieces) {

@@ -1,8 +1,10 @@
-#include "builder/package/x86_code.h"
+#include "builder/package/code_filter.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "common/codec/branch_filters.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ std::vector<uint8_t> executable(uint16_t machine, uint32_t peAt = 0x80) {
   return head;
 }
 
-TEST(X86Code, OnlyExecutablesOfX86Machines) {
+TEST(CodeFilter, TheX86FilterForExecutablesOfX86MachinesOnly) {
   std::vector<uint8_t> noPe = executable(0x014C);
   noPe[0x81] = 'X';
   struct Case {
@@ -39,7 +41,8 @@ TEST(X86Code, OnlyExecutablesOfX86Machines) {
       {"a text", std::vector<uint8_t>(0x200, 'M'), 0x200, false},
       {"nothing", {}, 0, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(holdsX86Code(c.head.data(), c.n), c.x86) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(codeFilter(c.head.data(), c.n) == XzFilterX86, c.x86) << c.what;
 }
 
 }  // namespace

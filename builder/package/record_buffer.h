@@ -1,4 +1,4 @@
-// Fixed-size records gathered into full blocks of a package's buffer, so that
+// Fixed-size records gathered in a package's buffer until it is full, so that
 // settings and entries go out in as few writes as fit.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "common/codec/x86_filter.h"
+#include "common/codec/branch_filters.h"
 
 #include <gtest/gtest.h>
 

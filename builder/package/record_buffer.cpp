@@ -1,12 +1,12 @@
-#include "builder/package/record_blocks.h"
+#include "builder/package/record_buffer.h"
 
 void appendRecord(FileOperations& package, const void* record, uint32_t size) {
-  package.appendBlock(record, size);
+  package.appendToBuffer(record, size);
   if (package.length + size > BufferSize) flushRecords(package);
 }
 
 void flushRecords(FileOperations& package) {
   if (package.length == 0) return;
-  package.writeBlock(package.length);
+  package.writeBuffer(package.length);
   package.length = 0;
 }
