@@ -5,7 +5,6 @@
 #include <string.h>
 
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/path_parts.h"
 
 FileOperations::~FileOperations() {
@@ -25,15 +24,15 @@ void FileOperations::allocBuffer() {
 void FileOperations::openRead(const char* path) {
   int failure = platform::queryStatus(path, &fileStat);
   if (failure != 0) {
-    reporter.setError(failureMessage(failure, msg::ErrorWithFile), path);
+    report.setError(failureMessage(failure, msg::ErrorWithFile), path);
   } else {
     fileName.assign(path);
   }
-  if (reporter.error) return;
+  if (report.error) return;
   // Opening a pipe waits for a writer, and a device may never end: no contents.
   file = fileStat.isSpecial ? nullptr : platform::openFile(path, "rb");
   if (!file) {
-    reporter.setError(msg::FileNotOpened, path);
+    report.setError(msg::FileNotOpened, path);
     return;
   }
   if (!buffer) allocBuffer();
@@ -54,7 +53,7 @@ uint32_t FileOperations::readIntoBuffer(uint32_t n) {
   if (!buffer) allocBuffer();
   length = static_cast<uint32_t>(fread(buffer, 1, n < BufferSize ? n : BufferSize, file));
   if (ferror(file)) {
-    reporter.setError(msg::ErrorReadingFile, fileName.c_str());
+    report.setError(msg::ErrorReadingFile, fileName.c_str());
     return 0;
   }
   return length;
@@ -63,14 +62,14 @@ uint32_t FileOperations::readIntoBuffer(uint32_t n) {
 bool FileOperations::makeFolder(const char* path) {
   platform::PathParts parts;
   if (!platform::splitPath(path, &parts)) {
-    reporter.setError(msg::ErrorInPath, path);
+    report.setError(msg::ErrorInPath, path);
     return false;
   }
   char folder[260];
   size_t drive = strlen(parts.drive);
   size_t rest = strlen(parts.folder);
   if (drive + rest >= sizeof folder) {
-    reporter.setError(msg::ErrorInPath, path);
+    report.setError(msg::ErrorInPath, path);
     return false;
   }
   memcpy(folder, parts.drive, drive);
@@ -78,7 +77,7 @@ bool FileOperations::makeFolder(const char* path) {
   if (folder[0] == '\0') return true;
   int failure = platform::makeOneFolder(folder);
   if (failure == 0 || failure == EEXIST) return true;
-  reporter.setError(msg::NotCreateDirectory, path);
+  report.setError(msg::NotCreateDirectory, path);
   return false;
 }
 
@@ -86,7 +85,7 @@ void FileOperations::createWrite(const char* path) {
   if (!makeFolder(path)) return;
   file = platform::openFile(path, "wb");
   if (!file) {
-    reporter.setError(msg::FileNotCreate, path);
+    report.setError(msg::FileNotCreate, path);
     return;
   }
   fileName.assign(path);
@@ -103,13 +102,13 @@ void FileOperations::writeBuffer(uint32_t n) { writeFrom(buffer, n); }
 void FileOperations::writeFrom(const uint8_t* bytes, uint32_t n) {
   // Flushing each write makes a full disk show here, not at a close nobody checks.
   if (!file || !bytes || fwrite(bytes, 1, n, file) != n || fflush(file) != 0) {
-    reporter.setError(msg::ErrorWriteInFile, fileName.c_str());
+    report.setError(msg::ErrorWriteInFile, fileName.c_str());
   }
 }
 
 void FileOperations::seekTo(int32_t offset) {
   if (!file || fseek(file, offset, SEEK_SET) != 0) {
-    reporter.setError(msg::ErrorMoveInFile, fileName.c_str());
+    report.setError(msg::ErrorMoveInFile, fileName.c_str());
   }
 }
 

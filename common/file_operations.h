@@ -1,11 +1,13 @@
 // One file and its buffer: all file contents of both programs move through
 // these objects, at most BufferSize bytes at a time.
-// Failures are recorded in `reporter`; nothing is thrown.
+// Failures are recorded in the reporter the object was made with; nothing is
+// thrown, and a step after a failed one does nothing where it would need it.
 #pragma once
 
 #include <stdint.h>
 #include <stdio.h>
 
+#include "common/reporter.h"
 #include "common/text.h"
 #include "platform/file_status.h"
 
@@ -13,7 +15,8 @@ constexpr uint32_t BufferSize = 262144;
 
 class FileOperations {
  public:
-  FileOperations() = default;
+  /// Records its failures in `reporter`, which outlives it.
+  explicit FileOperations(Reporter& reporter) : report(reporter) {}
   FileOperations(const FileOperations&) = delete;
   FileOperations& operator=(const FileOperations&) = delete;
   /// Releases the buffer; does not close `file` (its opener does).
@@ -23,7 +26,7 @@ class FileOperations {
   void allocBuffer();
   /// Opens `path` for binary reading. Records "No such file or directory",
   /// "Error with file" or "File not opened " (a pipe or a device too); opens
-  /// nothing while any message is pending.
+  /// nothing while `report` holds a failure.
   void openRead(const char* path);
   /// Reads up to min(n, BufferSize) bytes into the buffer; returns how many.
   /// At end of file (seen by the previous read) closes the file and returns 0.
@@ -45,6 +48,7 @@ class FileOperations {
   /// Releases the buffer, closes the file, clears the name.
   void close();
 
+  Reporter& report;
   Text fileName;
   FILE* file = nullptr;
   uint8_t* buffer = nullptr;

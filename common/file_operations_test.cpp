@@ -21,18 +21,18 @@ class FileOperationsTest : public testing_support::CleanReporterTest {
 
 TEST_F(FileOperationsTest, OpenReadMissingFileRecordsAndOpensNothing) {
   std::string missing = folder.path("missing.txt");
-  FileOperations ops;
+  FileOperations ops(report);
   ops.openRead(missing.c_str());
   EXPECT_EQ(ops.file, nullptr);
-  EXPECT_STREQ(reporter.message.c_str(), ("No such file or directory " + missing).c_str());
+  EXPECT_STREQ(report.message.c_str(), ("No such file or directory " + missing).c_str());
 
   // While that message is pending, an existing file is named but not opened.
   std::string present = folder.write("present.txt", "abc");
-  FileOperations again;
+  FileOperations again(report);
   again.openRead(present.c_str());
   EXPECT_EQ(again.file, nullptr);
   EXPECT_STREQ(again.fileName.c_str(), present.c_str());
-  EXPECT_STREQ(reporter.message.c_str(), ("No such file or directory " + missing).c_str());
+  EXPECT_STREQ(report.message.c_str(), ("No such file or directory " + missing).c_str());
 }
 
 TEST_F(FileOperationsTest, ReadBlockClosesOnTheCallAfterTheEnd) {
@@ -49,19 +49,19 @@ TEST_F(FileOperationsTest, ReadBlockClosesOnTheCallAfterTheEnd) {
   };
   for (const Case& c : cases) {
     std::string path = folder.write("data.bin", std::string(c.size, 'x'));
-    FileOperations ops;
+    FileOperations ops(report);
     ops.openRead(path.c_str());
     ASSERT_NE(ops.file, nullptr);
     for (uint32_t expected : c.returns) EXPECT_EQ(ops.readIntoBuffer(), expected) << c.size;
     EXPECT_EQ(ops.file != nullptr, c.openAfter) << c.size;
-    EXPECT_FALSE(reporter.error);
+    EXPECT_FALSE(report.error);
     ops.close();
   }
 }
 
 TEST_F(FileOperationsTest, ReadBlockTakesAtMostTheAskedCount) {
   std::string path = folder.write("data.bin", "0123456789");
-  FileOperations ops;
+  FileOperations ops(report);
   ops.openRead(path.c_str());
   EXPECT_EQ(ops.readIntoBuffer(4), 4u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(ops.buffer), 4), "0123");
@@ -70,27 +70,27 @@ TEST_F(FileOperationsTest, ReadBlockTakesAtMostTheAskedCount) {
 }
 
 TEST_F(FileOperationsTest, MakeFolderCreatesOnlyTheLastLevel) {
-  FileOperations ops;
+  FileOperations ops(report);
   EXPECT_TRUE(ops.makeFolder("setup.exe"));
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 
   std::string sep(1, separator());
   std::string deep = folder.path("a" + sep + "b" + sep + "x.exe");
   EXPECT_FALSE(ops.makeFolder(deep.c_str()));
-  EXPECT_STREQ(reporter.message.c_str(), ("Not create directory " + deep).c_str());
-  testing_support::resetReporter();
+  EXPECT_STREQ(report.message.c_str(), ("Not create directory " + deep).c_str());
+  testing_support::resetReporter(report);
 
   std::string shallow = folder.path("a" + sep + "x.exe");
   EXPECT_TRUE(ops.makeFolder(shallow.c_str()));
   EXPECT_TRUE(ops.makeFolder(deep.c_str()));
   EXPECT_TRUE(ops.makeFolder(deep.c_str()));  // exists already
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 TEST_F(FileOperationsTest, CreateWriteAndWriteBlock) {
   std::string sep(1, separator());
   std::string path = folder.path("out" + sep + "pkg.exe");
-  FileOperations ops;
+  FileOperations ops(report);
   ops.allocBuffer();
   ops.createWrite(path.c_str());
   ASSERT_NE(ops.file, nullptr);
@@ -98,12 +98,12 @@ TEST_F(FileOperationsTest, CreateWriteAndWriteBlock) {
   ops.appendToBuffer("!", 1);
   ops.writeBuffer(ops.length);
   ops.close();
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
   EXPECT_EQ(ScopedFolder::read(path), "hello!");
 }
 
 TEST_F(FileOperationsTest, AppendBlockRefusesWhatDoesNotFit) {
-  FileOperations ops;
+  FileOperations ops(report);
   ops.appendToBuffer("x", 1);  // no buffer yet
   EXPECT_EQ(ops.length, 0u);
   ops.allocBuffer();
@@ -115,7 +115,7 @@ TEST_F(FileOperationsTest, AppendBlockRefusesWhatDoesNotFit) {
 
 TEST_F(FileOperationsTest, FailedWriteNamesTheFile) {
   std::string path = folder.write("pkg.exe", "");
-  FileOperations ops;
+  FileOperations ops(report);
   ops.allocBuffer();
   ops.createWrite(path.c_str());
   ASSERT_NE(ops.file, nullptr);
@@ -123,17 +123,17 @@ TEST_F(FileOperationsTest, FailedWriteNamesTheFile) {
   ops.file = fopen(path.c_str(), "rb");  // a stream that refuses writes
   ops.appendToBuffer("data", 4);
   ops.writeBuffer(4);
-  EXPECT_STREQ(reporter.message.c_str(), ("Error wtite in file: " + path).c_str());
+  EXPECT_STREQ(report.message.c_str(), ("Error wtite in file: " + path).c_str());
   ops.close();
 }
 
 TEST_F(FileOperationsTest, CreateWriteInMissingParentFails) {
   std::string sep(1, separator());
   std::string path = folder.path("no" + sep + "such" + sep + "pkg.exe");
-  FileOperations ops;
+  FileOperations ops(report);
   ops.createWrite(path.c_str());
   EXPECT_EQ(ops.file, nullptr);
-  EXPECT_STREQ(reporter.message.c_str(), ("Not create directory " + path).c_str());
+  EXPECT_STREQ(report.message.c_str(), ("Not create directory " + path).c_str());
 }
 
 }  // namespace

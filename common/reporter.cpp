@@ -1,7 +1,5 @@
 #include "common/reporter.h"
 
-Reporter reporter;
-
 void Reporter::setError(const char* text, const char* subject) {
   message.assign(text);
   if (subject) {

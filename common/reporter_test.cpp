@@ -32,15 +32,4 @@ TEST(Reporter, KeepsOnlyTheLatestMessage) {
   EXPECT_STREQ(local.message.c_str(), "second");
 }
 
-TEST(Reporter, ShowPrintsTheLineAndLowersTheFlag) {
-  Reporter local;
-  local.setError("Error move in file", "p.exe");
-  testing::internal::CaptureStdout();
-  local.show();
-  std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "Error move in file p.exe\n");
-  EXPECT_FALSE(local.error);
-  EXPECT_STREQ(local.message.c_str(), "Error move in file p.exe");
-}
-
 }  // namespace

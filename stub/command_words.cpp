@@ -46,7 +46,3 @@ const char16_t* readWord(const char16_t* p, char16_t* out) {
   *out = u'\0';
   return p;
 }
-
-void appendTo(const char16_t* text, char16_t** end) {
-  while (*text) *(*end)++ = *text++;
-}

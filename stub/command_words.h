@@ -12,6 +12,3 @@ const char16_t* skipBlanks(const char16_t* p);
 /// room for the units up to the word's end and one more. Returns its end:
 /// a blank outside quotes, or the end of the line.
 const char16_t* readWord(const char16_t* p, char16_t* out);
-
-/// Copies the NUL-terminated `text` to `*end`, moving `*end` past it (no NUL).
-void appendTo(const char16_t* text, char16_t** end);

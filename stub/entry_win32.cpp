@@ -2,6 +2,7 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include "common/reporter.h"
 #include "platform/command_args.h"
 #include "platform/console_screen.h"
 #include "platform/disk_space.h"
@@ -27,8 +28,9 @@ extern "C" void stubEntry() {
   restrictDllSearch();
   runConstructors();
   setlocale(LC_ALL, ".ACP");
-  int code =
-      runStub(nullptr, platform::systemConsole(), platform::volumeOf, platform::commandLine());
+  Reporter report;  // the run's
+  int code = runStub(report, nullptr, platform::systemConsole(), platform::volumeOf,
+                     platform::commandLine());
   runDestructors();
   exit(code);
 }

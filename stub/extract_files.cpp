@@ -1,7 +1,6 @@
 #include "common/format/entry_paths.h"
 #include "common/install/entry_writer.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/worker_thread.h"
 #include "stub/own_package.h"
 
@@ -27,17 +26,18 @@ class InstallLine : public WriteObserver {
 
 }  // namespace
 
-void showFailure(platform::ConsoleScreen& screen) {
-  Text line(reporter.message);
+void showFailure(Reporter& report, platform::ConsoleScreen& screen) {
+  Text line(report.message);
   line.append('\n');
   screen.writeText(line.c_str());
-  reporter.error = false;
+  report.error = false;
 }
 
 bool OwnPackage::extractFiles(const Progress& progress) {
   platform::ConsoleScreen& screen = progress.display.screen();
   FolderLevels levels;
-  PackageContents contents(*this, layout, records.blocks.begin(), platform::processorCount());
+  PackageContents contents(report, *this, layout, records.blocks.begin(),
+                           platform::processorCount());
   for (const FileEntry& entry : records.entries) {
     Text path(entry.folder);
     path.append(entry.name);
@@ -48,12 +48,12 @@ bool OwnPackage::extractFiles(const Progress& progress) {
     } else if (!contents.ready(entry.size)) {
       // Nothing is made for a file whose first bytes do not decode.
     } else if (!levels.make(wide.text, wide.levelEnd)) {
-      reporter.setError(msg::NotCreateDirectory, path.c_str());
+      report.setError(msg::NotCreateDirectory, path.c_str());
     } else if (writeEntryFile(contents, entry, wide.text, path.c_str(), line)) {
       screen.writeText(msg::Successfully);
       continue;
     }
-    showFailure(screen);
+    showFailure(report, screen);
     return false;
   }
   return true;

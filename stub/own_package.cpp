@@ -1,11 +1,10 @@
 #include "stub/own_package.h"
 
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/file_seek.h"
 #include "platform/own_program.h"
 
-OwnPackage::OwnPackage(const char* path) {
+OwnPackage::OwnPackage(Reporter& reporter, const char* path) : FileOperations(reporter) {
   if (path) {
     openRead(path);
   } else {
@@ -14,7 +13,7 @@ OwnPackage::OwnPackage(const char* path) {
     fileName.assign(own);
     file = platform::openOwnProgram();
     if (!file) {
-      reporter.setError(msg::FileNotOpened, own);
+      report.setError(msg::FileNotOpened, own);
       return;
     }
     allocBuffer();
@@ -29,10 +28,10 @@ OwnPackage::~OwnPackage() {
 }
 
 const uint8_t* OwnPackage::bytesAt(uint64_t offset, uint32_t n) {
-  if (reporter.error) return nullptr;
+  if (report.error) return nullptr;
   if (offset != position_) {
     if (!file || !platform::seekFile(file, offset)) {
-      reporter.setError(msg::ErrorMoveInFile, fileName.c_str());
+      report.setError(msg::ErrorMoveInFile, fileName.c_str());
       return nullptr;
     }
   }
@@ -53,8 +52,8 @@ bool OwnPackage::checkIntegrity() { return step(checkPackageContents(*this, layo
 bool OwnPackage::step(Fault fault) { return fault == Fault::None || refuse(fault); }
 
 bool OwnPackage::refuse(Fault fault) {
-  if (!reporter.error) {
-    reporter.setError(stubMessage(fault), fileName.c_str());
+  if (!report.error) {
+    report.setError(stubMessage(fault), fileName.c_str());
   }
   return false;
 }

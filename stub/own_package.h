@@ -30,8 +30,9 @@ struct PackageRecords : RecordSink {
 class OwnPackage : public FileOperations, public PackageSource {
  public:
   /// Opens `path`, or the running program's own file when null, for reading.
-  /// On failure no file is open and the message is pending in `reporter`.
-  explicit OwnPackage(const char* path = nullptr);
+  /// On failure no file is open and the message is recorded in `reporter`,
+  /// where every later failure is recorded too.
+  explicit OwnPackage(Reporter& reporter, const char* path = nullptr);
   /// Closes the file if it is still open.
   ~OwnPackage() override;
 
@@ -43,7 +44,7 @@ class OwnPackage : public FileOperations, public PackageSource {
   const char* name() const override { return fileName.c_str(); }
 
   // The package's judgement, step by step (see package_judgement.h). A step
-  // after a failed one fails too, leaving the first message in `reporter`.
+  // after a failed one fails too, leaving the first message in `report`.
   /// Fills the header; zeros when the file cannot hold one.
   void readHeader();
   /// Appends every settings record to `records.settings`.
@@ -70,5 +71,6 @@ class OwnPackage : public FileOperations, public PackageSource {
   uint64_t position_ = UINT64_MAX;  // where the next read starts; unknown at first
 };
 
-/// Shows the pending message on `screen`, a line of its own, and lowers the flag.
-void showFailure(platform::ConsoleScreen& screen);
+/// Shows the message recorded in `report` on `screen`, a line of its own, and
+/// lowers the flag.
+void showFailure(Reporter& report, platform::ConsoleScreen& screen);

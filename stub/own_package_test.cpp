@@ -22,7 +22,7 @@ using testing_support::PackedFile;
 
 // What the stub holds after reading a package.
 struct ReadBack {
-  explicit ReadBack(const std::string& path) : package(path.c_str()) {}
+  ReadBack(Reporter& report, const std::string& path) : package(report, path.c_str()) {}
   OwnPackage package;
   const PackageHeader& header = package.layout.header;
   const RecordList<SettingRecord>& settings = package.records.settings;
@@ -34,9 +34,9 @@ class FileOpsSelfTest : public testing_support::CleanReporterTest {
  protected:
   // Writes the package and reads its header, settings and entries back.
   std::unique_ptr<ReadBack> readBack(const std::string& bytes) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     path = folder.write("pkg.exe", bytes);
-    auto got = std::make_unique<ReadBack>(path);
+    auto got = std::make_unique<ReadBack>(report, path);
     EXPECT_NE(got->package.file, nullptr);
     got->package.readHeader();
     got->sound = got->package.readSettings() && got->package.readEntries();
@@ -131,7 +131,7 @@ TEST_F(FileOpsSelfTest, HeaderPointingPastTheEndReadsNothing) {
     auto got = readBack(bytes);
     EXPECT_FALSE(got->sound) << c.field;
     EXPECT_LT(got->settings.count() + got->entries.count(), records) << c.field;
-    EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.field;
+    EXPECT_STREQ(report.message.c_str(), ("Error reading file " + path).c_str()) << c.field;
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(FileOpsSelfTest, DataAreaMustBeWhole) {
     EXPECT_EQ(got->entries.count(), 2u) << c.what;
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
-      EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
+      EXPECT_STREQ(report.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
     }
   }
 }
@@ -203,7 +203,7 @@ TEST_F(FileOpsSelfTest, NamesMustBeBare) {
     EXPECT_EQ(got->entries.count(), c.sound ? 2u : 1u) << c.what;
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
-      EXPECT_STREQ(reporter.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
+      EXPECT_STREQ(report.message.c_str(), ("Error reading file " + path).c_str()) << c.what;
     }
   }
 }
@@ -238,23 +238,23 @@ TEST_F(FileOpsSelfTest, NamesAndTimesWindowsCannotHoldMarkADamagedPackage) {
     auto got = readBack(image.bytes());
     EXPECT_EQ(got->sound, c.sound) << c.what;
     if (!c.sound) {
-      EXPECT_STREQ(reporter.message.c_str(), ("Package damaged  " + path).c_str()) << c.what;
+      EXPECT_STREQ(report.message.c_str(), ("Package damaged  " + path).c_str()) << c.what;
     }
   }
 }
 
 TEST_F(FileOpsSelfTest, MissingPackageOpensNothing) {
   std::string missing = folder.path("gone.exe");
-  OwnPackage package(missing.c_str());
+  OwnPackage package(report, missing.c_str());
   EXPECT_EQ(package.file, nullptr);
-  EXPECT_STREQ(reporter.message.c_str(), ("No such file or directory " + missing).c_str());
+  EXPECT_STREQ(report.message.c_str(), ("No such file or directory " + missing).c_str());
 }
 
 TEST_F(FileOpsSelfTest, OwnProgramOpensWithItsPath) {
-  OwnPackage own;
+  OwnPackage own(report);
   EXPECT_NE(own.file, nullptr);
   EXPECT_FALSE(own.fileName.empty());
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 }  // namespace

@@ -18,21 +18,23 @@ bool hasKey(const SettingRecord& record, const char* key) {
 
 }  // namespace
 
-PackageRun::PackageRun(const RecordList<SettingRecord>& settings, const char16_t* commandLine,
-                       uint32_t codePage)
-    : codePage_(codePage) {
+PackageRun::PackageRun(Reporter& report, const RecordList<SettingRecord>& settings,
+                       const char16_t* commandLine, uint32_t codePage)
+    : report_(report), codePage_(codePage) {
+  // The texts cut into pieces, then the flags: switches, and what does not fit
+  // the stub, resolving places and extracting to a temporary folder.
+  static const char* const Keys[] = {ExtractKey, RunKey, SwitchesKey, PlacesKey, TemporaryKey};
+  Text* texts[] = {&extract_, &run_};
   bool switches = false;
   for (const SettingRecord& record : settings) {
-    Text* text = hasKey(record, ExtractKey) ? &extract_ : hasKey(record, RunKey) ? &run_ : nullptr;
+    int key = 0;
+    while (key < 5 && !hasKey(record, Keys[key])) ++key;
     size_t n = 0;
-    while (text && n < SettingValueRoom && record.value[n]) ++n;
-    if (text) text->append(record.value, n);
-    if (hasKey(record, SwitchesKey)) switches = sameValue(record.value, YesValue);
-    // Resolving places and extracting to a temporary folder do not fit the stub.
-    if ((hasKey(record, PlacesKey) || hasKey(record, TemporaryKey)) &&
-        sameValue(record.value, YesValue)) {
-      unsupported_ = record.key;
-    }
+    while (key < 2 && n < SettingValueRoom && record.value[n]) ++n;
+    if (key < 2) texts[key]->append(record.value, n);
+    bool yes = sameValue(record.value, YesValue);
+    if (key == 2) switches = yes;
+    if (key > 2 && yes) unsupported_ = record.key;
   }
   readSwitches(commandLine, switches, !run_.empty(), codePage, &request_);
 }
@@ -44,17 +46,17 @@ bool PackageRun::answered(platform::ConsoleScreen& console, int* code) {
   return true;
 }
 
-platform::ConsoleScreen& PackageRun::screen(platform::ConsoleScreen& console) {
-  return request_.quiet ? quiet_ : console;
+void PackageRun::quietenIfAsked() {
+  if (request_.quiet) platform::quietenSystemConsole();
 }
 
 bool PackageRun::placeFiles(RecordList<FileEntry>& entries) {
   if (unsupported_) {
-    reporter.setError(msg::NotSupported, unsupported_);
+    report_.setError(msg::NotSupported, unsupported_);
     return false;
   }
   if (!request_.folder[0]) return true;
-  if (!moveEntries(entries, extract_.c_str(), request_.folder)) return false;
+  if (!moveEntries(report_, entries, extract_.c_str(), request_.folder)) return false;
   extract_.assign(request_.folder);
   return true;
 }
@@ -69,9 +71,9 @@ int PackageRun::finish(bool written, platform::ConsoleScreen& screen) {
   Text program(runProgramAbsolute(run, length, false) ? "" : extract_.c_str());
   program.append(run, length);
   uint32_t code = 1;
-  if (!startProgram(program.c_str(), run + length, request_.passed, extract_.c_str(), codePage_,
-                    &code)) {
-    showFailure(screen);
+  if (!startProgram(report_, program.c_str(), run + length, request_.passed, extract_.c_str(),
+                    codePage_, &code)) {
+    showFailure(report_, screen);
     return 1;
   }
   return static_cast<int>(code);

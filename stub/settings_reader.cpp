@@ -45,24 +45,6 @@ const char* SettingsReader::value(const char* key) const {
   return nullptr;
 }
 
-bool SettingsReader::saysYes(const char* key) const {
-  const char* found = value(key);
-  return found && sameValue(found, YesValue);
-}
-
-bool SettingsReader::joined(const char* key, Text* out) const {
-  bool found = false;
-  for (const SettingRecord& record : settings_) {
-    bool piece = strncmp(record.key, key, SettingKeyRoom) == 0;
-    if (found && !piece) break;
-    found = found || piece;
-    size_t n = 0;
-    while (piece && n < SettingValueRoom && record.value[n]) ++n;
-    out->append(record.value, n);
-  }
-  return found;
-}
-
 bool sameValue(const char* value, const char* text) {
   return strncmp(value, text, SettingValueRoom) == 0;
 }

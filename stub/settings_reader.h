@@ -1,13 +1,11 @@
 // Reads the settings records the stub acts on: any record's value by its key,
-// the words of the progress colour, and the texts and flags that make a
-// package do more than extract.
+// and the words of the progress colour.
 #pragma once
 
 #include <stdint.h>
 
 #include "common/format/package_format.h"
 #include "common/format/record_list.h"
-#include "common/text.h"
 
 class SettingsReader {
  public:
@@ -24,12 +22,6 @@ class SettingsReader {
   /// The value field of the first record under `key`, null without one. The
   /// field need not end in a NUL: compare with sameValue.
   const char* value(const char* key) const;
-  /// True when the first record under `key` says YesValue.
-  bool saysYes(const char* key) const;
-  /// Appends to `out` the values of the records under `key` from the first
-  /// one on, as long as they follow each other: a text cut into pieces.
-  /// False without such a record.
-  bool joined(const char* key, Text* out) const;
 
  private:
   char word_[SettingValueRoom] = {};

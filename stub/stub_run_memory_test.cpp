@@ -44,11 +44,11 @@ TEST_F(StubRunMemoryTest, WritesNothingWithoutRoomForABlockAndAllWithRoomForOne)
   testing_support::RecordingScreen screen;
   size_t rest = 4u << 20;
   EXPECT_EXIT((dup2(2, 1), testing_support::limitAddressSpace(rest),
-               _exit(runStub(path.c_str(), screen, plenty))),
+               _exit(runStub(report, path.c_str(), screen, plenty))),
               testing::ExitedWithCode(1), "^Not enough memory\n$");
   EXPECT_TRUE(std::filesystem::is_empty(folder));
   EXPECT_EXIT((testing_support::limitAddressSpace(rest + inPlaceSize(Block)),
-               _exit(runStub(path.c_str(), screen, plenty))),
+               _exit(runStub(report, path.c_str(), screen, plenty))),
               testing::ExitedWithCode(0), "");
   for (const testing_support::PackedFile& file : image.files) {
     EXPECT_TRUE(ScopedFolder::read(folder + file.name) == file.bytes) << file.name;

@@ -56,9 +56,9 @@ class StubRunTest : public testing_support::CleanReporterTest {
   int run(const std::string& bytes, VolumeQuery query = plenty) {
     std::string path = package.write("pkg.exe", bytes);
     packagePath = path;
-    return runStub(path.c_str(), screen, query);
+    return runStub(report, path.c_str(), screen, query);
   }
-  std::string message() const { return reporter.message.c_str(); }
+  std::string message() const { return report.message.c_str(); }
 
   ScopedFolder package, target;
   std::string packagePath;
@@ -77,7 +77,7 @@ TEST_F(StubRunTest, WritesEveryFileWithItsTimeAndAttributes) {
     expected += "install " + file.folder + file.name + " successfully.\n";
   }
   EXPECT_EQ(run(image.bytes()), 0);
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
   EXPECT_EQ(screen.stream, expected);
   for (const PackedFile& file : image.files) {
     std::string path = file.folder + file.name;
@@ -170,7 +170,7 @@ TEST_F(StubRunTest, RefusedPackagesWriteNothing) {
        }},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     screen.stream.clear();
     EXPECT_EQ(run(c.bytes, c.query), 1) << c.what;
     EXPECT_EQ(message(), c.expected(packagePath, in(""))) << c.what;
@@ -220,7 +220,7 @@ TEST_F(StubRunTest, DamageFoundByTheCheckWritesNothing) {
       {"the check's prefix", built.checkValue(), 0x20},  // "XXH32:" is no check text
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     screen.stream.clear();
     std::string damaged = sound;
     damaged[c.at] = static_cast<char>(damaged[c.at] ^ c.mask);
@@ -229,7 +229,7 @@ TEST_F(StubRunTest, DamageFoundByTheCheckWritesNothing) {
     EXPECT_EQ(screen.stream, message() + "\n") << c.what;
     EXPECT_EQ(ScopedFolder::read(in("") + "a.txt"), "") << c.what;
   }
-  testing_support::resetReporter();
+  testing_support::resetReporter(report);
   screen.stream.clear();
   EXPECT_EQ(run(sound), 0) << message();
   EXPECT_EQ(ScopedFolder::read(in("") + "b.bin"), second);
@@ -319,7 +319,7 @@ TEST_F(StubRunTest, AnyOtherCodePageIsDamage) {
   // currency sign: read in either, the name means something else elsewhere.
   const char* const pages[] = {"932", "1361", "1252", "20127"};
   for (const char* page : pages) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     PackageImage image;
     image.set(CodePageKey, page);
     image.files = {{"a.txt", in(""), "a"}, {"\x95\x5C.txt", in(""), "table"}};
@@ -332,11 +332,11 @@ TEST_F(StubRunTest, AnyOtherCodePageIsDamage) {
 
 TEST_F(StubRunTest, EmptyAndMissingPackages) {
   EXPECT_EQ(run(std::string(1024, '\0')), 0);
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
   EXPECT_EQ(screen.stream, "");
 
   std::string missing = package.path("missing.exe");
-  EXPECT_EQ(runStub(missing.c_str(), screen, plenty), 1);
+  EXPECT_EQ(runStub(report, missing.c_str(), screen, plenty), 1);
   EXPECT_EQ(message(), "No such file or directory " + missing);
 }
 
@@ -411,7 +411,7 @@ TEST_F(StubRunTest, CompressedDamageWritesNothing) {
        }},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     screen.stream.clear();
     PackageImage image = compressedSample(in(""));
     c.harm(image);
@@ -428,7 +428,7 @@ TEST_F(StubRunTest, CompressedDamageWritesNothing) {
 TEST_F(StubRunTest, LaterBlockThatDoesNotDecodeLeavesOnlyWholeFiles) {
   // Block 1 holds the start of b.bin, block 2 its end and all of c.bin.
   for (size_t damaged : {1, 2}) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     screen.stream.clear();
     std::string a = in("") + "a.bin", b = in("") + "b.bin", c = in("") + "c.bin";
     target.write("b.bin", "an older b");

@@ -34,5 +34,5 @@ void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codeP
 
 /// What "/?" shows, and a word the package does not take.
 constexpr char UsageText[] =
-    "Switches: /S quiet, /D=FOLDER (last) installs there, /? this text\n"
-    "Exit codes: 0 done (or the program's own), 1 failed, 2 wrong switches\n";
+    "Usage: [/S quiet] [/D=FOLDER last] [/?]\n"
+    "Exits with 0 done (or the program's code), 1 failed, 2 wrong switches\n";

@@ -18,6 +18,7 @@ FileEntry entryIn(const char* folder) {
 }
 
 TEST(TargetFolders, TheInstallersFolderGivesWayToTheOneGiven) {
+  Reporter report;
   struct Case {
     const char* folder;
     const char* moved;
@@ -29,7 +30,7 @@ TEST(TargetFolders, TheInstallersFolderGivesWayToTheOneGiven) {
   };
   RecordList<FileEntry> entries;
   for (const Case& c : cases) entries.append(entryIn(c.folder));
-  ASSERT_TRUE(moveEntries(entries, "C:\\App\\", "D:\\Tools\\"));
+  ASSERT_TRUE(moveEntries(report, entries, "C:\\App\\", "D:\\Tools\\"));
   for (uint32_t i = 0; i < entries.count(); ++i) {
     EXPECT_STREQ(entries[i].folder, cases[i].moved) << cases[i].folder;
     EXPECT_STREQ(entries[i].name, "a.txt");
@@ -37,22 +38,23 @@ TEST(TargetFolders, TheInstallersFolderGivesWayToTheOneGiven) {
 }
 
 TEST(TargetFolders, AnEmptyInstallersFolderHoldsEveryFile) {
+  Reporter report;
   RecordList<FileEntry> entries;
   entries.append(entryIn(""));
   entries.append(entryIn("sub\\"));
-  ASSERT_TRUE(moveEntries(entries, "", "D:\\Tools\\"));
+  ASSERT_TRUE(moveEntries(report, entries, "", "D:\\Tools\\"));
   EXPECT_STREQ(entries[0].folder, "D:\\Tools\\");
   EXPECT_STREQ(entries[1].folder, "D:\\Tools\\sub\\");
 }
 
 TEST(TargetFolders, AFolderThatNoLongerFitsIsRefused) {
+  Reporter report;
   std::string deep(200, 'd');
   RecordList<FileEntry> entries;
   entries.append(entryIn(("C:\\App\\" + deep + "\\").c_str()));
   std::string given = "D:\\" + std::string(60, 'g') + "\\";
-  EXPECT_FALSE(moveEntries(entries, "C:\\App\\", given.c_str()));
-  EXPECT_EQ(reporter.message.c_str(), std::string(msg::PathTooLong) + " " + deep + "\\");
-  reporter.error = false;
+  EXPECT_FALSE(moveEntries(report, entries, "C:\\App\\", given.c_str()));
+  EXPECT_EQ(report.message.c_str(), std::string(msg::PathTooLong) + " " + deep + "\\");
   EXPECT_STREQ(entries[0].folder, ("C:\\App\\" + deep + "\\").c_str());
 }
 

@@ -14,8 +14,8 @@ from support.package_writer import PackedFile, wine_path, write_package
 
 REPORTER = os.path.join(BUILD_WIN32, "tests", "tools", "report_args.exe")
 PIECE = 19  # the bytes of a text each record holds
-USAGE = ("Switches: /S quiet, /D=FOLDER (last) installs there, /? this text\n"
-         "Exit codes: 0 done (or the program's own), 1 failed, 2 wrong switches\n")
+USAGE = ("Usage: [/S quiet] [/D=FOLDER last] [/?]\n"
+         "Exits with 0 done (or the program's code), 1 failed, 2 wrong switches\n")
 
 
 def pieces(key, text):

@@ -1,10 +1,8 @@
 // The four blocks share one pattern; their words and messages differ.
 #include <string>
 
-#include "builder/console/console_messages.h"
 #include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
-#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 
 struct Interpreter::BlockRules {
@@ -48,19 +46,18 @@ int32_t Interpreter::blockFile() {
 }
 
 int32_t Interpreter::runBlock(const BlockRules& rules) {
-  docInstaller.current = docInstaller.findBlock(rules.block);
-  docInstaller.line = line;
-  docInstaller.setPending(word, nullptr);
-  docInstaller.addPending(docInstaller.current);
-  if (rules.ownNode) docInstaller.current = docInstaller.lastAdded;
+  Description& doc = session.description;
+  doc.current = blockOf(rules.block);
+  place(word, nullptr, line);
+  if (rules.ownNode) doc.current = doc.lastAdded;
   type = nextToken();
   for (;;) {
     if (type == Token::Comment) {
       type = nextToken();
       if (type == Token::String) {
-        docInstaller.addComment(text.c_str());
+        doc.addComment(text.c_str());
       } else {
-        reportAboutPrevious(console_text::CommentTextAbsent);
+        session.sayAboutPrevious(console_text::CommentTextAbsent);
       }
       type = nextToken();
     } else if (rules.nested != 0 && type == rules.nested) {
@@ -83,12 +80,24 @@ void Interpreter::readValue(const BlockRules& rules) {
   type = nextToken();
   bool hasValue = type == Token::String;
   if (required && !hasValue) {
-    reportAboutPrevious(rules.missingValue);
+    session.sayAboutPrevious(rules.missingValue);
     return;
   }
-  if (!rules.ownNode) docInstaller.current = docInstaller.findBlock(code);
-  docInstaller.line = hasValue ? line : previousLine;
-  docInstaller.setPending(tag, hasValue ? text.c_str() : "");
-  docInstaller.addPending(docInstaller.current);
+  if (!rules.ownNode) session.description.current = blockOf(code);
+  place(tag, hasValue ? text.c_str() : "", hasValue ? line : previousLine);
   if (hasValue) type = nextToken();
+}
+
+ElementNode* Interpreter::blockOf(int32_t code) {
+  ElementNode* block = session.description.findBlock(code);
+  session.showIfRecorded();
+  return block;
+}
+
+void Interpreter::place(const std::string& tag, const char* value, uint32_t at) {
+  Description& doc = session.description;
+  doc.line = at;
+  doc.setPending(tag, value);
+  doc.addPending(doc.current);  // nothing after a refusal
+  session.showIfRecorded();
 }

@@ -2,14 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "builder/console/console_messages.h"
 #include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/saved_file.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
-#include "common/reporter.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -30,7 +28,7 @@ bool put(FileOperations& file, const std::string& bytes) {
     }
     file.writeBuffer(file.length);
     file.length = 0;
-    if (reporter.error) return false;
+    if (file.report.error) return false;
   }
   file.appendToBuffer(at, static_cast<uint32_t>(left));
   return true;
@@ -42,11 +40,11 @@ int32_t Interpreter::cmdOpen() {
   type = nextToken();
   if (type != Token::String) return type;
   if (source->openChain >= MaxOpenChain) {
-    report(console_text::OpenNestsTooDeep, text.c_str());
+    session.say(console_text::OpenNestsTooDeep, text.c_str());
     return type;
   }
   std::string bytes;
-  if (readSavedFile(text.c_str(), bytes))
+  if (readSavedFile(session, text.c_str(), bytes))
     source->insertText(bytes.data(), bytes.size(), text.c_str());
   return type;
 }
@@ -54,19 +52,16 @@ int32_t Interpreter::cmdOpen() {
 int32_t Interpreter::cmdSave() {
   type = nextToken();
   if (type != Token::String) return type = nextToken();
-  FileOperations file;
+  FileOperations file(session.report);
   file.createWrite(text.c_str());
-  if (reporter.error) {
-    showAndCount();
-    return type;
-  }
+  if (session.showIfRecorded()) return type;
   file.allocBuffer();
   std::vector<std::string> pieces;
-  writeText(pieces);
+  writeText(session.description, pieces);
   std::string whole;
   for (const std::string& piece : pieces) whole += piece;
   if (put(file, platform::utf8ToSavedText(whole))) file.writeBuffer(file.length);
-  if (reporter.error) showAndCount();
+  session.showIfRecorded();
   file.close();
   return type = nextToken();
 }

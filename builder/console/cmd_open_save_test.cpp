@@ -16,26 +16,24 @@ namespace {
 
 using testing_support::ScopedFolder;
 
-std::string textForm() {
-  std::vector<std::string> pieces;
-  writeText(pieces);
-  std::string text;
-  for (const std::string& piece : pieces) text += piece;
-  return text;
-}
-
-void type(const std::string& typed) {
-  testing_support::StringCharSource input(typed);
-  Interpreter console(&input);
-  console.run();
-}
-
 class OpenSaveTest : public testing_support::DescriptionTest {
  protected:
-  void SetUp() override {
-    DescriptionTest::SetUp();
-    testing_support::resetReporter();
+  std::string textForm() {
+    std::vector<std::string> pieces;
+    writeText(doc, pieces);
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    return text;
   }
+
+  // Each typed text read by a console of its own, over the one description.
+  void type(const std::string& typed) {
+    testing_support::StringCharSource input(typed);
+    Interpreter console(&input, session);
+    console.run();
+  }
+
+  ConsoleSession session{doc, report};
 };
 
 // Pieces that end exactly at, just before and just after a block boundary, and
@@ -47,15 +45,15 @@ TEST_F(OpenSaveTest, SavedTextCrossesBlockBoundariesWhole) {
                             BufferSize - opening - valueLine + 1, BufferSize, 2 * BufferSize + 5};
   ScopedFolder folder;
   for (size_t length : lengths) {
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     type("file name \"" + std::string(length, 'n') + "\" extract \"x\"\nfile name \"b\"\n");
     const std::string saved = textForm();
     const std::string path = folder.path("saved.txt");
     type("save \"" + path + "\"\n");
-    EXPECT_FALSE(reporter.error);
+    EXPECT_FALSE(report.error);
     ASSERT_EQ(ScopedFolder::read(path), saved) << length;
 
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     type("open \"" + path + "\"\n");
     EXPECT_EQ(textForm(), saved) << length;
   }
@@ -66,11 +64,11 @@ TEST_F(OpenSaveTest, OpenReadsFilesOfWholeBlocks) {
   const std::string start = "file name \"";
   const std::string finish = "\"\n";
   for (size_t size : {size_t{BufferSize}, size_t{BufferSize} + 1, size_t{2} * BufferSize}) {
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     const size_t length = size - start.size() - finish.size();
     std::string path = folder.write("whole.txt", start + std::string(length, 'a') + finish);
     type("open \"" + path + "\"\n");
-    const ElementNode* name = Description::findNode(docInstaller.root, Token::FileName);
+    const ElementNode* name = Description::findNode(doc.root, Token::FileName);
     ASSERT_NE(name, nullptr) << size;
     EXPECT_EQ(name->value.size(), length) << size;
   }
@@ -85,12 +83,12 @@ TEST_F(OpenSaveTest, CompressionIsSavedAndOpenedInTheInstaller) {
             "<interface>\n<color>\n\"red\"\n</color>\n</interface>\n</installer>\n");
   const std::string path = folder.path("saved.txt");
   type("save \"" + path + "\"\n");
-  testing_support::resetDocInstaller();
+  testing_support::resetDescription(doc);
   type("open \"" + path + "\"\n");
   EXPECT_EQ(textForm(), saved);
   // A second one replaces the first, as any element of at most one.
   type("installer compression \"none\"\n");
-  const ElementNode* node = Description::findNode(docInstaller.root, Token::Compression);
+  const ElementNode* node = Description::findNode(doc.root, Token::Compression);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->value, "none");
 }

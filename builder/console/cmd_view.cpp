@@ -10,7 +10,7 @@
 
 int32_t Interpreter::cmdView() {
   std::vector<std::string> pieces;
-  writeText(pieces);
+  writeText(session.description, pieces);
   fputc('\n', stdout);
   for (const std::string& piece : pieces) {
     std::string shown = platform::utf8ToProgramText(piece);

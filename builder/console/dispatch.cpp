@@ -1,7 +1,5 @@
-#include "builder/console/console_messages.h"
 #include "builder/console/console_texts.h"
 #include "builder/console/interpreter.h"
-#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 
 void Interpreter::run() {
@@ -26,7 +24,7 @@ int32_t Interpreter::dispatch() {
     case Token::Exit:
       return type;
     case Token::Unrecognized:
-      report(word.c_str(), console_text::Unrecognized);
+      session.say(word.c_str(), console_text::Unrecognized);
       skipLine();
       return type = nextToken();
     default:
@@ -62,7 +60,7 @@ int32_t Interpreter::dispatchElement() {
 void Interpreter::reportOutOfPlace() {
   const ElementRow* row = rowByCode(type);
   if (!row) return;
-  report(row->name, console_text::NotValidHere);
+  session.say(row->name, console_text::NotValidHere);
   skipLine();
   type = nextToken();
 }
@@ -70,9 +68,9 @@ void Interpreter::reportOutOfPlace() {
 int32_t Interpreter::cmdComment() {
   type = nextToken();
   if (type == Token::String) {
-    docInstaller.addComment(text.c_str());
+    session.description.addComment(text.c_str());
   } else {
-    reportAboutPrevious(console_text::CommentTextAbsent);
+    session.sayAboutPrevious(console_text::CommentTextAbsent);
   }
   return type;
 }

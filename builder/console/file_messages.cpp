@@ -2,10 +2,8 @@
 
 #include <stdio.h>
 
-#include "builder/console/console_messages.h"
 #include "builder/console/console_texts.h"
 #include "builder/console/reading_hints.h"
-#include "builder/description/description.h"
 #include "builder/description/element_schema.h"
 #include "common/messages.h"
 #include "platform/program_text.h"
@@ -25,32 +23,32 @@ uint32_t lineOfValue(const NodeList& nodes, const std::string& value) {
   return 0;
 }
 
-// The file block the builder is collecting, by its cursor; 0 once it is past them.
-uint32_t lineOfCollectedFile() {
-  const NodeList& root = docInstaller.root;
-  if (docInstaller.current || docInstaller.cursor >= root.size()) return 0;
-  const ElementNode& block = root[docInstaller.cursor];
-  if (!block.row || block.row->code != Token::File) return 0;
-  for (size_t i = 0; i < block.children.size(); ++i) {
-    if (block.children[i].row && block.children[i].row->code == Token::FileName) {
-      return block.children[i].line;
-    }
+// The line of the file block `building` collects (its name's, if it has one);
+// 0 when it collects none.
+uint32_t lineOfCollectedFile(const PackageBuilder* building) {
+  const ElementNode* block = building ? building->collecting : nullptr;
+  if (!block) return 0;
+  for (const ElementNode& child : block->children) {
+    if (child.row && child.row->code == Token::FileName) return child.line;
   }
-  return block.line;
+  return block->line;
 }
 
 }  // namespace
 
-FileMessages::FileMessages(const std::string& file) : file_(file) { reporter.listener = this; }
+FileMessages::FileMessages(const std::string& file, ConsoleSession& session)
+    : file_(file), session_(session) {
+  session_.report.listener = this;
+}
 
-FileMessages::~FileMessages() { reporter.listener = nullptr; }
+FileMessages::~FileMessages() { session_.report.listener = nullptr; }
 
 void FileMessages::heard(const char* text, const char* subject) {
   std::string message = text;
   if (subject) message += std::string(" ") + subject;
   if (reading) {
     const std::string& name = reading->source->textName;
-    if (aboutPreviousToken) {
+    if (session_.aboutPreviousToken) {
       say(reading->previousLine, message, std::string(), name);
     } else {
       say(reading->line, message, readingHint(*reading), name);
@@ -64,8 +62,8 @@ void FileMessages::heard(const char* text, const char* subject) {
     size_t stop = message.find('\n', start);
     std::string piece = message.substr(start, stop == std::string::npos ? stop : stop - start);
     std::string named = about.substr(0, about.find('\n'));
-    uint32_t line = lineOfValue(docInstaller.root, named);
-    say(line ? line : lineOfCollectedFile(), piece);
+    uint32_t line = lineOfValue(session_.description.root, named);
+    say(line ? line : lineOfCollectedFile(building), piece);
     if (stop == std::string::npos) break;
     start = stop + 1;
     std::string next = message.substr(start, message.find('\n', start) - start);

@@ -6,19 +6,22 @@
 
 #include <string>
 
+#include "builder/console/console_session.h"
 #include "builder/console/progress_line.h"
 #include "builder/console/tokenizer.h"
+#include "builder/package/package_builder.h"
 #include "common/reporter.h"
 
-/// Takes over the reporter while it lives: none of the messages is lost to a
+/// Takes over the session's reporter while it lives: none of the messages is lost to a
 /// later one, and each goes to standard error after "FILE:LINE: " (the
 /// reading's line while `reading` is set, afterwards the line of the element
-/// whose value the message names, or of the file block being collected;
+/// whose value the message names, or of the file block `building` collects;
 /// "FILE: " alone where no line is at fault), a hint line after it where a
 /// common slip explains it.
 class FileMessages : public MessageListener {
  public:
-  explicit FileMessages(const std::string& file);
+  /// Messages of `session`, which reads and builds `file`.
+  FileMessages(const std::string& file, ConsoleSession& session);
   ~FileMessages() override;
 
   void heard(const char* text, const char* subject) override;
@@ -28,9 +31,11 @@ class FileMessages : public MessageListener {
   void say(uint32_t line, const std::string& message, const std::string& hint = std::string(),
            const std::string& name = std::string());
 
-  const Tokenizer* reading = nullptr;  // while the FILE is read
-  ProgressLine* progress = nullptr;    // while it is built, on a terminal
+  const Tokenizer* reading = nullptr;        // while the FILE is read
+  const PackageBuilder* building = nullptr;  // while it is built
+  ProgressLine* progress = nullptr;          // while it is built, on a terminal
 
  private:
   std::string file_;
+  ConsoleSession& session_;
 };

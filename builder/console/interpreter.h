@@ -6,11 +6,15 @@
 
 #include <stdint.h>
 
+#include <string>
+
+#include "builder/console/console_session.h"
 #include "builder/console/tokenizer.h"
 
 class Interpreter : public Tokenizer {
  public:
-  using Tokenizer::Tokenizer;
+  /// Reads from `input` for `run`, whose description it fills; neither is owned.
+  Interpreter(CharSource* input, ConsoleSession& run) : Tokenizer(input), session(run) {}
   ~Interpreter() override = default;
 
   /// Reads the first token and dispatches until "exit" or the end of the input.
@@ -38,8 +42,13 @@ class Interpreter : public Tokenizer {
   /// What tells the four blocks apart.
   struct BlockRules;
 
+  ConsoleSession& session;
+
  private:
   int32_t runBlock(const BlockRules& rules);
   void readValue(const BlockRules& rules);
   void reportOutOfPlace();
+  // The description's steps for an element, its refusals shown as they come.
+  ElementNode* blockOf(int32_t code);
+  void place(const std::string& tag, const char* value, uint32_t at);
 };

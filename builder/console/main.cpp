@@ -1,7 +1,6 @@
 #include <locale.h>
 #include <stdio.h>
 
-#include "builder/console/build_outcome.h"
 #include "builder/console/char_source.h"
 #include "builder/console/command_line.h"
 #include "builder/console/interpreter.h"
@@ -12,11 +11,15 @@
 
 namespace {
 
+// The typed console: one description and one reporter for the whole run.
 int runConsole() {
+  Reporter report;
+  Description doc(report);
+  ConsoleSession session(doc, report);
   CharSource input;
-  Interpreter console(&input);
+  Interpreter console(&input, session);
   console.run();
-  return anyBuildFailed ? 1 : 0;
+  return session.anyBuildFailed ? 1 : 0;
 }
 
 int misused(const CommandLine& line) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "builder/console/char_source.h"
-#include "builder/console/console_messages.h"
+#include "builder/console/console_session.h"
 #include "builder/console/console_texts.h"
 #include "builder/console/file_messages.h"
 #include "builder/console/interpreter.h"
@@ -28,27 +28,35 @@
 
 namespace {
 
-void startEmpty() {
-  docInstaller = Description();
-  Tokenizer::rememberedElement = Token::Comment;
-}
+// Each fault of the checks said at its line.
+class FileFaults : public CheckListener {
+ public:
+  explicit FileFaults(FileMessages& messages) : messages_(messages) {}
 
-// What a scripted build asks beyond the console's build, each fault said at
-// its place; true when there is none.
-bool describedWell(FileMessages& messages, const std::string& outputFolder) {
-  bool well = true;
-  for (const FolderProblem& problem : folderProblems(folderFault)) {
-    messages.say(problem.line, std::string(problem.fault) + " \"" + problem.folder + "\"",
-                 folderHint(problem.fault, problem.folder));
-    well = false;
+  void fault(const DescriptionFault& fault) override {
+    messages_.say(fault.node ? fault.node->line : 0, fault.message);
   }
-  for (auto faults : {valueFaults, requiredElementFaults, requiredValueFaults}) {
-    for (const DescriptionFault& fault : faults()) {
-      messages.say(fault.node ? fault.node->line : 0, fault.message);
-      well = false;
-    }
+  void folder(const FolderProblem& problem) override {
+    messages_.say(problem.line, std::string(problem.fault) + " \"" + problem.folder + "\"",
+                  folderHint(problem.fault, problem.folder));
   }
-  const ElementNode* name = Description::findNode(docInstaller.root, Token::InstallerName);
+
+ private:
+  FileMessages& messages_;
+};
+
+// The console's checks, all of them, and what a scripted build asks beyond
+// them: its folders first, each with a back slash at its end, and with
+// --output-dir a relative package name. Each fault said at its place; true
+// when there is none.
+bool describedWell(const Description& doc, FileMessages& messages,
+                   const std::string& outputFolder) {
+  FileFaults faults(messages);
+  std::vector<FolderProblem> folders = folderProblems(doc, folderFault);
+  for (const FolderProblem& problem : folders) faults.folder(problem);
+  bool well = folders.empty();
+  well = checkDescription(doc, {nullptr, false}, faults) == Checked::Correct && well;
+  const ElementNode* name = doc.find(Token::InstallerName);
   if (!outputFolder.empty() && name && platform::isAbsolutePath(name->value)) {
     messages.say(name->line, console_text::absoluteWithOutputDir(name->value));
     well = false;
@@ -71,65 +79,74 @@ struct Output {
 };
 
 // As if the file said so; without an installer there is nothing to build anyway.
-void overrideCompression(const std::string& word) {
-  ElementNode* installer = Description::findNode(docInstaller.root, Token::Installer);
+void overrideCompression(ConsoleSession& session, const std::string& word) {
+  Description& doc = session.description;
+  ElementNode* installer = Description::findNode(doc.root, Token::Installer);
   if (!installer) return;
-  docInstaller.current = installer;
-  docInstaller.setPending(Word::Compression, word.c_str());
-  docInstaller.addPending(installer);
+  doc.current = installer;
+  doc.setPending(Word::Compression, word.c_str());
+  doc.addPending(installer);
+  session.showIfRecorded();
 }
 
 // Replays the file's text as typed, then builds when it read cleanly.
-bool readAndBuild(const std::string& path, const std::string& bytes, FileMessages& messages,
-                  const Output& output, ProgressLine* progress) {
+bool readAndBuild(ConsoleSession& session, const std::string& path, const std::string& bytes,
+                  FileMessages& messages, const Output& output, ProgressLine* progress,
+                  std::string* package) {
   CharSource input;
   input.exhausted = true;  // the file's text, then the end: no typed line follows
   input.insertText(bytes.data(), bytes.size(), path.c_str());
-  Interpreter console(&input);
-  unsigned before = messagesShown;
+  Interpreter console(&input, session);
+  unsigned before = session.messagesShown;
   messages.reading = &console;
   console.run();
-  if (console.stringOpenAtEnd) report(console_text::StringOpenAtEnd, path.c_str());
+  if (console.stringOpenAtEnd) session.say(console_text::StringOpenAtEnd, path.c_str());
   messages.reading = nullptr;
-  bool clean = messagesShown == before;
-  if (!output.compression.empty()) overrideCompression(output.compression);
-  if (!describedWell(messages, output.folder) || !clean) return false;
-  PackageBuilder builder;
+  bool clean = session.messagesShown == before;
+  if (!output.compression.empty()) overrideCompression(session, output.compression);
+  const Description& doc = session.description;
+  if (!describedWell(doc, messages, output.folder) || !clean) return false;
+  PackageBuilder builder(doc, session.report);
   builder.outputFolder = output.folder;
   if (progressWanted()) {
     builder.progress = progress;
     messages.progress = progress;
   }
-  bool built = builder.build();
+  messages.building = &builder;
+  bool built = builder.build();  // its messages heard as they are recorded
+  messages.building = nullptr;
   messages.progress = nullptr;
-  if (reporter.error) showAndCount();  // heard already
   if (!built) return false;
   platform::FileStatus status = {};
   platform::queryStatus(builder.outputName.c_str(), &status);
   std::string name;
-  const ElementNode* named = Description::findNode(docInstaller.root, Token::InstallerName);
+  const ElementNode* named = doc.find(Token::InstallerName);
   if (named) name = named->value;
   size_t files = builder.entries.size();
-  std::string shown = platform::utf8ToProgramText(shownPackage(path, output.shown, name));
+  *package = shownPackage(path, output.shown, name);
+  std::string shown = platform::utf8ToProgramText(*package);
   printf("%s: %zu file%s, %" PRIu64 " bytes\n", shown.c_str(), files, files == 1 ? "" : "s",
          status.size);
   fflush(stdout);
   return true;
 }
 
-bool buildOne(const std::string& path, const Output& output) {
+bool buildOne(const std::string& path, const Output& output, std::string* package) {
   ProgressLine progress(stderr);  // the FILE's second without a line starts here
-  startEmpty();
-  FileMessages messages(path);
+  // Each FILE from an empty description, with its own reporter.
+  Reporter report;
+  Description doc(report);
+  ConsoleSession session(doc, report);
+  FileMessages messages(path, session);
   std::string bytes;
-  if (!readSavedFile(path.c_str(), bytes)) return false;
+  if (!readSavedFile(session, path.c_str(), bytes)) return false;
   std::string folder = platform::folderOf(path);  // where its relative paths start
   std::string home = platform::currentFolder();
   if (!folder.empty() && (home.empty() || !platform::enterFolder(folder))) {
-    report(console_text::FolderNotEntered, folder.c_str());
+    session.say(console_text::FolderNotEntered, folder.c_str());
     return false;
   }
-  bool built = readAndBuild(path, bytes, messages, output, &progress);
+  bool built = readAndBuild(session, path, bytes, messages, output, &progress, package);
   if (!folder.empty()) platform::enterFolder(home);
   return built;
 }
@@ -156,14 +173,19 @@ bool outputFolderOf(const std::string& given, std::string* folder) {
 
 }  // namespace
 
-int buildFiles(const std::vector<std::string>& files, const BuildOptions& options) {
+int buildFiles(const std::vector<std::string>& files, const BuildOptions& options,
+               std::vector<std::string>* packages) {
   Output output;
   output.shown = platform::programTextToUtf8(options.outputDir);
   output.compression = options.compression;
   if (!options.outputDir.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {
-    if (buildOne(platform::programTextToUtf8(file), output)) continue;
+    std::string package;
+    if (buildOne(platform::programTextToUtf8(file), output, &package)) {
+      if (packages) packages->push_back(package);
+      continue;
+    }
     fprintf(stderr, "%s: %s\n", file.c_str(), console_text::NotBuilt);
     fflush(stderr);
     allBuilt = false;

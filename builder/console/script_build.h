@@ -16,6 +16,9 @@
 /// "PACKAGE: N files, SIZE bytes" on standard output or "FILE: not built" on
 /// standard error. With `options.outputDir`, relative package names are taken
 /// from there, absolute ones refused. A `compression` word, when not empty,
-/// replaces the installer's "compression" of every FILE. Returns the exit
-/// status: 1 when any FILE was not built, else 0.
-int buildFiles(const std::vector<std::string>& files, const BuildOptions& options = BuildOptions());
+/// replaces the installer's "compression" of every FILE. With `packages`,
+/// the path of each package built, as its line names it (in UTF-8), is
+/// appended there. Returns the exit status: 1 when any FILE was not built,
+/// else 0.
+int buildFiles(const std::vector<std::string>& files, const BuildOptions& options = BuildOptions(),
+               std::vector<std::string>* packages = nullptr);

@@ -5,8 +5,6 @@
 
 #include "builder/description/element_schema.h"
 
-int32_t Tokenizer::rememberedElement = Token::Comment;
-
 namespace {
 
 bool isLetter(char c) { return isalpha(static_cast<unsigned char>(c)) != 0; }

@@ -26,8 +26,9 @@ class Tokenizer {
   bool inputEnded() const;
 
   /// The element code that stands for the previous token after a string or an
-  /// unrecognized token; process-wide, initially the comment code.
-  static int32_t rememberedElement;
+  /// unrecognized token; initially the comment code. It carries on into an
+  /// opened text, which the same tokenizer reads.
+  int32_t rememberedElement = Token::Comment;
 
   std::string word;
   std::string text;

@@ -24,9 +24,6 @@ std::ostream& operator<<(std::ostream& out, const Read& read) {
 
 class TokenizerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Tokenizer::rememberedElement = Token::Comment; }
-  void TearDown() override { Tokenizer::rememberedElement = Token::Comment; }
-
   // Every token of `typed` up to the end of the input, as the interpreter would
   // see it: each code stored into `type` at once.
   static std::vector<Read> tokens(const std::string& typed) {
@@ -100,9 +97,9 @@ TEST_F(TokenizerTest, LooksUpWordsFromTheRememberedElement) {
       {15, Token::Version, "extract", 23, 15},  // "extract" is not the product's
   };
   for (const Case& c : cases) {
-    Tokenizer::rememberedElement = c.remembered;
+    tokenizer.rememberedElement = c.remembered;
     EXPECT_EQ(tokenizer.lookupWord(c.previous, c.word), c.code) << c.word << " " << c.remembered;
-    EXPECT_EQ(Tokenizer::rememberedElement, c.rememberedAfter) << c.word;
+    EXPECT_EQ(tokenizer.rememberedElement, c.rememberedAfter) << c.word;
   }
 }
 

@@ -1,22 +1,5 @@
 #include "builder/description/description.h"
 
-#include <stdio.h>
-
-#include "platform/program_text.h"
-
-Description docInstaller;
-
-namespace {
-
-// The description speaks for itself on standard output; it never raises the
-// reporter's flag.
-void say(const std::string& line) {
-  std::string shown = platform::utf8ToProgramText(line);
-  fwrite(shown.data(), 1, shown.size(), stdout);
-}
-
-}  // namespace
-
 NodeList& Description::scope() { return current ? current->children : root; }
 
 void Description::setPending(const std::string& word, const char* value) {
@@ -24,11 +7,11 @@ void Description::setPending(const std::string& word, const char* value) {
   pending.row = nullptr;
   const ElementRow* row = findRow(word.c_str(), current ? current->row : nullptr);
   if (!row) {
-    say("Element " + word + " not defined in current block\n");
+    report_.setError(("Element " + word + " not defined in current block").c_str());
     return;
   }
   if (!value && row->valueRequired == 1) {
-    say(" Value for element " + word + " absent\n");
+    report_.setError((" Value for element " + word + " absent").c_str());
     return;
   }
   pending.name = word;
@@ -41,7 +24,7 @@ void Description::addPending(ElementNode* block) {
   if (!pending.row) return;
   NodeList& target = block ? block->children : root;
   if (block && rowLevel(block->row, pending.row->code) == -1) {
-    say("element " + pending.name + " not addition\n");
+    report_.setError(("element " + pending.name + " not addition").c_str());
     return;
   }
   if (pending.row->limit == 1) {
@@ -70,7 +53,7 @@ void Description::addComment(const char* text) {
 ElementNode* Description::findBlock(int32_t code) {
   const ElementRow* row = rowByCode(code);
   if (!row) {
-    say("Token " + std::to_string(code) + " not foud\n");
+    report_.setError(("Token " + std::to_string(code) + " not foud").c_str());
     return nullptr;
   }
   if (!row->parent) return nullptr;
@@ -78,46 +61,22 @@ ElementNode* Description::findBlock(int32_t code) {
 }
 
 ElementNode* Description::findNode(NodeList& nodes, int32_t code) {
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    ElementNode& node = nodes[i];
+  const NodeList& read = nodes;
+  return const_cast<ElementNode*>(findNode(read, code));
+}
+
+const ElementNode* Description::findNode(const NodeList& nodes, int32_t code) {
+  for (const ElementNode& node : nodes) {
     if (node.row && node.row->code == code) return &node;
-    if (ElementNode* found = findNode(node.children, code)) return found;
+    if (const ElementNode* found = findNode(node.children, code)) return found;
   }
   return nullptr;
 }
 
-bool Description::seekChild(const std::string& name) {
-  NodeList& nodes = scope();
-  cursor = 0;
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].name == name) {
-      cursor = static_cast<uint32_t>(i);
-      return true;
-    }
+const std::string* Description::childValue(const ElementNode* node, const char* word) {
+  if (!node) return nullptr;
+  for (const ElementNode& child : node->children) {
+    if (child.name == word) return &child.value;
   }
-  return false;
-}
-
-bool Description::seekNextFile() {
-  NodeList& nodes = scope();
-  for (size_t i = size_t{cursor} + 1; i < nodes.size(); ++i) {
-    if (nodes[i].name == Word::File) {
-      cursor = static_cast<uint32_t>(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-bool Description::readPair(std::string& name, std::string& value, bool restart) {
-  NodeList& nodes = scope();
-  // A cursor left over from another block selects nothing rather than a stray node.
-  if (cursor >= nodes.size()) return false;
-  if (restart) pairIndex = 0;
-  NodeList& children = nodes[cursor].children;
-  if (pairIndex >= children.size()) return false;
-  name = children[pairIndex].name;
-  value = children[pairIndex].value;
-  ++pairIndex;
-  return true;
+  return nullptr;
 }

@@ -1,7 +1,6 @@
 #include "builder/description/description_checks.h"
 
 #include <ctype.h>
-#include <stdio.h>
 
 #include <string_view>
 
@@ -43,21 +42,18 @@ bool wordsAllowed(const std::string& value, const char* const* allowed) {
   }
 }
 
-// Prints every fault on its own line; true when there is none.
-bool printed(const std::vector<DescriptionFault>& faults) {
-  for (const DescriptionFault& fault : faults) {
-    fputs(fault.message.c_str(), stdout);
-    fputc('\n', stdout);
-  }
+// Tells `listener` of every fault; true when there is none.
+bool told(const std::vector<DescriptionFault>& faults, CheckListener& listener) {
+  for (const DescriptionFault& fault : faults) listener.fault(fault);
   return faults.empty();
 }
 
 }  // namespace
 
-std::vector<DescriptionFault> valueFaults() {
+std::vector<DescriptionFault> valueFaults(const Description& doc) {
   std::vector<DescriptionFault> faults;
   for (const ValueRule& rule : valueRules) {
-    const ElementNode* node = Description::findNode(docInstaller.root, rule.element);
+    const ElementNode* node = doc.find(rule.element);
     if (!node || node->value.empty()) continue;
     if (rule.whole ? isWord(node->value, rule.allowed) : wordsAllowed(node->value, rule.allowed))
       continue;
@@ -66,30 +62,42 @@ std::vector<DescriptionFault> valueFaults() {
   return faults;
 }
 
-std::vector<DescriptionFault> requiredElementFaults() {
+std::vector<DescriptionFault> requiredElementFaults(const Description& doc) {
   std::vector<DescriptionFault> faults;
   for (const ElementRow& row : elementSchema) {
-    if (row.required != 1 || Description::findNode(docInstaller.root, row.code)) continue;
-    const ElementNode* block =
-        row.parent ? Description::findNode(docInstaller.root, row.parent->code) : nullptr;
+    if (row.required != 1 || doc.find(row.code)) continue;
+    const ElementNode* block = row.parent ? doc.find(row.parent->code) : nullptr;
     faults.push_back({std::string("Required element ") + row.name + " absent", block});
   }
   return faults;
 }
 
-std::vector<DescriptionFault> requiredValueFaults() {
+std::vector<DescriptionFault> requiredValueFaults(const Description& doc) {
   std::vector<DescriptionFault> faults;
   for (const ElementRow& row : elementSchema) {
     if (row.valueRequired != 1) continue;
-    const ElementNode* node = Description::findNode(docInstaller.root, row.code);
+    const ElementNode* node = doc.find(row.code);
     if (!node || !node->value.empty()) continue;
     faults.push_back({std::string("Required value ") + row.name + " absent", node});
   }
   return faults;
 }
 
-bool checkValues() { return printed(valueFaults()); }
-
-bool checkRequiredElements() { return printed(requiredElementFaults()); }
-
-bool checkRequiredValues() { return printed(requiredValueFaults()); }
+Checked checkDescription(const Description& doc, const CheckPlan& plan, CheckListener& listener) {
+  bool stop = plan.stopAtFault;
+  bool valuesFit = told(valueFaults(doc), listener);
+  if (!valuesFit && stop) return Checked::Refused;
+  bool foldersFit = true;
+  if (plan.folders) {
+    for (const FolderProblem& problem : folderProblems(doc, plan.folders)) {
+      listener.folder(problem);
+      foldersFit = false;
+    }
+    if (!foldersFit && stop) return Checked::Refused;
+  }
+  bool elementsThere = told(requiredElementFaults(doc), listener);
+  // On the console a missing element spares the check of the values.
+  bool valuesThere = (!elementsThere && stop) || told(requiredValueFaults(doc), listener);
+  if (!valuesFit || !foldersFit) return Checked::Refused;
+  return elementsThere && valuesThere ? Checked::Correct : Checked::Incorrect;
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "builder/files/shown_message.h"
 #include "tests/support/builder/description_fixture.h"
 
 namespace {
@@ -12,12 +14,17 @@ using testing_support::addElement;
 
 class DocInstallerTest : public testing_support::DescriptionTest {
  protected:
-  NodeList& root = docInstaller.root;
+  NodeList& root = doc.root;
+
+  // Shows a refusal the description recorded, as the console does.
+  void showRefusal() {
+    if (report.error) showMessage(report);
+  }
 
   // "installer" with a "name", as the interpreter adds them.
   ElementNode* installer(const char* name) {
     addElement(nullptr, "installer");
-    ElementNode* block = docInstaller.findBlock(Token::InstallerName);
+    ElementNode* block = doc.findBlock(Token::InstallerName);
     addElement(block, "name", name);
     return block;
   }
@@ -34,12 +41,8 @@ TEST_F(DocInstallerTest, FreshDescriptionFindsNothing) {
   for (int32_t code = 0; code <= 24; ++code) {
     EXPECT_EQ(Description::findNode(root, code), nullptr) << code;
   }
-  docInstaller.cursor = 5;
-  EXPECT_FALSE(docInstaller.seekChild("installer"));
-  EXPECT_EQ(docInstaller.cursor, 0u);
-  std::string name = "keep", value = "keep";
-  EXPECT_FALSE(docInstaller.readPair(name, value, true));
-  EXPECT_EQ(name + value, "keepkeep");
+  EXPECT_EQ(doc.find(Token::Installer), nullptr);
+  EXPECT_EQ(Description::childValue(doc.find(Token::Installer), "name"), nullptr);
 }
 
 TEST_F(DocInstallerTest, SecondInstallerBlockOverwritesTheName) {
@@ -87,9 +90,9 @@ TEST_F(DocInstallerTest, ElementWithoutValueHasEmptyValue) {
 }
 
 TEST_F(DocInstallerTest, CommentsLandInTheCurrentBlock) {
-  docInstaller.addComment("first");
+  doc.addComment("first");
   addElement(nullptr, "installer");
-  docInstaller.addComment(nullptr);
+  doc.addComment(nullptr);
   ASSERT_EQ(root.size(), 3u);
   EXPECT_EQ(root[0].name, "!--");
   EXPECT_EQ(root[0].value, "first");
@@ -98,16 +101,16 @@ TEST_F(DocInstallerTest, CommentsLandInTheCurrentBlock) {
   EXPECT_EQ(root[2].value, "");
   EXPECT_TRUE(root[0].children.empty());
 
-  ElementNode* block = docInstaller.findBlock(Token::InstallerName);
+  ElementNode* block = doc.findBlock(Token::InstallerName);
   addElement(block, "name", "A");
-  docInstaller.addComment("in installer");
-  ElementNode* interface = docInstaller.findBlock(Token::Progress);
+  doc.addComment("in installer");
+  ElementNode* interface = doc.findBlock(Token::Progress);
   EXPECT_EQ(interface, nullptr);  // no interface yet
-  addElement(docInstaller.findBlock(Token::Interface), "interface");
-  interface = docInstaller.findBlock(Token::Progress);
+  addElement(doc.findBlock(Token::Interface), "interface");
+  interface = doc.findBlock(Token::Progress);
   ASSERT_NE(interface, nullptr);
   addElement(interface, "progress", "bar");
-  docInstaller.addComment("in interface");
+  doc.addComment("in interface");
   addElement(block, "name", "B");  // overwritten, so the comment stays after it
 
   ASSERT_EQ(block->children.size(), 3u);
@@ -121,16 +124,16 @@ TEST_F(DocInstallerTest, CommentsLandInTheCurrentBlock) {
 TEST_F(DocInstallerTest, FindNodeSearchesDepthFirstInPreOrder) {
   file(nullptr);
   addElement(nullptr, "installer");
-  docInstaller.addComment("top");
+  doc.addComment("top");
   file("b.txt");
-  docInstaller.current = &root[0];
-  docInstaller.addComment("inside the first file");
+  doc.current = &root[0];
+  doc.addComment("inside the first file");
   EXPECT_EQ(Description::findNode(root, Token::FileName), &root[3].children[0]);
   EXPECT_EQ(Description::findNode(root, Token::Comment), &root[0].children[0]);
   EXPECT_EQ(Description::findNode(root, Token::File), &root[0]);
-  EXPECT_EQ(docInstaller.findBlock(Token::FileName), &root[0]);
-  EXPECT_EQ(docInstaller.findBlock(Token::File), nullptr);
-  EXPECT_EQ(docInstaller.findBlock(Token::InstallerExtract), &root[1]);
+  EXPECT_EQ(doc.findBlock(Token::FileName), &root[0]);
+  EXPECT_EQ(doc.findBlock(Token::File), nullptr);
+  EXPECT_EQ(doc.findBlock(Token::InstallerExtract), &root[1]);
 }
 
 struct Refusal {
@@ -149,16 +152,16 @@ TEST_F(DocInstallerTest, RefusedElementsPrintAndAddNothing) {
       {"file", "name", nullptr, " Value for element name absent\n"},
   };
   for (const Refusal& c : cases) {
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     addElement(nullptr, "installer");
     addElement(nullptr, "file");
     ElementNode* block = nullptr;
-    if (c.block) {
-      docInstaller.seekChild(c.block);
-      block = &root[docInstaller.cursor];
+    for (size_t i = 0; c.block && i < root.size(); ++i) {
+      if (root[i].name == c.block) block = &root[i];
     }
     testing::internal::CaptureStdout();
     addElement(block, c.word, c.value);
+    showRefusal();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << c.word;
     EXPECT_EQ(root.size(), 2u) << c.word;
     EXPECT_TRUE(root[0].children.empty() && root[1].children.empty()) << c.word;
@@ -168,45 +171,50 @@ TEST_F(DocInstallerTest, RefusedElementsPrintAndAddNothing) {
 TEST_F(DocInstallerTest, RefusalLeavesNothingPendingToAdd) {
   addElement(nullptr, "file");
   testing::internal::CaptureStdout();
-  docInstaller.setPending("nothing", "x");
+  doc.setPending("nothing", "x");
+  showRefusal();
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Element nothing not defined in current block\n");
   testing::internal::CaptureStdout();
-  docInstaller.addPending(nullptr);
+  doc.addPending(nullptr);
+  showRefusal();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(root.size(), 1u);
 }
 
 TEST_F(DocInstallerTest, AddedElementStaysPending) {
   addElement(nullptr, "file");
-  docInstaller.addPending(nullptr);
+  doc.addPending(nullptr);
   EXPECT_EQ(root.size(), 2u);
-  EXPECT_EQ(docInstaller.pending.name, "file");
-  EXPECT_EQ(docInstaller.lastAdded, &root[1]);
+  EXPECT_EQ(doc.pending.name, "file");
+  EXPECT_EQ(doc.lastAdded, &root[1]);
 }
 
 TEST_F(DocInstallerTest, ElementOutsideTheBlockIsNotAdded) {
   addElement(nullptr, "installer");
   ElementNode* product = addElement(nullptr, "product");
   ElementNode* interface = addElement(&root[0], "interface");
-  docInstaller.current = interface;
-  docInstaller.setPending("progress", "bar");
+  doc.current = interface;
+  doc.setPending("progress", "bar");
   testing::internal::CaptureStdout();
-  docInstaller.addPending(product);
+  doc.addPending(product);
+  showRefusal();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "element progress not addition\n");
   EXPECT_TRUE(product->children.empty());
-  EXPECT_EQ(docInstaller.lastAdded, interface);
+  EXPECT_EQ(doc.lastAdded, interface);
 }
 
 TEST_F(DocInstallerTest, FindBlockOfUnknownCode) {
   for (int32_t code : {Token::String, Token::Exit, 0}) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(docInstaller.findBlock(code), nullptr);
+    EXPECT_EQ(doc.findBlock(code), nullptr);
+    showRefusal();
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Token " + std::to_string(code) + " not foud\n");
   }
   testing::internal::CaptureStdout();
-  EXPECT_EQ(docInstaller.findBlock(Token::Comment), nullptr);
+  EXPECT_EQ(doc.findBlock(Token::Comment), nullptr);
+  showRefusal();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -215,17 +223,17 @@ TEST_F(DocInstallerTest, NodesStayPutWhileTheirListsGrow) {
   ElementNode* firstFile = file("a.txt");
   for (int i = 0; i < 200; ++i) {
     file(std::to_string(i).c_str());
-    docInstaller.current = nullptr;
-    docInstaller.addComment("c");
+    doc.current = nullptr;
+    doc.addComment("c");
   }
-  docInstaller.current = firstFile;
-  for (int i = 0; i < 200; ++i) docInstaller.addComment("inside");
+  doc.current = firstFile;
+  for (int i = 0; i < 200; ++i) doc.addComment("inside");
   addElement(firstFile, "extract", "dir");
   EXPECT_EQ(installerNode, &root[0]);
   EXPECT_EQ(firstFile, &root[1]);
   EXPECT_EQ(firstFile->children.size(), 202u);
-  EXPECT_EQ(docInstaller.lastAdded, &firstFile->children[201]);
-  EXPECT_EQ(docInstaller.lastAdded->value, "dir");
+  EXPECT_EQ(doc.lastAdded, &firstFile->children[201]);
+  EXPECT_EQ(doc.lastAdded->value, "dir");
 }
 
 TEST_F(DocInstallerTest, CopiesAreDeep) {
@@ -243,51 +251,54 @@ TEST_F(DocInstallerTest, CopiesAreDeep) {
   EXPECT_EQ(copy[1].children[0].value, "changed");
 }
 
-TEST_F(DocInstallerTest, CursorWalksTheFileElements) {
+TEST_F(DocInstallerTest, QueryWalksTheFileElementsInOrder) {
   installer("A");
-  docInstaller.current = nullptr;
-  docInstaller.addComment("between");
+  doc.current = nullptr;
+  doc.addComment("between");
   ElementNode* first = file("a.txt");
-  docInstaller.current = first;
-  docInstaller.addComment("note");
+  doc.current = first;
+  doc.addComment("note");
   addElement(first, "extract", "dir");
   file("b.txt");
 
-  docInstaller.current = nullptr;
-  ASSERT_TRUE(docInstaller.seekChild("file"));
-  EXPECT_EQ(docInstaller.cursor, 2u);
-  const char* pairs[][2] = {{"name", "a.txt"}, {"!--", "note"}, {"extract", "dir"}};
-  std::string name, value;
-  for (size_t i = 0; i < 3; ++i) {
-    ASSERT_TRUE(docInstaller.readPair(name, value, i == 0)) << i;
-    EXPECT_EQ(name, pairs[i][0]);
-    EXPECT_EQ(value, pairs[i][1]);
+  std::vector<const ElementNode*> files;
+  for (const ElementNode& node : root) {
+    if (node.row && node.row->code == Token::File) files.push_back(&node);
   }
-  EXPECT_FALSE(docInstaller.readPair(name, value, false));
-  EXPECT_EQ(value, "dir");
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], &root[2]);
+  EXPECT_EQ(doc.find(Token::File), &root[2]);
+  const char* pairs[][2] = {{"name", "a.txt"}, {"!--", "note"}, {"extract", "dir"}};
+  size_t i = 0;
+  for (const ElementNode& child : files[0]->children) {
+    ASSERT_LT(i, 3u);
+    EXPECT_EQ(child.name, pairs[i][0]);
+    EXPECT_EQ(child.value, pairs[i][1]);
+    ++i;
+  }
+  EXPECT_EQ(i, 3u);
+  ASSERT_NE(Description::childValue(files[0], "extract"), nullptr);
+  EXPECT_EQ(*Description::childValue(files[0], "extract"), "dir");
+  ASSERT_NE(Description::childValue(files[1], "name"), nullptr);
+  EXPECT_EQ(*Description::childValue(files[1], "name"), "b.txt");
 
-  ASSERT_TRUE(docInstaller.seekNextFile());
-  EXPECT_EQ(docInstaller.cursor, 3u);
-  ASSERT_TRUE(docInstaller.readPair(name, value, true));
-  EXPECT_EQ(value, "b.txt");
-  EXPECT_FALSE(docInstaller.seekNextFile());
-  EXPECT_EQ(docInstaller.cursor, 3u);
-
-  docInstaller.current = docInstaller.findBlock(Token::Interface);
-  ASSERT_TRUE(docInstaller.seekChild("name"));
-  EXPECT_FALSE(docInstaller.readPair(name, value, true));
-  EXPECT_FALSE(docInstaller.seekChild("Name"));
+  const ElementNode* installerNode = doc.find(Token::Installer);
+  ASSERT_NE(Description::childValue(installerNode, "name"), nullptr);
+  EXPECT_EQ(Description::childValue(doc.find(Token::InstallerName), "name"), nullptr);
+  EXPECT_EQ(Description::childValue(installerNode, "Name"), nullptr);
 }
 
-TEST_F(DocInstallerTest, CursorBeyondTheScopeReadsNothing) {
+TEST_F(DocInstallerTest, QueryOfOneBlockReadsNoneOfAnother) {
   file("a.txt");
-  file("b.txt");
-  docInstaller.current = nullptr;
-  ASSERT_TRUE(docInstaller.seekChild("file"));
-  ASSERT_TRUE(docInstaller.seekNextFile());
-  docInstaller.current = &root[0];  // one child only, cursor still 1
-  std::string name, value;
-  EXPECT_FALSE(docInstaller.readPair(name, value, true));
+  ElementNode* second = file("b.txt");
+  addElement(second, "extract", "dir");
+  EXPECT_EQ(Description::childValue(&root[0], "extract"), nullptr);
+  ASSERT_NE(Description::childValue(&root[0], "name"), nullptr);
+  EXPECT_EQ(*Description::childValue(&root[0], "name"), "a.txt");
+  // The query leaves the interpreter's place as it was.
+  doc.current = &root[0];
+  doc.find(Token::FileExtract);
+  EXPECT_EQ(doc.current, &root[0]);
 }
 
 }  // namespace

@@ -29,6 +29,24 @@ class NodeList {
   bool empty() const { return nodes_.empty(); }
   ElementNode& operator[](size_t i) { return *nodes_[i]; }
   const ElementNode& operator[](size_t i) const { return *nodes_[i]; }
+
+  /// The nodes in order, read-only, for a range-for.
+  class ConstIterator {
+   public:
+    explicit ConstIterator(std::vector<std::unique_ptr<ElementNode>>::const_iterator at)
+        : at_(at) {}
+    const ElementNode& operator*() const { return **at_; }
+    ConstIterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const ConstIterator& other) const { return at_ != other.at_; }
+
+   private:
+    std::vector<std::unique_ptr<ElementNode>>::const_iterator at_;
+  };
+  ConstIterator begin() const { return ConstIterator(nodes_.begin()); }
+  ConstIterator end() const { return ConstIterator(nodes_.end()); }
   /// Appends a copy of `node`; returns the new node, which stays where it is.
   ElementNode& push_back(const ElementNode& node);
   void clear();

@@ -47,8 +47,8 @@ const char* folderFault(const std::string& folder) {
   return nullptr;
 }
 
-std::vector<FolderProblem> folderProblems(FolderJudge judge) {
+std::vector<FolderProblem> folderProblems(const Description& doc, FolderJudge judge) {
   std::vector<FolderProblem> problems;
-  collect(docInstaller.root, judge, &problems);
+  collect(doc.root, judge, &problems);
   return problems;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class Description;
+
 /// Null when Windows takes `folder`; otherwise the message that names its fault.
 const char* windowsFolderFault(const std::string& folder);
 
@@ -24,6 +26,6 @@ struct FolderProblem {
   uint32_t line;  // the value's line in a scripted build's file
 };
 
-/// The folder values of the run's description ("extract" of the installer
-/// and of every file) that `judge` finds unfit, in the order of the description.
-std::vector<FolderProblem> folderProblems(FolderJudge judge);
+/// The folder values of `doc` ("extract" of the installer and of every file)
+/// that `judge` finds unfit, in the order of the description.
+std::vector<FolderProblem> folderProblems(const Description& doc, FolderJudge judge);

@@ -64,14 +64,14 @@ TEST_F(FolderProblemsTest, NamesEveryUnfitFolderOfTheDescription) {
   ElementNode* bad = addElement(nullptr, "file");
   addElement(bad, "name", "b.txt");
   addElement(bad, "extract", "a*b\\");
-  std::vector<FolderProblem> problems = folderProblems(folderFault);
+  std::vector<FolderProblem> problems = folderProblems(doc, folderFault);
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_STREQ(problems[0].fault, NoSeparator);
   EXPECT_EQ(problems[0].folder, "C:\\Acme Tool");
   EXPECT_STREQ(problems[1].fault, Refused);
   EXPECT_EQ(problems[1].folder, "a*b\\");
   // Every build asks what Windows refuses; the separator only sfxbuild FILE.
-  problems = folderProblems(windowsFolderFault);
+  problems = folderProblems(doc, windowsFolderFault);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].folder, "a*b\\");
 }

@@ -13,7 +13,9 @@ std::string tag(const char* open, const std::string& name) {
 
 }  // namespace
 
-void writeText(std::vector<std::string>& pieces) { writeNodes(docInstaller.root, pieces); }
+void writeText(const Description& doc, std::vector<std::string>& pieces) {
+  writeNodes(doc.root, pieces);
+}
 
 void writeNodes(const NodeList& nodes, std::vector<std::string>& pieces) {
   for (size_t i = 0; i < nodes.size(); ++i) {

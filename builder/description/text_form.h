@@ -12,7 +12,9 @@
 constexpr char CommentStart[] = "<!--";
 constexpr char CommentEnd[] = "-->";
 
-/// Appends the pieces of the whole description.
-void writeText(std::vector<std::string>& pieces);
+class Description;
+
+/// Appends the pieces of the whole of `doc`.
+void writeText(const Description& doc, std::vector<std::string>& pieces);
 /// Appends the pieces of `nodes` and, recursively, of their children.
 void writeNodes(const NodeList& nodes, std::vector<std::string>& pieces);

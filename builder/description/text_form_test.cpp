@@ -13,19 +13,19 @@ using testing_support::addElement;
 
 class TextFormTest : public testing_support::DescriptionTest {
  protected:
-  static std::vector<std::string> pieces() {
+  std::vector<std::string> pieces() {
     std::vector<std::string> list;
-    writeText(list);
+    writeText(doc, list);
     return list;
   }
 
-  static std::string text() {
+  std::string text() {
     std::string joined;
     for (const std::string& piece : pieces()) joined += piece;
     return joined;
   }
 
-  static ElementNode* file(const char* name) {
+  ElementNode* file(const char* name) {
     ElementNode* node = addElement(nullptr, "file");
     addElement(node, "name", name);
     return node;
@@ -38,7 +38,7 @@ TEST_F(TextFormTest, WholeDescription) {
   ElementNode* interface = addElement(installer, "interface");
   addElement(interface, "progress", "bar");
   file("B");
-  docInstaller.addComment("C");
+  doc.addComment("C");
   ElementNode* product = addElement(nullptr, "product");
   addElement(product, "name", "A");
   EXPECT_EQ(text(),
@@ -50,8 +50,8 @@ TEST_F(TextFormTest, WholeDescription) {
 TEST_F(TextFormTest, EmptyDescriptionHasNoPieces) { EXPECT_TRUE(pieces().empty()); }
 
 TEST_F(TextFormTest, CommentPieces) {
-  docInstaller.addComment(nullptr);
-  docInstaller.addComment("two\nlines");
+  doc.addComment(nullptr);
+  doc.addComment("two\nlines");
   const std::vector<std::string> expected = {"<!--", "-->\n", "<!--", "\"two\nlines\"\n", "-->\n"};
   EXPECT_EQ(pieces(), expected);
 }
@@ -83,7 +83,7 @@ TEST_F(TextFormTest, ValuesAreWrittenAsHeld) {
 TEST_F(TextFormTest, WriteNodesAppendsToTheList) {
   file("a");
   std::vector<std::string> list = {"kept"};
-  writeNodes(docInstaller.root[0].children, list);
+  writeNodes(doc.root[0].children, list);
   const std::vector<std::string> expected = {"kept", "<name>\n", "\"a\"\n", "</name>\n"};
   EXPECT_EQ(list, expected);
 }

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/path_parts.h"
 
 namespace {
@@ -40,14 +39,14 @@ bool FileSearch::findFirst(const char* pattern) {
   fileName.assign(pattern);
   findHandle = platform::searchStart(pattern, &findData);
   if (findHandle == platform::NoSearch) {
-    reporter.setError(msg::FileNotFound, pattern);
+    report_.setError(msg::FileNotFound, pattern);
     return false;
   }
   while (findData.attributes & platform::FolderAttribute) {
     if (!platform::searchNext(findHandle, &findData)) {
       platform::searchEnd(findHandle);
       findHandle = platform::NoSearch;
-      reporter.setError(msg::DirectoryEmpty, pattern);
+      report_.setError(msg::DirectoryEmpty, pattern);
       return false;
     }
   }
@@ -55,7 +54,7 @@ bool FileSearch::findFirst(const char* pattern) {
   if (!besideOf(pattern, findData.name.c_str(), &path)) {
     platform::searchEnd(findHandle);
     findHandle = platform::NoSearch;
-    reporter.setError(msg::ErrorSplitPath, pattern);
+    report_.setError(msg::ErrorSplitPath, pattern);
     return false;
   }
   fileName = path;

@@ -1,15 +1,17 @@
 // The builder's wildcard expansion over one folder: the files a source pattern
-// names, folders skipped. Failures are recorded in `reporter`.
+// names, folders skipped. Failures are recorded in the reporter it was made with.
 #pragma once
 
 #include <stdint.h>
 
+#include "common/reporter.h"
 #include "common/text.h"
 #include "platform/folder_search.h"
 
 class FileSearch {
  public:
-  FileSearch() = default;
+  /// Records its failures in `report`.
+  explicit FileSearch(Reporter& report) : report_(report) {}
   FileSearch(const FileSearch&) = delete;
   FileSearch& operator=(const FileSearch&) = delete;
   /// Ends a search left open.
@@ -25,6 +27,9 @@ class FileSearch {
   Text fileName;
   intptr_t findHandle = platform::NoSearch;
   platform::FolderEntry findData = {};
+
+ private:
+  Reporter& report_;
 };
 
 /// True when the file name or extension of `path` holds "*" or "?".

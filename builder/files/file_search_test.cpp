@@ -43,14 +43,14 @@ TEST_F(FileSearchTest, SearchSkipsFoldersAndListsFiles) {
   std::filesystem::create_directory(folder.path("c.txt"));
   std::string pattern = folder.path("*.txt");
 
-  FileSearch search;
+  FileSearch search(report);
   std::vector<std::string> found;
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
     found.push_back(search.fileName.c_str());
   }
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<std::string>{folder.path("a.txt"), folder.path("b.txt")}));
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
   EXPECT_EQ(search.findHandle, platform::NoSearch);
 }
 
@@ -74,8 +74,8 @@ TEST_F(FileSearchTest, SearchMatchesAsWindowsDoes) {
       {"*b*", {"B.TXT", "ab", "data1.bin", "data[1].bin"}},
   };
   for (const auto& c : cases) {
-    testing_support::resetReporter();
-    FileSearch search;
+    testing_support::resetReporter(report);
+    FileSearch search(report);
     std::vector<std::string> found;
     std::string pattern = folder.path(c.pattern);
     for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
@@ -100,14 +100,14 @@ TEST_F(FileSearchTest, SearchFailures) {
       {folder.path("plain.txt"), nullptr},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
-    FileSearch search;
+    testing_support::resetReporter(report);
+    FileSearch search(report);
     EXPECT_FALSE(search.findFirst(c.pattern.c_str())) << c.pattern;
     EXPECT_EQ(search.findHandle, platform::NoSearch);
     if (c.message) {
-      EXPECT_STREQ(reporter.message.c_str(), (std::string(c.message) + " " + c.pattern).c_str());
+      EXPECT_STREQ(report.message.c_str(), (std::string(c.message) + " " + c.pattern).c_str());
     } else {
-      EXPECT_FALSE(reporter.error);
+      EXPECT_FALSE(report.error);
       EXPECT_TRUE(search.fileName.empty());
     }
   }

@@ -24,7 +24,7 @@ TEST_F(StubCopyTest, WriteStubWritesEveryBlock) {
     std::vector<unsigned char> image(size);
     for (uint32_t i = 0; i < size; ++i) image[i] = static_cast<unsigned char>(i * 7 + i / 4096);
     std::string path = folder.path("stub.exe");
-    FileOperations ops;
+    FileOperations ops(report);
     ops.createWrite(path.c_str());
     writeStub(ops, {image.data(), size});
     ASSERT_NE(ops.file, nullptr);
@@ -33,18 +33,18 @@ TEST_F(StubCopyTest, WriteStubWritesEveryBlock) {
     std::string written = ScopedFolder::read(path);
     EXPECT_EQ(written, std::string(image.begin(), image.end())) << size;
   }
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 TEST_F(StubCopyTest, StubIntoMissingParentWritesNothing) {
   std::string sep(1, separator());
   std::string path = folder.path("x" + sep + "y" + sep + "stub.exe");
   unsigned char byte = 1;
-  FileOperations ops;
+  FileOperations ops(report);
   ops.createWrite(path.c_str());
   if (ops.file) writeStub(ops, {&byte, 1});
   EXPECT_EQ(ops.file, nullptr);
-  EXPECT_TRUE(reporter.error);
+  EXPECT_TRUE(report.error);
 }
 
 }  // namespace

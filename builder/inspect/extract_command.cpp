@@ -68,16 +68,16 @@ std::string placeOf(const std::string& root, const Planned& planned, size_t part
 }
 
 // Before anything is written, as the stub does: every volume holds its files.
-bool roomFor(const std::string& root, const std::vector<Planned>& planned) {
-  FreeSpaceCheck check(platform::volumeOf);
+bool roomFor(Reporter& report, const std::string& root, const std::vector<Planned>& planned) {
+  FreeSpaceCheck check(report, platform::volumeOf);
   for (const Planned& one : planned) {
     std::string folder = placeOf(root, one, one.parts.size() - 1) + "/";
     std::u16string path = wide(folder);
     if (path.empty()) continue;  // not UTF-8: its write fails with its own message
     std::string display = platform::utf8ToProgramText(folder);
     if (!check.add(path.c_str(), display.c_str(), one.entry.size)) {
-      fprintf(stderr, "%s\n", reporter.message.c_str());
-      reporter.error = false;
+      fprintf(stderr, "%s\n", report.message.c_str());
+      report.error = false;
       return false;
     }
   }
@@ -97,19 +97,19 @@ struct Quiet : WriteObserver {
   uint32_t written = 0;
 };
 
-bool writeOne(PackageContents& contents, const std::string& root, const Planned& planned,
-              FolderLevels* levels, ProgressObserver* progress) {
+bool writeOne(Reporter& report, PackageContents& contents, const std::string& root,
+              const Planned& planned, FolderLevels* levels, ProgressObserver* progress) {
   std::string target = placeOf(root, planned, planned.parts.size());
   std::u16string path = wide(target);
   size_t levelEnd = path.rfind(u'/') + 1;
   std::string display = shownText(target);
   Quiet quiet(progress);
   if (path.empty()) {
-    reporter.setError(msg::FileNotCreate, display.c_str());
+    report.setError(msg::FileNotCreate, display.c_str());
   } else if (!contents.ready(planned.entry.size)) {
     // Nothing is made for a file whose first bytes do not decode.
   } else if (!levels->make(&path[0], levelEnd)) {
-    reporter.setError(msg::NotCreateDirectory, display.c_str());
+    report.setError(msg::NotCreateDirectory, display.c_str());
   } else if (writeEntryFile(contents, planned.entry, path.c_str(), display.c_str(), quiet)) {
     if (progress) progress->clear();
     printf("%s\n", display.c_str());
@@ -118,8 +118,8 @@ bool writeOne(PackageContents& contents, const std::string& root, const Planned&
     return true;
   }
   if (progress) progress->clear();
-  fprintf(stderr, "%s\n", reporter.message.c_str());
-  reporter.error = false;
+  fprintf(stderr, "%s\n", report.message.c_str());
+  report.error = false;
   return false;
 }
 
@@ -144,17 +144,18 @@ int extractPackage(const char* path, const char* folder, ProgressObserver* progr
     fprintf(stderr, "%s: %s\n", folder, inspect_text::TargetNotAFolder);
     return 1;
   }
-  if (!roomFor(root, planned)) return 1;
+  Reporter report;  // the command's: each failure is printed where it stops
+  if (!roomFor(report, root, planned)) return 1;
   FolderLevels levels;
   if (progress) {
     uint64_t total = 0;
     for (const Planned& one : planned) total += one.entry.size;
     progress->start(total, static_cast<uint32_t>(planned.size()));
   }
-  PackageContents contents(file, reader.layout(), reader.blocks().data(),
+  PackageContents contents(report, file, reader.layout(), reader.blocks().data(),
                            platform::processorCount());
   for (const Planned& one : planned) {
-    if (!writeOne(contents, root, one, &levels, progress)) return 1;
+    if (!writeOne(report, contents, root, one, &levels, progress)) return 1;
   }
   if (progress) progress->finish();
   return 0;

@@ -17,15 +17,15 @@
 #include "builder/package/package_builder.h"
 #include "builder/package/source_stream.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/file_seek.h"
 #include "platform/work_memory.h"
 
 namespace {
 
 // Each source's size and the branch filter its code suits.
-bool planFiles(const std::vector<FileEntry>& entries, std::vector<PlanFile>* files) {
-  FileOperations source;
+bool planFiles(Reporter& report, const std::vector<FileEntry>& entries,
+               std::vector<PlanFile>* files) {
+  FileOperations source(report);
   std::vector<uint8_t> head(CodeHeadSize);
   for (const FileEntry& e : entries) {
     openSource(source, e.name);
@@ -132,9 +132,9 @@ class BlockWriter {
   // Waits for the slot's block, then writes it after the one before.
   void finish(Slot& slot, uint32_t index) {
     slot.join();
-    if (reporter.error) return;
+    if (package_.report.error) return;
     if (!slot.plain.done || (slot.filter != NoFilter && !slot.filtered.done)) {
-      reporter.setError(msg::NoMemoryToCompress, package_.fileName.c_str());
+      package_.report.setError(msg::NoMemoryToCompress, package_.fileName.c_str());
       return;
     }
     const PackedBlock& p = slot.best();
@@ -166,15 +166,15 @@ class BlockWriter {
   }
 
   void writeAll(const std::vector<uint8_t>& bytes) {
-    for (size_t at = 0; at < bytes.size() && !reporter.error; at += BufferSize) {
+    for (size_t at = 0; at < bytes.size() && !package_.report.error; at += BufferSize) {
       size_t n = bytes.size() - at < BufferSize ? bytes.size() - at : BufferSize;
       package_.writeFrom(bytes.data() + at, static_cast<uint32_t>(n));
     }
   }
 
   void seek(uint64_t at) {
-    if (!reporter.error && !platform::seekFile(package_.file, at)) {
-      reporter.setError(msg::ErrorMoveInFile, package_.fileName.c_str());
+    if (!package_.report.error && !platform::seekFile(package_.file, at)) {
+      package_.report.setError(msg::ErrorMoveInFile, package_.fileName.c_str());
     }
   }
 
@@ -189,15 +189,15 @@ class BlockWriter {
 
 // The written contents once more, in order, into the sums.
 void sumBack(FileOperations& package, uint64_t start, uint64_t size, PackageSums& sums) {
-  if (reporter.error) return;
+  if (package.report.error) return;
   if (!platform::seekFile(package.file, start)) {
-    reporter.setError(msg::ErrorMoveInFile, package.fileName.c_str());
+    package.report.setError(msg::ErrorMoveInFile, package.fileName.c_str());
     return;
   }
   for (uint64_t left = size; left > 0;) {
     uint32_t n = left < BufferSize ? static_cast<uint32_t>(left) : BufferSize;
     if (fread(package.buffer, 1, n, package.file) != n) {
-      reporter.setError(msg::ErrorReadingFile, package.fileName.c_str());
+      package.report.setError(msg::ErrorReadingFile, package.fileName.c_str());
       return;
     }
     sums.add(package.buffer, n);
@@ -210,7 +210,7 @@ void sumBack(FileOperations& package, uint64_t start, uint64_t size, PackageSums
 bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   uint64_t start = contentsOffset(header);
   std::vector<PlanFile> files;
-  if (!planFiles(entries, &files)) return !showIfPending();
+  if (!planFiles(report, entries, &files)) return !showIfPending(report);
   std::vector<PlannedBlock> plan = planBlocks(files);
   for (PlannedBlock& block : plan) block.filter = usableFilter(block.filter, compression->methods);
   uint32_t count = static_cast<uint32_t>(plan.size());
@@ -232,10 +232,10 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     busy.pop_front();
     return slot;
   };
-  SourceStream stream(entries, progress);
-  for (uint32_t i = 0; i < count && !reporter.error; ++i) {
+  SourceStream stream(report, entries, progress);
+  for (uint32_t i = 0; i < count && !report.error; ++i) {
     Slot* slot = i < slots.size() ? slots[i].get() : finishOldest();
-    if (reporter.error) break;
+    if (report.error) break;
     slot->in.resize(plan[i].size);
     slot->out.resize(plan[i].size);
     slot->outFiltered.resize(plan[i].filter != NoFilter ? plan[i].size : 0);
@@ -244,11 +244,11 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     busy.emplace_back(slot, i);
   }
   while (!busy.empty()) finishOldest();
-  if (!reporter.error) stream.finish();
+  if (!report.error) stream.finish();
   writer.writeTable(start);
   sumBack(package, start, writer.size(), sums);
-  if (!reporter.error && fflush(package.file) != 0) {
-    reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
+  if (!report.error && fflush(package.file) != 0) {
+    report.setError(msg::ErrorWriteInFile, package.fileName.c_str());
   }
-  return !showIfPending();
+  return !showIfPending(report);
 }

@@ -5,11 +5,9 @@
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
 #include "builder/package/block_plan.h"
-#include "builder/package/description_reads.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/file_status.h"
 #include "platform/path_parts.h"
 
@@ -21,34 +19,42 @@ constexpr uint64_t SeekLimit = 0x7FFFFFFF;
 constexpr uint64_t PackageLimit = uint64_t{1} << 32;
 
 // Hands every product text to `change`; false at the first one it refuses.
-bool addProductTexts(Description& doc, ResourceChange& change) {
-  if (!selectElement(doc, Token::Product, Word::Product)) return true;
-  std::string name, value;
-  for (bool more = doc.readPair(name, value, true); more; more = doc.readPair(name, value, false)) {
+bool addProductTexts(const Description& doc, ResourceChange& change) {
+  const ElementNode* product = doc.find(Token::Product);
+  if (!product) return true;
+  for (const ElementNode& child : product->children) {
+    const std::string& name = child.name;
     if (name != Word::Name && name != Word::Version && name != Word::Company) continue;
-    if (value.empty()) continue;
-    if (!change.setString(name, value)) return false;
+    if (child.value.empty()) continue;
+    if (!change.setString(name, child.value)) return false;
   }
   return true;
 }
 
 }  // namespace
 
-PackageBuilder::PackageBuilder() : doc(&docInstaller) {}
+PackageBuilder::PackageBuilder(const Description& description, Reporter& reporter)
+    : doc(description), report(reporter) {}
 
 bool PackageBuilder::build() {
+  if (buildSteps()) return true;
+  showIfPending(report);
+  return false;
+}
+
+bool PackageBuilder::buildSteps() {
   collectSettings();
   collectEntries();
   collectPackageRecords();
-  if (reporter.error) return false;
+  if (report.error) return false;
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
-  PendingPackage pending;
+  PendingPackage pending(report);
   if (!pending.create(outputName)) return false;
   // The whole package goes through its one stream until it takes its name:
   // the stub copy, its version rewritten in place, then the data area.
-  FileOperations package;
+  FileOperations package(report);
   if (!openPackage(package, pending)) return false;
   package.allocBuffer();
   bool done = writeStubCopy(package) && patchVersion(package) && computeHeader(package) &&
@@ -60,13 +66,13 @@ bool PackageBuilder::build() {
 }
 
 bool PackageBuilder::checkProduct() {
-  ResourceChange texts;
-  return addProductTexts(*doc, texts) && !reporter.error;
+  ResourceChange texts(report);
+  return addProductTexts(doc, texts) && !report.error;
 }
 
 void PackageBuilder::readOutputName() {
-  outputName.clear();
-  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Name, &outputName);
+  const std::string* name = Description::childValue(doc.find(Token::Installer), Word::Name);
+  outputName = name ? *name : std::string();
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);
   }
@@ -74,18 +80,14 @@ void PackageBuilder::readOutputName() {
 
 bool PackageBuilder::writeStubCopy(FileOperations& package) {
   writeStub(package);
-  return !reporter.error;
+  return !report.error;
 }
 
 bool PackageBuilder::patchVersion(FileOperations& package) {
-  ResourceChange change(package.file, outputName.c_str());
-  if (reporter.error) {
-    reporter.show();
-    return false;
-  }
-  if (!addProductTexts(*doc, change)) return false;
-  if (!change.update()) {
-    reporter.show();
+  ResourceChange change(report, package.file, outputName.c_str());
+  if (showIfPending(report)) return false;
+  if (!addProductTexts(doc, change) || !change.update()) {
+    showIfPending(report);
     return false;
   }
   return true;
@@ -103,12 +105,12 @@ bool PackageBuilder::openPackage(FileOperations& package, PendingPackage& pendin
 bool PackageBuilder::computeHeader(FileOperations& package) {
   uint64_t stubSize = 0;
   if (!platform::openFileLength(package.file, &stubSize)) {
-    reporter.setError(msg::ErrorWithFile, outputName.c_str());
+    report.setError(msg::ErrorWithFile, outputName.c_str());
     return false;
   }
   Extent most = extent(stubSize);
   if (most.contentsOffset > SeekLimit || most.mostSize >= PackageLimit) {
-    reporter.setError(msg::PackageTooLarge, outputName.c_str());
+    report.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
   header.dataOffset = static_cast<uint32_t>(stubSize);

@@ -1,6 +1,8 @@
-// Turns the installation description into a package: the stub copy with its
+// Turns an installation description into a package: the stub copy with its
 // version resource rewritten, the header at offset 28, then the settings, the
-// entries and every file's bytes. Failures go through `reporter`.
+// entries and every file's bytes. Failures are recorded in the reporter the
+// builder was made with; the steps that write the package show theirs at once
+// (through showMessage), so that a failed write is said before anything else.
 #pragma once
 
 #include <string>
@@ -17,12 +19,12 @@ class PendingPackage;
 
 class PackageBuilder {
  public:
-  /// Binds the builder to the run's description.
-  PackageBuilder();
+  /// Builds from `description`, which it only reads; records in `reporter`.
+  PackageBuilder(const Description& description, Reporter& reporter);
   virtual ~PackageBuilder() = default;
 
   /// Every step in order. True when the package was written completely; false
-  /// with a message pending, or with it printed already by the step that stopped.
+  /// with the message of the step that stopped shown.
   bool build();
 
   /// The "progress" and "color" children of "interface" as records.
@@ -52,14 +54,13 @@ class PackageBuilder {
   /// under `outputFolder` when that is set and the name is relative.
   void readOutputName();
   /// Writes the embedded stub at the start of `package` (open, empty). False
-  /// with "Error wtite in file:" pending when it could not.
+  /// with "Error wtite in file:" recorded when it could not.
   bool writeStubCopy(FileOperations& package);
   /// Puts the product's texts into the version resource of the stub copy in
-  /// `package`. False when it did not; a refused product value stays pending,
-  /// other failures are shown.
+  /// `package`. False when it did not, with the failure shown.
   bool patchVersion(FileOperations& package);
   /// The header from the length of `package` (the stub copy alone) and the
-  /// record counts. False, with "Package too large " pending, when the stub
+  /// record counts. False, with "Package too large " recorded, when the stub
   /// could not seek past the entries or the package would reach 4 GiB.
   bool computeHeader(FileOperations& package);
   /// Where the contents begin after a stub of `stubSize` bytes, the records
@@ -71,24 +72,28 @@ class PackageBuilder {
   };
   Extent extent(uint64_t stubSize) const;
   /// Header, settings and entries through `package` (open, buffer empty).
-  /// False when a seek or write failed; the message is printed.
+  /// False when a seek or write failed, with the message shown.
   bool writeDataArea(FileOperations& package);
   /// Every entry's bytes, exactly its collected size, after the entries. False,
-  /// with the message printed, when a source cannot be read, has changed size
+  /// with the message shown, when a source cannot be read, has changed size
   /// or the package cannot be written.
   bool writeContents(FileOperations& package);
   /// writeContents for a compressed package: the block table, then the
   /// blocks, packed on as many threads as the cores and the memory allow.
   bool writeCompressedContents(FileOperations& package);
   /// Writes the check's value and then the PE checksum of the whole file into
-  /// the written package. False, with the message printed, when it could not.
+  /// the written package. False, with the message shown, when it could not.
   bool finishPackage(FileOperations& package);
 
   PackageHeader header = {};
   FileEntry entry = {};
   std::vector<FileEntry> entries;  // `name` holds the source path here
   std::vector<SettingRecord> settings;
-  Description* doc;
+  const Description& doc;
+  Reporter& report;
+  // The file block being collected, for the messages that name no value of
+  // it; after collecting, the last one, until the package's own records.
+  const ElementNode* collecting = nullptr;
   std::string outputFolder;  // sfxbuild -o DIR; empty: the name as given
   std::string outputName;
   PackageSums sums;      // over the data area as writeDataArea and writeContents pass it
@@ -97,6 +102,7 @@ class PackageBuilder {
   ProgressObserver* progress = nullptr;         // told of the contents as they are copied
 
  private:
+  bool buildSteps();
   void collectFile(const std::string& source, const std::string& folder);
   void collectMatches(const std::string& pattern, const std::string& folder);
   void collectTree(const std::string& top, const std::string& folder);
@@ -109,8 +115,9 @@ class PackageBuilder {
 std::string packagedName(const char* source);
 
 /// Opens a source by the path collected, without asking its status again;
-/// "File not opened " (or "No such file or directory") recorded when not.
+/// "File not opened " (or "No such file or directory") recorded in
+/// `source`'s reporter when not.
 void openSource(FileOperations& source, const char* path);
 
-/// Prints a pending message; true when there was one.
-bool showIfPending();
+/// Shows the message recorded in `report`; true when there was one.
+bool showIfPending(Reporter& report);

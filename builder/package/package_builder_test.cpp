@@ -23,28 +23,19 @@ using testing_support::separator;
 
 class PackageBuilderTest : public testing_support::DescriptionTest {
  protected:
-  void SetUp() override {
-    DescriptionTest::SetUp();
-    testing_support::resetReporter();
-  }
-  void TearDown() override {
-    DescriptionTest::TearDown();
-    testing_support::resetReporter();
-  }
-
   // "installer" with its "name" and, when given, its "extract".
   ElementNode* installer(const std::string& name, const char* extract = nullptr) {
     addElement(nullptr, "installer");
-    ElementNode* block = docInstaller.findBlock(Token::InstallerName);
+    ElementNode* block = doc.findBlock(Token::InstallerName);
     addElement(block, "name", name.c_str());
     if (extract) addElement(block, "extract", extract);
     return block;
   }
 
   void interfaceValue(const char* word, const std::string& value) {
-    ElementNode* block = docInstaller.findBlock(Token::Interface);
+    ElementNode* block = doc.findBlock(Token::Interface);
     addElement(block, "interface");
-    addElement(docInstaller.findBlock(Token::Progress), word, value.c_str());
+    addElement(doc.findBlock(Token::Progress), word, value.c_str());
   }
 
   void file(const std::string& name, const char* extract = nullptr) {
@@ -67,18 +58,18 @@ TEST_F(PackageBuilderTest, SettingsKeepOrderAndSkipLongValuesAndOtherChildren) {
   installer("pkg.exe");
   interfaceValue("color", std::string(19, 'g'));
   interfaceValue("progress", std::string(20, 'p'));
-  ElementNode* block = docInstaller.findBlock(Token::Progress);
-  docInstaller.current = block;
-  docInstaller.addComment("note");
+  ElementNode* block = doc.findBlock(Token::Progress);
+  doc.current = block;
+  doc.addComment("note");
 
-  PackageBuilder builder;
+  PackageBuilder builder(doc, report);
   builder.collectSettings();
   ASSERT_EQ(builder.settings.size(), 1u);
   EXPECT_STREQ(builder.settings[0].key, ColorKey);
   EXPECT_EQ(std::string(builder.settings[0].value), std::string(19, 'g'));
   EXPECT_EQ(std::string(builder.settings[0].key, SettingKeyRoom),
             std::string(ColorKey) + std::string(SettingKeyRoom - strlen(ColorKey), '\0'));
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 TEST_F(PackageBuilderTest, EntriesTakeTheirFolderOrTheInstallers) {
@@ -89,9 +80,9 @@ TEST_F(PackageBuilderTest, EntriesTakeTheirFolderOrTheInstallers) {
   file(b, "C:\\Own\\");
   file(a);
 
-  PackageBuilder builder;
+  PackageBuilder builder(doc, report);
   builder.collectEntries();
-  EXPECT_FALSE(reporter.error) << reporter.message.c_str();
+  EXPECT_FALSE(report.error) << report.message.c_str();
   ASSERT_EQ(builder.entries.size(), 3u);
   EXPECT_EQ(namesOf(builder.entries), (std::vector<std::string>{a, b, a}));
   EXPECT_STREQ(builder.entries[0].folder, "C:\\Default\\");
@@ -113,9 +104,9 @@ TEST_F(PackageBuilderTest, WildcardListsFilesOfOneFolderOnly) {
   installer("pkg.exe");
   file(folder.path("*.txt"), "C:\\Target\\");
 
-  PackageBuilder builder;
+  PackageBuilder builder(doc, report);
   builder.collectEntries();
-  EXPECT_FALSE(reporter.error) << reporter.message.c_str();
+  EXPECT_FALSE(report.error) << report.message.c_str();
   std::vector<std::string> names = namesOf(builder.entries);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{folder.path("a.txt"), folder.path("b.txt")}));
@@ -162,23 +153,23 @@ TEST_F(PackageBuilderTest, CollectionRefusalsNameTheirSubject) {
       {fits, "", "", 1},
   };
   for (const Case& c : cases) {
-    testing_support::resetDocInstaller();
-    testing_support::resetReporter();
+    testing_support::resetDescription(doc);
+    testing_support::resetReporter(report);
     installer("pkg.exe");
     if (c.extract.empty()) {
       file(c.source);
     } else {
       file(c.source, c.extract.c_str());
     }
-    PackageBuilder builder;
+    PackageBuilder builder(doc, report);
     builder.collectEntries();
     EXPECT_EQ(builder.entries.size(), c.entries) << c.source;
-    EXPECT_EQ(reporter.error, !c.message.empty()) << c.source;
+    EXPECT_EQ(report.error, !c.message.empty()) << c.source;
     if (!c.message.empty()) {
-      EXPECT_EQ(reporter.message.c_str(), c.message) << c.source;
+      EXPECT_EQ(report.message.c_str(), c.message) << c.source;
     }
   }
-  EXPECT_EQ(PackageBuilder().entries.size(), 0u);
+  EXPECT_EQ(PackageBuilder(doc, report).entries.size(), 0u);
 }
 
 TEST_F(PackageBuilderTest, LongMatchPathIsRefusedAndCollectingGoesOn) {
@@ -191,9 +182,9 @@ TEST_F(PackageBuilderTest, LongMatchPathIsRefusedAndCollectingGoesOn) {
   file(deep + sep + "*.txt");
   file(present);
 
-  PackageBuilder builder;
+  PackageBuilder builder(doc, report);
   builder.collectEntries();
-  EXPECT_EQ(reporter.message.c_str(), "Path too long  " + deep + sep + name);
+  EXPECT_EQ(report.message.c_str(), "Path too long  " + deep + sep + name);
   EXPECT_EQ(namesOf(builder.entries), std::vector<std::string>{present});
 }
 
@@ -203,23 +194,24 @@ TEST_F(PackageBuilderTest, LaterCollectionFailureReplacesTheEarlierAndBuildWrite
   file(folder.path("first.txt"));
   file(folder.path("second.txt"));
 
-  PackageBuilder builder;
+  const ElementNode* place = doc.current;
+  PackageBuilder builder(doc, report);
   EXPECT_FALSE(builder.build());
-  EXPECT_EQ(reporter.message.c_str(), "No such file or directory " + folder.path("second.txt"));
+  EXPECT_EQ(report.message.c_str(), "No such file or directory " + folder.path("second.txt"));
   EXPECT_FALSE(std::filesystem::exists(output));
-  EXPECT_EQ(docInstaller.current, nullptr);
+  EXPECT_EQ(doc.current, place);  // the builder only reads the description
 }
 
 TEST_F(PackageBuilderTest, NoInstallerMeansNoEntries) {
   file(folder.write("a.txt", "a"));
-  PackageBuilder builder;
+  PackageBuilder builder(doc, report);
   builder.collectEntries();
   EXPECT_TRUE(builder.entries.empty());
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 TEST_F(PackageBuilderTest, FreeSpaceIsAskedWhereThePackageGoes) {
-  PackageBuilder builder;
+  PackageBuilder builder(doc, report);
   struct Case {
     std::string output;
     bool known;
@@ -230,10 +222,10 @@ TEST_F(PackageBuilderTest, FreeSpaceIsAskedWhereThePackageGoes) {
       {"pkg.exe", true},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     builder.outputName = c.output;
-    EXPECT_EQ(builder.checkDiskSpace(), c.known) << c.output << reporter.message.c_str();
-    EXPECT_FALSE(reporter.error) << c.output;
+    EXPECT_EQ(builder.checkDiskSpace(), c.known) << c.output << report.message.c_str();
+    EXPECT_FALSE(report.error) << c.output;
   }
 }
 
@@ -253,8 +245,8 @@ class PackageFileTest : public PackageBuilderTest {
   }
 
   std::string path;
-  FileOperations package;
-  PackageBuilder builder;
+  FileOperations package{report};
+  PackageBuilder builder{doc, report};
 };
 
 TEST_F(PackageFileTest, DataAreaHoldsHeaderRecordsAndBareNames) {
@@ -320,7 +312,7 @@ TEST_F(PackageFileTest, WithoutFileElementsThePackageEndsAfterTheSettings) {
   EXPECT_EQ(header.settingsSize, SettingRecordSize);
   EXPECT_EQ(header.entriesSize, 0u);
   EXPECT_STREQ(bytes.data() + 64, ProgressKey);
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
@@ -344,7 +336,7 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
   };
   for (bool inKernel : {true, false}) {
     for (const Case& c : cases) {
-      testing_support::resetReporter();
+      testing_support::resetReporter(report);
       open(0);
       builder.inKernel = inKernel;
       builder.sums = PackageSums(0, UINT64_MAX);  // the contents alone: no check field among them
@@ -359,7 +351,7 @@ TEST_F(PackageFileTest, ContentsAreExactlyTheCollectedSizes) {
       std::string printed = testing::internal::GetCapturedStdout();
       package.close();
       EXPECT_EQ(done, c.done) << c.collected << (inKernel ? " in the kernel" : "");
-      EXPECT_FALSE(reporter.error);
+      EXPECT_FALSE(report.error);
       if (c.done) {
         EXPECT_EQ(printed, "");
         std::string got = ScopedFolder::read(path);
@@ -392,7 +384,7 @@ TEST_F(PackageFileTest, CompressedContentsAreExactlyTheCollectedSizes) {
       {text, 299999, false},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     open(0);
     builder.compression = compressionRow(CompressionLzma2);
     builder.sums = PackageSums(0, UINT64_MAX);
@@ -407,7 +399,7 @@ TEST_F(PackageFileTest, CompressedContentsAreExactlyTheCollectedSizes) {
     std::string printed = testing::internal::GetCapturedStdout();
     package.close();
     EXPECT_EQ(done, c.done) << c.collected;
-    EXPECT_FALSE(reporter.error);
+    EXPECT_FALSE(report.error);
     if (!c.done) {
       EXPECT_EQ(printed, "Error reading file " + source + "\n");
       continue;
@@ -446,8 +438,8 @@ TEST_F(PackageFileTest, PackageOfFourGibibytesIsRefused) {
   e.size = 0xFFFFFFFFu;
   builder.entries = {e};
   EXPECT_FALSE(builder.computeHeader(package));
-  EXPECT_EQ(reporter.message.c_str(), "Package too large  " + path);
-  testing_support::resetReporter();
+  EXPECT_EQ(report.message.c_str(), "Package too large  " + path);
+  testing_support::resetReporter(report);
   builder.entries[0].size = 0xFFFFFFFFu - 100 - FileEntrySize - 1;
   EXPECT_TRUE(builder.computeHeader(package));
 }
@@ -490,7 +482,7 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
     places.push_back(shm + "/");  // another file system: the kernel refuses the copy
   }
   for (const std::string& place : places) {
-    testing_support::resetDocInstaller();
+    testing_support::resetDescription(doc);
     installer(folder.path("pkg.exe"), "C:\\Target\\");
     interfaceValue("progress", ProgressBar);
     for (size_t size : sizes) {
@@ -502,10 +494,10 @@ TEST_F(PackageBuilderTest, KernelCopyAndBlockLoopBuildTheSamePackage) {
     }
     std::string packages[2];
     for (bool inKernel : {true, false}) {
-      testing_support::resetReporter();
-      PackageBuilder builder;
+      testing_support::resetReporter(report);
+      PackageBuilder builder(doc, report);
       builder.inKernel = inKernel;
-      EXPECT_TRUE(builder.build()) << place << reporter.message.c_str();
+      EXPECT_TRUE(builder.build()) << place << report.message.c_str();
       packages[inKernel] = ScopedFolder::read(folder.path("pkg.exe"));
     }
     EXPECT_TRUE(packages[0] == packages[1]) << place;
@@ -539,8 +531,8 @@ TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
       {"cut\xE6\x97.txt", "", true, true},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
-    PackageBuilder builder;
+    testing_support::resetReporter(report);
+    PackageBuilder builder(doc, report);
     SettingRecord color = {};
     builder.settings = {color};
     FileEntry e = {};
@@ -551,9 +543,9 @@ TEST_F(PackageBuilderTest, CodePageOnlyForNamesOrFoldersOutsideAscii) {
     snprintf(ascii.name, sizeof ascii.name, "%s", folder.path("a.txt").c_str());
     builder.entries = {ascii, e};
     builder.collectPackageRecords();
-    EXPECT_EQ(reporter.error, c.refused) << c.name << c.folder;
+    EXPECT_EQ(report.error, c.refused) << c.name << c.folder;
     if (c.refused) {
-      EXPECT_EQ(reporter.message.c_str(),
+      EXPECT_EQ(report.message.c_str(),
                 "Error format  " + (c.name == "plain.txt" ? c.folder : source));
     }
     ASSERT_EQ(builder.settings.size(), c.written ? 3u : 2u) << c.name << c.folder;

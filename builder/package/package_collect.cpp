@@ -8,13 +8,12 @@
 #include "builder/description/element_schema.h"
 #include "builder/files/file_search.h"
 #include "builder/files/folder_tree.h"
-#include "builder/package/description_reads.h"
+#include "builder/package/block_plan.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/windows_names.h"
 #include "builder/pe/resource_change.h"
 #include "common/format/file_time.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/disk_space.h"
 #include "platform/embedded_stub.h"
 #include "platform/file_identity.h"
@@ -34,46 +33,46 @@ bool fitsSource(const std::string& path) {
 }
 
 // Records "Path too long " for a path that does not fit; true when it did not.
-bool refusedAsTooLong(const std::string& path, bool fits) {
-  if (!fits) reporter.setError(msg::PathTooLong, path.c_str());
+bool refusedAsTooLong(Reporter& report, const std::string& path, bool fits) {
+  if (!fits) report.setError(msg::PathTooLong, path.c_str());
   return !fits;
 }
 
 // Records "Error with file" for a folder or a device named as a file: it would
 // fail only once the package is half written, or a pipe would never end.
-bool refusedAsNoFile(const std::string& path, uint32_t attributes) {
+bool refusedAsNoFile(Reporter& report, const std::string& path, uint32_t attributes) {
   bool noFile = attributes != 0xFFFFFFFFu &&
                 (attributes & (platform::FolderAttribute | platform::DeviceAttribute)) != 0;
-  if (noFile) reporter.setError(msg::ErrorWithFile, path.c_str());
+  if (noFile) report.setError(msg::ErrorWithFile, path.c_str());
   return noFile;
 }
 
 // Records "Error with file" for a time no Windows file can carry (up to the
 // first second of 1601, after 30827): the stub would call the package damaged.
-bool refusedAsTimeless(const std::string& path, int64_t modified) {
-  if (!storableTime(modified)) reporter.setError(msg::ErrorWithFile, path.c_str());
+bool refusedAsTimeless(Reporter& report, const std::string& path, int64_t modified) {
+  if (!storableTime(modified)) report.setError(msg::ErrorWithFile, path.c_str());
   return !storableTime(modified);
 }
 
 // Records "Error with file" for a name Windows refuses, or one that makes a
 // path it refuses with the folder: the stub would call the package damaged.
-bool refusedAsNoWindowsName(const std::string& path, const std::string& folder) {
+bool refusedAsNoWindowsName(Reporter& report, const std::string& path, const std::string& folder) {
   std::string bare = packagedName(path.c_str());
   bool refused = !isWindowsName(bare) || !isWindowsPath(folder + bare);
-  if (refused) reporter.setError(msg::ErrorWithFile, path.c_str());
+  if (refused) report.setError(msg::ErrorWithFile, path.c_str());
   return refused;
 }
 
 // Records "Error with file" for the second of two sources with one target as
 // Windows compares paths, naming the first on the next line: on the target
 // the second would overwrite the first. One source named twice loses nothing.
-void refuseTwins(const std::vector<FileEntry>& entries) {
+void refuseTwins(Reporter& report, const std::vector<FileEntry>& entries) {
   std::unordered_map<std::u16string, const char*> seen;  // target key: first source
   for (const FileEntry& e : entries) {
     auto found = seen.emplace(targetKey(windowsText(e.folder + packagedName(e.name))), e.name);
     if (found.second || strcmp(found.first->second, e.name) == 0) continue;
     std::string both = std::string(e.name) + "\n" + msg::SameTargetAs + " " + found.first->second;
-    reporter.setError(msg::ErrorWithFile, both.c_str());
+    report.setError(msg::ErrorWithFile, both.c_str());
   }
 }
 
@@ -106,13 +105,13 @@ bool freeBytesFor(std::string folder, uint64_t* free) {
 
 void PackageBuilder::collectSettings() {
   settings.clear();
-  if (!selectElement(*doc, Token::Interface, Word::Interface)) return;
+  const ElementNode* interface = doc.find(Token::Interface);
+  if (!interface) return;
   const ElementRow* block = rowByCode(Token::Interface);
-  std::string name, value;
-  for (bool more = doc->readPair(name, value, true); more;
-       more = doc->readPair(name, value, false)) {
+  for (const ElementNode& child : interface->children) {
+    const std::string& value = child.value;
     // The schema's row of each child names the record its value goes into.
-    const ElementRow* row = findRow(name.c_str(), block);
+    const ElementRow* row = findRow(child.name.c_str(), block);
     if (!row || !row->recordKey || value.size() >= SettingValueRoom) continue;
     SettingRecord record;
     copyField(record.key, row->recordKey);
@@ -123,44 +122,42 @@ void PackageBuilder::collectSettings() {
 
 void PackageBuilder::collectEntries() {
   entries.clear();
-  std::string defaultFolder;
-  bool hasInstaller = selectElement(*doc, Token::Installer, Word::Installer);
-  if (hasInstaller) {
-    firstChildValue(*doc, Token::Installer, Word::Installer, Word::Extract, &defaultFolder);
+  collecting = nullptr;
+  const ElementNode* installer = doc.find(Token::Installer);
+  const std::string* extract = Description::childValue(installer, Word::Extract);
+  std::string defaultFolder = extract ? *extract : std::string();
+  for (size_t i = 0; installer && i < doc.root.size(); ++i) {
+    const ElementNode& block = doc.root[i];
+    if (!block.row || block.row->code != Token::File) continue;
+    collecting = &block;
+    if (block.children.empty()) continue;
+    std::string source, folder;
+    for (const ElementNode& child : block.children) {
+      if (child.name == Word::Name && !child.value.empty())
+        source = platform::sourcePath(child.value);
+      if (child.name == Word::Extract && !child.value.empty()) folder = child.value;
+    }
+    if (folder.empty()) folder = defaultFolder;
+    if (refusedAsTooLong(report, source, fitsSource(source)) ||
+        refusedAsTooLong(report, folder, folder.size() < PathRoom)) {
+      continue;
+    }
+    if (hasWildcards(source.c_str())) {
+      collectMatches(source, folder);
+    } else if (isFolderSource(source)) {
+      collectTree(source, folder);
+    } else if (!refusedAsNoWindowsName(report, source, folder)) {
+      collectFile(source, folder);
+    }
   }
-  if (hasInstaller && selectElement(*doc, Token::File, Word::File)) {
-    do {
-      std::string source, folder, name, value;
-      bool hasChildren = false;
-      for (bool more = doc->readPair(name, value, true); more;
-           more = doc->readPair(name, value, false)) {
-        hasChildren = true;
-        if (name == Word::Name && !value.empty()) source = platform::sourcePath(value);
-        if (name == Word::Extract && !value.empty()) folder = value;
-      }
-      if (!hasChildren) continue;
-      if (folder.empty()) folder = defaultFolder;
-      if (refusedAsTooLong(source, fitsSource(source)) ||
-          refusedAsTooLong(folder, folder.size() < PathRoom)) {
-        continue;
-      }
-      if (hasWildcards(source.c_str())) {
-        collectMatches(source, folder);
-      } else if (isFolderSource(source)) {
-        collectTree(source, folder);
-      } else if (!refusedAsNoWindowsName(source, folder)) {
-        collectFile(source, folder);
-      }
-    } while (doc->seekNextFile());
-  }
-  refuseTwins(entries);
+  refuseTwins(report, entries);
   memset(entry.name, 0, sizeof entry.name);
   memset(entry.folder, 0, sizeof entry.folder);
   entry.size = 0;
 }
 
 void PackageBuilder::collectMatches(const std::string& pattern, const std::string& folder) {
-  FileSearch search;
+  FileSearch search(report);
   for (bool more = search.findFirst(pattern.c_str()); more; more = search.findNext()) {
     collectListed(search.fileName.c_str(), folder, search.findData);
   }
@@ -168,28 +165,31 @@ void PackageBuilder::collectMatches(const std::string& pattern, const std::strin
 
 void PackageBuilder::collectTree(const std::string& top, const std::string& folder) {
   TreeWalk walk = walkTree(top);
-  for (const std::string& unread : walk.unread)
-    reporter.setError(msg::ErrorWithFile, unread.c_str());
-  for (const std::string& deep : walk.tooLong) reporter.setError(msg::PathTooLong, deep.c_str());
+  for (const std::string& unread : walk.unread) report.setError(msg::ErrorWithFile, unread.c_str());
+  for (const std::string& deep : walk.tooLong) report.setError(msg::PathTooLong, deep.c_str());
   if (walk.files.empty() && walk.unread.empty() && walk.tooLong.empty()) {
-    reporter.setError(msg::FileNotFound, top.c_str());  // as a pattern that matches nothing
+    report.setError(msg::FileNotFound, top.c_str());  // as a pattern that matches nothing
   }
   for (const TreeFile& file : walk.files) {
     std::string below = folder + file.folder;
-    if (refusedAsTooLong(below, below.size() < PathRoom)) continue;
+    if (refusedAsTooLong(report, below, below.size() < PathRoom)) continue;
     collectListed(file.path, below, file.found);
   }
 }
 
 void PackageBuilder::collectListed(const std::string& path, const std::string& folder,
                                    const platform::FolderEntry& found) {
-  if (refusedAsTooLong(path, fitsSource(path)) || refusedAsNoWindowsName(path, folder)) return;
+  if (refusedAsTooLong(report, path, fitsSource(path)) ||
+      refusedAsNoWindowsName(report, path, folder))
+    return;
   if (found.size >= FileSizeLimit) {
-    reporter.setError(msg::FileTooLarge, path.c_str());
+    report.setError(msg::FileTooLarge, path.c_str());
     return;
   }
   // The listing serves: no second lookup of the file.
-  if (refusedAsNoFile(path, found.attributes) || refusedAsTimeless(path, found.written)) return;
+  if (refusedAsNoFile(report, path, found.attributes) ||
+      refusedAsTimeless(report, path, found.written))
+    return;
   entry = FileEntry{};
   copyField(entry.name, path);
   copyField(entry.folder, folder);
@@ -207,13 +207,14 @@ void PackageBuilder::collectFile(const std::string& source, const std::string& f
   int failure = platform::queryStatus(source.c_str(), &status);
   entry.attributes = failure == 0 ? status.attributes : 0xFFFFFFFFu;
   if (failure != 0) {
-    reporter.setError(failureMessage(failure, msg::ErrorWithFile), source.c_str());
+    report.setError(failureMessage(failure, msg::ErrorWithFile), source.c_str());
   } else {
-    if (refusedAsNoFile(source, entry.attributes) || refusedAsTimeless(source, status.modified)) {
+    if (refusedAsNoFile(report, source, entry.attributes) ||
+        refusedAsTimeless(report, source, status.modified)) {
       return;
     }
     if (status.size >= FileSizeLimit) {
-      reporter.setError(msg::FileTooLarge, source.c_str());
+      report.setError(msg::FileTooLarge, source.c_str());
       return;
     }
     entry.size = static_cast<uint32_t>(status.size);
@@ -233,7 +234,7 @@ bool PackageBuilder::checkOwnSources() {
     platform::FileIdentity source;
     if (e.size != status.size || !platform::queryIdentity(e.name, &source)) continue;
     if (source == package) {
-      reporter.setError(msg::ErrorWithFile, e.name);
+      report.setError(msg::ErrorWithFile, e.name);
       return false;
     }
   }
@@ -245,10 +246,10 @@ bool PackageBuilder::checkDiskSpace() {
   std::string folder = platform::folderOf(outputName);
   uint64_t free = 0;
   if (!freeBytesFor(folder, &free)) {
-    reporter.setError(msg::FreeSpaceUnknown, folder.empty() ? "." : folder.c_str());
+    report.setError(msg::FreeSpaceUnknown, folder.empty() ? "." : folder.c_str());
     return false;
   }
   if (total < free) return true;
-  reporter.setError(msg::NoSpaceOnDisk);
+  report.setError(msg::NoSpaceOnDisk);
   return false;
 }

@@ -7,12 +7,10 @@
 
 #include "base/utf8.h"
 #include "builder/description/element_schema.h"
-#include "builder/package/description_reads.h"
 #include "builder/package/package_builder.h"
 #include "common/byte_view.h"
 #include "common/format/package_check.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/wide_text.h"
 
 namespace {
@@ -45,10 +43,10 @@ SettingRecord record(const char* key) {
 bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, uint32_t* field) {
   package.seekTo(0);
   bool found = false;
-  for (uint32_t at = 0; at < length && !reporter.error;) {
+  for (uint32_t at = 0; at < length && !package.report.error;) {
     uint32_t n = length - at < BufferSize ? length - at : BufferSize;
     if (fread(package.buffer, 1, n, package.file) != n) {
-      reporter.setError(msg::ErrorReadingFile, package.fileName.c_str());
+      package.report.setError(msg::ErrorReadingFile, package.fileName.c_str());
       return false;
     }
     if (at == 0) found = peChecksumOffset(package.buffer, n, field);
@@ -56,15 +54,16 @@ bool sumExecutable(FileOperations& package, uint32_t length, PeChecksum* sum, ui
     sum->addAround(*field, at, package.buffer, n);
     at += n;
   }
-  return found && !reporter.error;
+  return found && !package.report.error;
 }
 
 }  // namespace
 
 void PackageBuilder::collectPackageRecords() {
-  std::string word;
-  firstChildValue(*doc, Token::Installer, Word::Installer, Word::Compression, &word);
-  compression = compressionOf(word);
+  collecting = nullptr;
+  const ElementNode* installer = doc.find(Token::Installer);
+  const std::string* word = Description::childValue(installer, Word::Compression);
+  compression = compressionOf(word ? *word : std::string());
   if (compression) {
     SettingRecord method = record(CompressionKey);
     memcpy(method.value, compression->value, strlen(compression->value));
@@ -78,7 +77,7 @@ void PackageBuilder::collectPackageRecords() {
   auto look = [&](const std::string& text, const char* subject) {
     if (!outsideAscii(text.c_str())) return;
     needed = true;
-    if (!isUtf8(text)) reporter.setError(msg::ErrorFormat, subject);
+    if (!isUtf8(text)) report.setError(msg::ErrorFormat, subject);
   };
   for (const FileEntry& e : entries) {
     look(packagedName(e.name), e.name);
@@ -101,11 +100,11 @@ bool PackageBuilder::finishPackage(FileOperations& package) {
     sums.pe.add(at, value, sizeof value);
   }
   uint32_t field = 0;
-  if (!reporter.error && sumExecutable(package, header.dataOffset, &sums.pe, &field)) {
+  if (!report.error && sumExecutable(package, header.dataOffset, &sums.pe, &field)) {
     uint8_t value[4];
     storeU32(value, sums.pe.value(sums.end));
     package.seekTo(static_cast<int32_t>(field));
     package.writeFrom(value, sizeof value);
   }
-  return !showIfPending();
+  return !showIfPending(report);
 }

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "builder/files/shown_message.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/record_buffer.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/helper_thread.h"
 #include "platform/path_parts.h"
 #include "platform/source_copy.h"
@@ -26,13 +26,13 @@ bool passOn(FileOperations& source, uint32_t got, FileOperations& package) {
   if (got <= BufferSize - package.length && got < BufferSize) {
     package.appendToBuffer(source.buffer, got);
     if (package.length == BufferSize) flushRecords(package);
-    return !reporter.error;
+    return !package.report.error;
   }
   flushRecords(package);
   if (fwrite(source.buffer, 1, got, package.file) != got) {
-    reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
+    package.report.setError(msg::ErrorWriteInFile, package.fileName.c_str());
   }
-  return !reporter.error;
+  return !package.report.error;
 }
 
 // A full buffer is hashed on the helper thread while the next one is read and
@@ -60,9 +60,9 @@ void sumBeside(SumJob& job, const uint8_t* bytes, uint32_t n) {
 uint32_t copyThroughBuffer(FileOperations& source, FileOperations& spare, uint32_t size,
                            FileOperations& package, SumJob& job, ProgressObserver* progress) {
   uint32_t left = size;
-  while (left > 0 && !reporter.error) {
+  while (left > 0 && !source.report.error) {
     uint32_t got = source.readIntoBuffer(left < BufferSize ? left : BufferSize);
-    if (reporter.error || got == 0) break;
+    if (source.report.error || got == 0) break;
     sumBeside(job, source.buffer, got);
     if (!passOn(source, got, package)) break;
     if (progress) progress->moved(got);
@@ -89,16 +89,16 @@ struct KernelReader {
 bool copyInKernel(FileOperations& source, uint32_t size, FileOperations& package, PackageSums& sums,
                   ProgressObserver* progress) {
   flushRecords(package);
-  if (reporter.error) return true;
+  if (source.report.error) return true;
   KernelReader reader = {&sums, progress};
   switch (platform::copyInKernel(source.file, package.file, size, KernelReader::read, &reader)) {
     case platform::KernelCopy::Refused:
       return false;
     case platform::KernelCopy::ReadFailed:
-      reporter.setError(msg::ErrorReadingFile, source.fileName.c_str());
+      source.report.setError(msg::ErrorReadingFile, source.fileName.c_str());
       break;
     case platform::KernelCopy::WriteFailed:
-      reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
+      source.report.setError(msg::ErrorWriteInFile, package.fileName.c_str());
       break;
     case platform::KernelCopy::Done:
       break;
@@ -116,9 +116,9 @@ void copyContents(FileOperations& source, FileOperations& spare, uint32_t size,
   bool moved =
       inKernel && size >= KernelCopyMin && copyInKernel(source, size, package, *job.sums, progress);
   uint32_t left = moved ? 0 : copyThroughBuffer(source, spare, size, package, job, progress);
-  if (reporter.error) return;
+  if (source.report.error) return;
   if (left > 0 || source.readIntoBuffer(1) > 0) {
-    reporter.setError(msg::ErrorReadingFile, source.fileName.c_str());
+    source.report.setError(msg::ErrorReadingFile, source.fileName.c_str());
   }
 }
 
@@ -129,13 +129,13 @@ void openSource(FileOperations& source, const char* path) {
   source.file = platform::openSource(path, &failure);
   source.fileName.assign(path);
   if (!source.file) {
-    reporter.setError(failureMessage(failure, msg::FileNotOpened), path);
+    source.report.setError(failureMessage(failure, msg::FileNotOpened), path);
   }
 }
 
-bool showIfPending() {
-  if (!reporter.error) return false;
-  reporter.show();
+bool showIfPending(Reporter& report) {
+  if (!report.error) return false;
+  showMessage(report);
   return true;
 }
 
@@ -163,7 +163,7 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
     appendRecord(package, bytes, SettingRecordSize);
   }
   flushRecords(package);
-  if (showIfPending()) return false;
+  if (showIfPending(report)) return false;
 
   for (const FileEntry& source : entries) {
     FileEntry e = source;
@@ -177,15 +177,15 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
     appendRecord(package, bytes, FileEntrySize);
   }
   flushRecords(package);
-  return !showIfPending();
+  return !showIfPending(report);
 }
 
 bool PackageBuilder::writeContents(FileOperations& package) {
   package.seekTo(
       static_cast<int32_t>(header.dataOffset + header.settingsSize + header.entriesSize));
-  if (showIfPending()) return false;
+  if (showIfPending(report)) return false;
   // One source object for all entries: its buffers are obtained once, not per file.
-  FileOperations source, spare;
+  FileOperations source(report), spare(report);
   source.allocBuffer();
   spare.allocBuffer();
   SumJob job = {&sums, nullptr, 0};
@@ -197,17 +197,17 @@ bool PackageBuilder::writeContents(FileOperations& package) {
   } drain;
   for (const FileEntry& e : entries) {
     openSource(source, e.name);
-    if (!reporter.error) copyContents(source, spare, e.size, package, job, inKernel, progress);
+    if (!report.error) copyContents(source, spare, e.size, package, job, inKernel, progress);
     if (source.file) fclose(source.file);
     source.file = nullptr;
     source.fileName.clear();
-    if (showIfPending()) return false;
+    if (showIfPending(report)) return false;
     if (progress) progress->fileDone();
   }
   flushRecords(package);
   platform::waitBeside();
   if (fflush(package.file) != 0) {
-    reporter.setError(msg::ErrorWriteInFile, package.fileName.c_str());
+    report.setError(msg::ErrorWriteInFile, package.fileName.c_str());
   }
-  return !showIfPending();
+  return !showIfPending(report);
 }

@@ -2,7 +2,6 @@
 
 #include "common/file_operations.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 
 namespace {
 
@@ -15,13 +14,13 @@ bool PendingPackage::create(const std::string& name) {
   name_ = name;
   // The name as given is what must fit, not the names of the files on the way.
   if (name.size() >= NameRoom) {
-    reporter.setError(msg::FileNameTooLong, name.c_str());
+    report_.setError(msg::FileNameTooLong, name.c_str());
     return false;
   }
-  FileOperations folder;
+  FileOperations folder(report_);
   if (!folder.makeFolder(name.c_str())) return false;
   if (file_.create(name.c_str()) != platform::PendingFile::Made::Done) {
-    reporter.setError(msg::FileNotCreate, name.c_str());
+    report_.setError(msg::FileNotCreate, name.c_str());
     return false;
   }
   return true;
@@ -29,12 +28,12 @@ bool PendingPackage::create(const std::string& name) {
 
 FILE* PendingPackage::stream() {
   FILE* file = file_.stream();
-  if (!file) reporter.setError(msg::FileNotCreate, name_.c_str());
+  if (!file) report_.setError(msg::FileNotCreate, name_.c_str());
   return file;
 }
 
 bool PendingPackage::commit() {
   if (file_.commit()) return true;
-  reporter.setError(msg::FileNotCreate, name_.c_str());
+  report_.setError(msg::FileNotCreate, name_.c_str());
   return false;
 }

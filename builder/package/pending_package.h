@@ -10,11 +10,13 @@
 
 #include <string>
 
+#include "common/reporter.h"
 #include "platform/file_replace.h"
 
 class PendingPackage {
  public:
-  PendingPackage() = default;
+  /// Records its failures in `report`.
+  explicit PendingPackage(Reporter& report) : report_(report) {}
   PendingPackage(const PendingPackage&) = delete;
   PendingPackage& operator=(const PendingPackage&) = delete;
   /// Removes the package file unless `commit` moved it into place.
@@ -36,6 +38,7 @@ class PendingPackage {
   bool commit();
 
  private:
+  Reporter& report_;
   std::string name_;  // as the user gave it, for the messages
   platform::PendingFile file_;
 };

@@ -32,25 +32,26 @@ std::set<std::string> shownIn(const std::string& folder) {
 }
 
 // Writes `bytes` as the whole package through its stream.
-void fill(PendingPackage& pending, const std::string& bytes) {
+void fill(Reporter& report, PendingPackage& pending, const std::string& bytes) {
   FILE* file = pending.stream();
-  ASSERT_NE(file, nullptr) << reporter.message.c_str();
+  ASSERT_NE(file, nullptr) << report.message.c_str();
   ASSERT_EQ(fseek(file, 0, SEEK_SET), 0);
   EXPECT_EQ(fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
   EXPECT_EQ(fclose(file), 0);
 }
 
 TEST(PendingPackage, OnlyACommittedPackageTakesTheName) {
+  Reporter report;
   for (bool earlier : {false, true}) {
     for (bool committed : {false, true}) {
-      resetReporter();
+      resetReporter(report);
       ScopedFolder folder;
       std::string name = folder.path("pkg.exe");
       if (earlier) folder.write("pkg.exe", "earlier package");
       {
-        PendingPackage pending;
-        ASSERT_TRUE(pending.create(name)) << reporter.message.c_str();
-        fill(pending, "new package");
+        PendingPackage pending(report);
+        ASSERT_TRUE(pending.create(name)) << report.message.c_str();
+        fill(report, pending, "new package");
         // Until the move the final name is as it was: not made, not emptied.
         EXPECT_EQ(shownIn(folder.path()),
                   earlier ? std::set<std::string>{"pkg.exe"} : std::set<std::string>{});
@@ -69,41 +70,43 @@ TEST(PendingPackage, OnlyACommittedPackageTakesTheName) {
       } else {
         EXPECT_TRUE(left.empty());
       }
-      EXPECT_FALSE(reporter.error);
+      EXPECT_FALSE(report.error);
     }
   }
 }
 
 TEST(PendingPackage, AFailedBuildLeavesAnotherBuildsPackage) {
+  Reporter report;
   // Two builds of one name: the first to start fails after the second is done.
-  resetReporter();
+  resetReporter(report);
   ScopedFolder folder;
   std::string name = folder.path("pkg.exe");
   {
-    PendingPackage failing, finishing;
-    ASSERT_TRUE(failing.create(name)) << reporter.message.c_str();
-    fill(failing, "the failed build's bytes");
-    ASSERT_TRUE(finishing.create(name)) << reporter.message.c_str();
-    fill(finishing, "the finished package");
+    PendingPackage failing(report), finishing(report);
+    ASSERT_TRUE(failing.create(name)) << report.message.c_str();
+    fill(report, failing, "the failed build's bytes");
+    ASSERT_TRUE(finishing.create(name)) << report.message.c_str();
+    fill(report, finishing, "the finished package");
     ASSERT_TRUE(finishing.commit());
   }
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"pkg.exe"});
   EXPECT_EQ(ScopedFolder::read(name), "the finished package");
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
 }
 
 TEST(PendingPackage, ItsStreamTakesTheStubRewrittenInPlace) {
+  Reporter report;
   // The stub copy goes in through the stream, its version is rewritten in
   // place through it, longer or shorter; then the package goes on from where
   // the rewritten copy ends.
   for (const std::string& rewritten :
        {std::string("MZ stub, its version rewritten"), std::string("MZ")}) {
-    resetReporter();
+    resetReporter(report);
     ScopedFolder folder;
     std::string name = folder.path("pkg.exe");
     {
-      PendingPackage pending;
-      ASSERT_TRUE(pending.create(name)) << reporter.message.c_str();
+      PendingPackage pending(report);
+      ASSERT_TRUE(pending.create(name)) << report.message.c_str();
       FILE* file = pending.stream();
       ASSERT_NE(file, nullptr);
       setvbuf(file, nullptr, _IONBF, 0);  // as the builder writes it
@@ -121,6 +124,7 @@ TEST(PendingPackage, ItsStreamTakesTheStubRewrittenInPlace) {
 }
 
 TEST(PendingPackage, RefusesWhatCannotBecomeAPackage) {
+  Reporter report;
   ScopedFolder folder;
   std::string sep(1, testing_support::separator());
   std::filesystem::create_directory(folder.path("taken.exe"));
@@ -138,19 +142,20 @@ TEST(PendingPackage, RefusesWhatCannotBecomeAPackage) {
 #endif
   };
   for (const auto& c : cases) {
-    resetReporter();
-    PendingPackage pending;
+    resetReporter(report);
+    PendingPackage pending(report);
     EXPECT_FALSE(pending.create(c.name));
-    EXPECT_EQ(reporter.message.c_str(), c.message);
+    EXPECT_EQ(report.message.c_str(), c.message);
   }
-  resetReporter();
+  resetReporter(report);
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"taken.exe"});
 }
 
 TEST(PendingPackage, ANameOfUpTo259CharactersIsMeasuredAsItIs) {
+  Reporter report;
   // The hidden name beside it is longer: it is not what must fit.
   for (size_t length : {250u, 255u, 259u}) {
-    resetReporter();
+    resetReporter(report);
     ScopedFolder folder;
     std::string sep(1, testing_support::separator());
     std::string inner = std::string(length - folder.path().size() - 6, 'f');
@@ -158,19 +163,20 @@ TEST(PendingPackage, ANameOfUpTo259CharactersIsMeasuredAsItIs) {
     std::string name = folder.path(inner + sep + "a.exe");
     ASSERT_EQ(name.size(), length);
     {
-      PendingPackage pending;
-      ASSERT_TRUE(pending.create(name)) << length << ": " << reporter.message.c_str();
-      fill(pending, "long");
-      PendingPackage failing;
-      ASSERT_TRUE(failing.create(name)) << length << ": " << reporter.message.c_str();
+      PendingPackage pending(report);
+      ASSERT_TRUE(pending.create(name)) << length << ": " << report.message.c_str();
+      fill(report, pending, "long");
+      PendingPackage failing(report);
+      ASSERT_TRUE(failing.create(name)) << length << ": " << report.message.c_str();
       ASSERT_TRUE(pending.commit()) << length;
     }
     EXPECT_EQ(namesIn(folder.path(inner)), std::set<std::string>{"a.exe"}) << length;
-    EXPECT_FALSE(reporter.error);
+    EXPECT_FALSE(report.error);
   }
 }
 
 TEST(PendingPackage, ALinkIsWrittenWhereItPoints) {
+  Reporter report;
   ScopedFolder folder;
   std::filesystem::create_directory(folder.path("out"));
   std::error_code failed;
@@ -178,10 +184,10 @@ TEST(PendingPackage, ALinkIsWrittenWhereItPoints) {
                                   folder.path("pkg.exe"), failed);
   if (failed) GTEST_SKIP() << "no symbolic links here";
   folder.write("out" + std::string(1, testing_support::separator()) + "target.exe", "earlier");
-  resetReporter();
-  PendingPackage pending;
+  resetReporter(report);
+  PendingPackage pending(report);
   ASSERT_TRUE(pending.create(folder.path("pkg.exe")));
-  fill(pending, "through the link");
+  fill(report, pending, "through the link");
   ASSERT_TRUE(pending.commit());
   EXPECT_TRUE(std::filesystem::is_symlink(folder.path("pkg.exe")));
   EXPECT_EQ(ScopedFolder::read(folder.path("out") + testing_support::separator() + "target.exe"),

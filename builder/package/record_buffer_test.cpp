@@ -18,16 +18,17 @@ uint64_t position(FileOperations& package) { return static_cast<uint64_t>(ftell(
 // Where the file stands after each record: the buffer goes out only when the next
 // record would not fit, and the last short one only when flushed.
 TEST(RecordBuffer, FullBuffersThenTheRest) {
+  Reporter report;
   struct Case {
     uint32_t size;
     uint32_t perBuffer;
   };
   const Case cases[] = {{SettingRecordSize, 5242}, {FileEntrySize, 481}};
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     ScopedFolder folder;
     std::string path = folder.path("records.bin");
-    FileOperations package;
+    FileOperations package(report);
     package.allocBuffer();
     package.createWrite(path.c_str());
     ASSERT_NE(package.file, nullptr);
@@ -44,7 +45,7 @@ TEST(RecordBuffer, FullBuffersThenTheRest) {
     EXPECT_EQ(position(package), uint64_t{c.perBuffer + 1} * c.size);
     package.close();
     EXPECT_EQ(ScopedFolder::read(path).size(), size_t{c.perBuffer + 1} * c.size);
-    EXPECT_FALSE(reporter.error);
+    EXPECT_FALSE(report.error);
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include "builder/package/package_builder.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 
 SourceStream::~SourceStream() {
   if (source_.file) fclose(source_.file);
@@ -15,7 +14,7 @@ bool SourceStream::endsHere() {
   bool ends = fgetc(source_.file) == EOF && !ferror(source_.file);
   fclose(source_.file);
   source_.file = nullptr;
-  if (!ends) reporter.setError(msg::ErrorReadingFile, source_.fileName.c_str());
+  if (!ends) source_.report.setError(msg::ErrorReadingFile, source_.fileName.c_str());
   if (ends && progress_) progress_->fileDone();
   return ends;
 }
@@ -33,13 +32,14 @@ bool SourceStream::next() {
 bool SourceStream::read(uint8_t* out, uint32_t n) {
   while (n > 0) {
     if (left_ == 0 && !next()) {
-      if (!reporter.error) reporter.setError(msg::ErrorReadingFile, source_.fileName.c_str());
+      if (!source_.report.error)
+        source_.report.setError(msg::ErrorReadingFile, source_.fileName.c_str());
       return false;
     }
     uint32_t step = n < left_ ? n : left_;
     size_t got = fread(out, 1, step, source_.file);
     if (got != step) {
-      reporter.setError(msg::ErrorReadingFile, source_.fileName.c_str());
+      source_.report.setError(msg::ErrorReadingFile, source_.fileName.c_str());
       return false;
     }
     out += step;

@@ -12,15 +12,16 @@
 
 class SourceStream {
  public:
-  /// `progress`, when given, is told of each source read to its end.
-  SourceStream(const std::vector<FileEntry>& entries, ProgressObserver* progress)
-      : entries_(entries), progress_(progress) {}
+  /// `progress`, when given, is told of each source read to its end; failures
+  /// are recorded in `report`.
+  SourceStream(Reporter& report, const std::vector<FileEntry>& entries, ProgressObserver* progress)
+      : entries_(entries), progress_(progress), source_(report) {}
   SourceStream(const SourceStream&) = delete;
   SourceStream& operator=(const SourceStream&) = delete;
   ~SourceStream();
 
-  /// The stream's next `n` bytes into `out`. False, with the message recorded,
-  /// when a source does not open or read, or ends early.
+  /// The stream's next `n` bytes into `out`. False, with the message recorded in
+  /// the reporter, when a source does not open or read, or ends early.
   bool read(uint8_t* out, uint32_t n);
   /// After the last byte: the remaining (empty) sources opened, and each
   /// source checked to end where its size says. False as read() is.

@@ -12,7 +12,6 @@
 #include "builder/pe/version_block.h"
 #include "common/byte_view.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "common/text.h"
 #include "platform/file_status.h"
 
@@ -47,10 +46,10 @@ struct BlockDeleter {
 
 }  // namespace
 
-bool parseVersion(const std::string& text, uint16_t parts[4]) {
+bool parseVersion(Reporter& report, const std::string& text, uint16_t parts[4]) {
   for (int i = 0; i < 4; ++i) parts[i] = 0;
   if (text.size() > VersionLimit) {
-    reporter.setError(msg::StringTooLong, text.c_str());
+    report.setError(msg::StringTooLong, text.c_str());
     return true;
   }
   if (text.empty()) return true;
@@ -62,7 +61,7 @@ bool parseVersion(const std::string& text, uint16_t parts[4]) {
     while (end < text.size() && isDigit(text[end])) ++end;
     bool separated = end == text.size() || isSeparator(text[end]);
     if (end == start || !separated || count == 4 || !numberAt(text, start, &numbers[count])) {
-      reporter.setError(msg::ErrorFormat, text.c_str());
+      report.setError(msg::ErrorFormat, text.c_str());
       return false;
     }
     ++count;
@@ -73,20 +72,21 @@ bool parseVersion(const std::string& text, uint16_t parts[4]) {
   return true;
 }
 
-ResourceChange::ResourceChange(const char* path) {
+ResourceChange::ResourceChange(Reporter& reporter, const char* path) : report(reporter) {
   if (strlen(path) >= PathRoom) {
-    reporter.setError(msg::FileNameTooLong, path);
+    report.setError(msg::FileNameTooLong, path);
     return;
   }
   file = platform::openFile(path, "r+b");
   ownsFile = file != nullptr;
   infoSize = version_access::infoSize(file);
-  if (infoSize == 0) reporter.setError(msg::ErrorFindResource, path);
+  if (infoSize == 0) report.setError(msg::ErrorFindResource, path);
 }
 
-ResourceChange::ResourceChange(FILE* stream, const char* shownName) : file(stream) {
+ResourceChange::ResourceChange(Reporter& reporter, FILE* stream, const char* shownName)
+    : report(reporter), file(stream) {
   infoSize = version_access::infoSize(file);
-  if (infoSize == 0) reporter.setError(msg::ErrorFindResource, shownName);
+  if (infoSize == 0) report.setError(msg::ErrorFindResource, shownName);
 }
 
 ResourceChange::~ResourceChange() {
@@ -106,7 +106,7 @@ bool ResourceChange::setString(const std::string& word, const std::string& value
   if (word == Word::Version) {
     uint16_t parts[4];
     // A text too long for its room is refused with its message.
-    bool parsed = parseVersion(value, parts);
+    bool parsed = parseVersion(report, value, parts);
     return parsed && value.size() <= VersionLimit && addString("ProductVersion", value);
   }
   if (word == Word::Company) return addString("CompanyName", value);
@@ -116,13 +116,13 @@ bool ResourceChange::setString(const std::string& word, const std::string& value
 bool ResourceChange::addString(const std::string& key, const std::string& value) {
   std::u16string wideKey, wideValue;
   if (!decodeUtf8(key, &wideKey) || !decodeUtf8(value, &wideValue)) {
-    reporter.setError(msg::ErrorFormat, value.c_str());
+    report.setError(msg::ErrorFormat, value.c_str());
     return false;
   }
   // The rooms count UTF-16 characters; a longer text would leave the placeholders.
   bool version = key == "ProductVersion" || key == "FileVersion";
   if (wideValue.size() > (version ? VersionLimit : ValueLimit)) {
-    reporter.setError(msg::ValueTooLong, value.c_str());
+    report.setError(msg::ValueTooLong, value.c_str());
     return false;
   }
   // A later text for the same key replaces the earlier, as later children do.
@@ -155,13 +155,14 @@ bool findValue(const uint8_t* block, uint32_t size, const char16_t* subBlock, bo
 }
 
 // The version's numbers as the fixed file and product versions.
-bool setFixedVersions(uint8_t* block, uint32_t size, const std::u16string& value) {
+bool setFixedVersions(Reporter& report, uint8_t* block, uint32_t size,
+                      const std::u16string& value) {
   version_block::Place fixed;
   if (!findValue(block, size, u"\\", false, &fixed) ||
       !version_block::isFixedInfo(block, size, fixed))
     return false;
   uint16_t p[4];
-  parseVersion(encodeUtf8(value), p);
+  parseVersion(report, encodeUtf8(value), p);
   uint32_t high = static_cast<uint32_t>(p[0]) << 16 | p[1];
   uint32_t low = static_cast<uint32_t>(p[2]) << 16 | p[3];
   storeU32(block + fixed.offset + version_block::FileVersionMsOffset, high);
@@ -173,15 +174,15 @@ bool setFixedVersions(uint8_t* block, uint32_t size, const std::u16string& value
 
 // Writes `value` over the room of string `key`, the rest of it NUL. False with
 // the failure recorded.
-bool setText(uint8_t* block, uint32_t size, const std::u16string& key,
+bool setText(Reporter& report, uint8_t* block, uint32_t size, const std::u16string& key,
              const std::u16string& value) {
   version_block::Place place;
   if (!findValue(block, size, (VersionPrefix + key).c_str(), true, &place)) {
-    reporter.setError(msg::ErrorReadResource);
+    report.setError(msg::ErrorReadResource);
     return false;
   }
   if (value.size() >= place.room) {  // another stub with a smaller room
-    reporter.setError(msg::StringTooLong, encodeUtf8(value).c_str());
+    report.setError(msg::StringTooLong, encodeUtf8(value).c_str());
     return false;
   }
   uint8_t* room = block + place.offset;
@@ -202,25 +203,25 @@ uint32_t blockLength(const uint8_t* block, uint32_t size) {
 bool ResourceChange::update() {
   if (count == 0) return true;  // a product without texts leaves the file as it is
   if (infoSize == 0) {
-    reporter.setError(msg::ErrorReadResource);
+    report.setError(msg::ErrorReadResource);
     return false;
   }
   std::unique_ptr<uint8_t, BlockDeleter> owned(static_cast<uint8_t*>(malloc(infoSize)));
   if (!owned) outOfMemory();
   uint8_t* block = owned.get();
   if (!version_access::readInfo(file, block, infoSize)) {
-    reporter.setError(msg::ErrorReadResource);
+    report.setError(msg::ErrorReadResource);
     return false;
   }
   for (int32_t i = 0; i < count && i < MaxPairs; ++i) {
     bool version = keys[i] == u"ProductVersion";
-    if (version && !setFixedVersions(block, infoSize, values[i])) {
-      reporter.setError(msg::ErrorReadResource);
+    if (version && !setFixedVersions(report, block, infoSize, values[i])) {
+      report.setError(msg::ErrorReadResource);
       return false;
     }
-    if (!setText(block, infoSize, keys[i], values[i])) return false;
+    if (!setText(report, block, infoSize, keys[i], values[i])) return false;
     // Tools show the file's version from this text: it is the product's too.
-    if (version && !setText(block, infoSize, u"FileVersion", values[i])) return false;
+    if (version && !setText(report, block, infoSize, u"FileVersion", values[i])) return false;
   }
   // The texts name the update's two steps: making it, and writing it out.
   switch (version_access::writeBlock(file, block, blockLength(block, infoSize))) {
@@ -228,12 +229,12 @@ bool ResourceChange::update() {
       return true;
     case version_access::Write::Unreadable:
     case version_access::Write::Refused:
-      reporter.setError(msg::ErrorUpdateResource);
+      report.setError(msg::ErrorUpdateResource);
       return false;
     case version_access::Write::NotWritten:
       break;
   }
-  reporter.setError(msg::ErrorEndUpdateResource);
+  report.setError(msg::ErrorEndUpdateResource);
   return false;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/reporter.h"
 #include "platform/embedded_stub.h"
 
 /// Where the product strings live inside the version block.
@@ -14,15 +15,16 @@ constexpr char16_t VersionPrefix[] = u"\\StringFileInfo\\040904b0\\";
 
 class ResourceChange {
  public:
-  /// Holds texts only: for checking them before any file exists.
-  ResourceChange() = default;
+  /// Holds texts only: for checking them before any file exists. Every
+  /// refusal is recorded in `reporter`.
+  explicit ResourceChange(Reporter& reporter) : report(reporter) {}
   /// Checks the path ("fname too length"), opens the file for reading and
   /// writing and asks the size of its version information ("Error find
   /// resource in "), recording failures. The file is closed with this object.
-  explicit ResourceChange(const char* path);
+  ResourceChange(Reporter& reporter, const char* path);
   /// The same for `stream`, open for reading and writing, which stays the
   /// caller's; the messages name `shownName` (the package).
-  ResourceChange(FILE* stream, const char* shownName);
+  ResourceChange(Reporter& reporter, FILE* stream, const char* shownName);
   ResourceChange(const ResourceChange&) = delete;
   ResourceChange& operator=(const ResourceChange&) = delete;
   virtual ~ResourceChange();
@@ -43,6 +45,7 @@ class ResourceChange {
   /// Empties the held texts; `count` stays.
   void clear();
 
+  Reporter& report;
   std::u16string keys[3];
   std::u16string values[3];
   int32_t count = 0;
@@ -52,9 +55,9 @@ class ResourceChange {
 };
 
 /// Parses up to four numbers of at most 65535, filled from the right (1.2
-/// gives 0.0.1.2). Records "string too length" (and returns true with zeros)
-/// or "Error format " (and returns false).
-bool parseVersion(const std::string& text, uint16_t parts[4]);
+/// gives 0.0.1.2). Records "string too length" in `report` (and returns true
+/// with zeros) or "Error format " (and returns false).
+bool parseVersion(Reporter& report, const std::string& text, uint16_t parts[4]);
 
 /// The length of `stub` once its version resource is rewritten; the length as
 /// it is when the stub cannot be read so.

@@ -24,6 +24,7 @@ struct Parts {
 };
 
 TEST(ParseVersion, FillsFromTheRight) {
+  Reporter report;
   const struct {
     const char* text;
     Parts parts;
@@ -38,16 +39,17 @@ TEST(ParseVersion, FillsFromTheRight) {
       {"65535.65535.1.1", {{65535, 65535, 1, 1}}},  // the room's 15 characters
   };
   for (const auto& c : cases) {
-    resetReporter();
+    resetReporter(report);
     Parts parts{{9, 9, 9, 9}};
-    EXPECT_TRUE(parseVersion(c.text, parts.p)) << c.text;
+    EXPECT_TRUE(parseVersion(report, c.text, parts.p)) << c.text;
     EXPECT_TRUE(parts == c.parts) << c.text << " gives " << parts.p[0] << "." << parts.p[1] << "."
                                   << parts.p[2] << "." << parts.p[3];
-    EXPECT_FALSE(reporter.error) << c.text;
+    EXPECT_FALSE(report.error) << c.text;
   }
 }
 
 TEST(ParseVersion, RefusesWithItsMessages) {
+  Reporter report;
   const struct {
     const char* text;
     bool result;
@@ -67,19 +69,20 @@ TEST(ParseVersion, RefusesWithItsMessages) {
       {"1111.222.333.444", true, "string too length 1111.222.333.444"},
   };
   for (const auto& c : cases) {
-    resetReporter();
+    resetReporter(report);
     Parts parts{{9, 9, 9, 9}};
-    EXPECT_EQ(parseVersion(c.text, parts.p), c.result) << c.text;
-    EXPECT_TRUE(reporter.error);
-    EXPECT_STREQ(reporter.message.c_str(), c.message);
+    EXPECT_EQ(parseVersion(report, c.text, parts.p), c.result) << c.text;
+    EXPECT_TRUE(report.error);
+    EXPECT_STREQ(report.message.c_str(), c.message);
     if (c.result) {
       EXPECT_TRUE((parts == Parts{{0, 0, 0, 0}}));
     }
   }
-  resetReporter();
+  resetReporter(report);
 }
 
 TEST(ResourceChange, ConstructorRefusesLongPathsAndFilesWithoutVersion) {
+  Reporter report;
   ScopedFolder folder;
   std::string longPath(260, 'a');
   std::string missing = folder.path("missing.exe");
@@ -93,24 +96,25 @@ TEST(ResourceChange, ConstructorRefusesLongPathsAndFilesWithoutVersion) {
       {plain, "Error find resource in  " + plain},
   };
   for (const auto& c : cases) {
-    resetReporter();
-    ResourceChange change(c.path.c_str());
-    EXPECT_TRUE(reporter.error);
-    EXPECT_EQ(reporter.message.c_str(), c.message);
+    resetReporter(report);
+    ResourceChange change(report, c.path.c_str());
+    EXPECT_TRUE(report.error);
+    EXPECT_EQ(report.message.c_str(), c.message);
     EXPECT_EQ(change.infoSize, 0u);
     ASSERT_TRUE(change.addString("ProductName", "x"));
     EXPECT_FALSE(change.update());
-    EXPECT_STREQ(reporter.message.c_str(), "Error read resource");
+    EXPECT_STREQ(report.message.c_str(), "Error read resource");
   }
-  resetReporter();
+  resetReporter(report);
 }
 
 TEST(ResourceChange, SetStringMapsWordsAndRefusesLongValues) {
-  resetReporter();
-  ResourceChange change("");
-  resetReporter();
+  Reporter report;
+  resetReporter(report);
+  ResourceChange change(report, "");
+  resetReporter(report);
   EXPECT_FALSE(change.setString("comment", "x"));
-  EXPECT_FALSE(reporter.error) << "another word records nothing";
+  EXPECT_FALSE(report.error) << "another word records nothing";
   // The rooms count UTF-16 characters, not the bytes of the UTF-8 text.
   const std::string e50 = [] {
     std::string t;
@@ -128,18 +132,18 @@ TEST(ResourceChange, SetStringMapsWordsAndRefusesLongValues) {
       {"ProductVersion", std::string(16, '1')},
   };
   for (const auto& c : tooLong) {
-    resetReporter();
+    resetReporter(report);
     EXPECT_FALSE(change.addString(c.key, c.value)) << c.value;
-    EXPECT_EQ(reporter.message.c_str(), "string too length  " + c.value);
+    EXPECT_EQ(report.message.c_str(), "string too length  " + c.value);
   }
-  resetReporter();
+  resetReporter(report);
   EXPECT_TRUE(change.setString("name", std::string(49, 'x')));
   EXPECT_TRUE(change.setString("name", std::string(50, 'n'))) << "a later name replaces";
   EXPECT_TRUE(change.setString("version", "1.2.3.4"));
   EXPECT_TRUE(change.setString("company", e50));
   EXPECT_TRUE(change.setString("company", "Example"));
   EXPECT_FALSE(change.addString("FileVersion", "1")) << "a fourth key";
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
   ASSERT_EQ(change.count, 3);
   EXPECT_EQ(change.keys[0], u"ProductName");
   EXPECT_EQ(change.values[0], std::u16string(50, u'n'));
@@ -153,6 +157,7 @@ TEST(ResourceChange, SetStringMapsWordsAndRefusesLongValues) {
 }
 
 TEST(ResourceChange, SetStringRefusesBadVersions) {
+  Reporter report;
   const struct {
     const char* text;
     const char* message;
@@ -164,47 +169,51 @@ TEST(ResourceChange, SetStringRefusesBadVersions) {
       {"1..2", "Error format  1..2"},
   };
   for (const auto& c : cases) {
-    resetReporter();
-    ResourceChange change("");
-    resetReporter();
+    resetReporter(report);
+    ResourceChange change(report, "");
+    resetReporter(report);
     EXPECT_FALSE(change.setString("version", c.text));
-    EXPECT_STREQ(reporter.message.c_str(), c.message);
+    EXPECT_STREQ(report.message.c_str(), c.message);
     EXPECT_EQ(change.count, 0);
   }
-  resetReporter();
+  resetReporter(report);
 }
 
 TEST(ResourceChange, SetStringTakesAVersionThatFillsItsRoom) {
-  resetReporter();
-  ResourceChange change("");
-  resetReporter();
+  Reporter report;
+  resetReporter(report);
+  ResourceChange change(report, "");
+  resetReporter(report);
   EXPECT_TRUE(change.setString("version", "65535.65535.1.1"));
-  EXPECT_FALSE(reporter.error) << reporter.message.c_str();
+  EXPECT_FALSE(report.error) << report.message.c_str();
   EXPECT_EQ(change.count, 1);
 }
 
 TEST(ResourceChange, TextsThatAreNotUtf8) {
-  resetReporter();
-  ResourceChange change("");
-  resetReporter();
+  Reporter report;
+  resetReporter(report);
+  ResourceChange change(report, "");
+  resetReporter(report);
   // The console's texts are UTF-8 on both builders.
   EXPECT_FALSE(change.setString("name", "Caf\xE9"));
-  EXPECT_STREQ(reporter.message.c_str(), "Error format  Caf\xE9");
-  resetReporter();
+  EXPECT_STREQ(report.message.c_str(), "Error format  Caf\xE9");
+  resetReporter(report);
   EXPECT_TRUE(change.setString("company", "Caf\xC3\xA9 \xF0\x9F\x93\xA6"));
   EXPECT_EQ(change.values[change.count - 1], u"Caf\u00E9 \U0001F4E6");
-  resetReporter();
+  resetReporter(report);
 }
 
 // A copy of the stub in a scoped folder, patched and read back with our own PE code.
 class PatchTest : public ::testing::Test {
  protected:
+  Reporter report;
+
   void SetUp() override {
-    resetReporter();
+    resetReporter(report);
     stub = readProgram(StubProgram);
     ASSERT_FALSE(stub.empty());
   }
-  void TearDown() override { resetReporter(); }
+  void TearDown() override { resetReporter(report); }
 
   std::string copy(const std::vector<uint8_t>& bytes) {
     return folder.write("setup.exe", std::string(bytes.begin(), bytes.end()));
@@ -213,8 +222,8 @@ class PatchTest : public ::testing::Test {
   // Runs a build's sequence; false with the reporter's message when it stopped.
   bool patch(const std::string& path,
              const std::vector<std::pair<std::string, std::string>>& pairs) {
-    ResourceChange change(path.c_str());
-    if (reporter.error) return false;
+    ResourceChange change(report, path.c_str());
+    if (report.error) return false;
     for (const auto& [word, value] : pairs)
       if (!change.setString(word, value)) return false;
     return change.update();
@@ -249,8 +258,8 @@ class PatchTest : public ::testing::Test {
 TEST_F(PatchTest, WritesTheProductTextsAsANeutralVersion) {
   std::string path = copy(stub);
   ASSERT_TRUE(patch(path, {{"name", "Setup Tool"}, {"version", "1.2.3.4"}, {"company", "Example"}}))
-      << reporter.message.c_str();
-  EXPECT_FALSE(reporter.error);
+      << report.message.c_str();
+  EXPECT_FALSE(report.error);
   pe::Image original = parsed(StubProgram), image = parsed(path);
   const pe::ResourceNode* neutral = findLeaf(image.resources(), 16, 1, 0);
   ASSERT_NE(neutral, nullptr);
@@ -279,7 +288,7 @@ TEST_F(PatchTest, WritesTheProductTextsAsANeutralVersion) {
 TEST_F(PatchTest, ShortVersionAndFullRoom) {
   std::string path = copy(stub);
   std::string name(50, 'N');
-  ASSERT_TRUE(patch(path, {{"version", "1.2"}, {"name", name}})) << reporter.message.c_str();
+  ASSERT_TRUE(patch(path, {{"version", "1.2"}, {"name", name}})) << report.message.c_str();
   pe::Image image = parsed(path);
   const std::vector<uint8_t>& block = *image.findResource(16, 1);
   EXPECT_EQ(text(block, u"ProductVersion"), padded(u"1.2", 16));
@@ -300,9 +309,9 @@ TEST_F(PatchTest, ThroughTheCallersOpenStream) {
   FILE* file = fopen(path.c_str(), "r+b");
   ASSERT_NE(file, nullptr);
   {
-    ResourceChange change(file, "pkg.exe");
+    ResourceChange change(report, file, "pkg.exe");
     ASSERT_TRUE(change.setString("name", "Setup Tool"));
-    ASSERT_TRUE(change.update()) << reporter.message.c_str();
+    ASSERT_TRUE(change.update()) << report.message.c_str();
   }
   ASSERT_EQ(fseek(file, 0, SEEK_END), 0);
   EXPECT_NE(fputs("data", file), EOF);
@@ -316,10 +325,10 @@ TEST_F(PatchTest, ThroughTheCallersOpenStream) {
 
   FILE* plain = fopen(folder.write("plain.exe", "not an executable").c_str(), "r+b");
   ASSERT_NE(plain, nullptr);
-  resetReporter();
+  resetReporter(report);
   {
-    ResourceChange change(plain, "pkg.exe");
-    EXPECT_STREQ(reporter.message.c_str(), "Error find resource in  pkg.exe");
+    ResourceChange change(report, plain, "pkg.exe");
+    EXPECT_STREQ(report.message.c_str(), "Error find resource in  pkg.exe");
   }
   EXPECT_EQ(fclose(plain), 0);
 }
@@ -327,7 +336,7 @@ TEST_F(PatchTest, ThroughTheCallersOpenStream) {
 TEST_F(PatchTest, NoTextsLeaveTheFileAlone) {
   std::string path = copy(stub);
   EXPECT_TRUE(patch(path, {}));
-  EXPECT_FALSE(reporter.error);
+  EXPECT_FALSE(report.error);
   EXPECT_EQ(readProgram(path.c_str()), stub);
 }
 
@@ -344,8 +353,8 @@ TEST_F(PatchTest, TheStubsRoomsAreEmptyTexts) {
 
 TEST_F(PatchTest, ASecondPatchReplacesTheFirst) {
   std::string path = copy(stub);
-  ASSERT_TRUE(patch(path, {{"name", "First"}})) << reporter.message.c_str();
-  ASSERT_TRUE(patch(path, {{"name", "Second"}})) << reporter.message.c_str();
+  ASSERT_TRUE(patch(path, {{"name", "First"}})) << report.message.c_str();
+  ASSERT_TRUE(patch(path, {{"name", "Second"}})) << report.message.c_str();
   pe::Image image = parsed(path);
   EXPECT_EQ(text(*image.findResource(16, 1), u"ProductName"), padded(u"Second", 51));
   ASSERT_EQ(image.resources().children.size(), 2u);
@@ -376,9 +385,9 @@ TEST_F(PatchTest, RefusesStubsWithoutTheRoom) {
     std::vector<uint8_t> harmed = stub;
     harmed[c.field] = c.value;
     std::string path = copy(harmed);
-    resetReporter();
+    resetReporter(report);
     EXPECT_FALSE(patch(path, {{"version", "1.2.3.4"}, {"name", "Setup Tool"}})) << c.what;
-    EXPECT_STREQ(reporter.message.c_str(), c.message) << c.what;
+    EXPECT_STREQ(report.message.c_str(), c.message) << c.what;
     EXPECT_EQ(readProgram(path.c_str()), harmed) << c.what << ": the file stays as it was";
   }
 }

@@ -7,7 +7,6 @@
 
 #include "common/file_operations.h"
 #include "common/format/block_decoder.h"
-#include "common/reporter.h"
 #include "platform/worker_thread.h"
 
 // One block decoding: its buffer, where the output, which is also the
@@ -22,9 +21,11 @@ struct PackageContents::Slot {
   Lzma2Decoder decoder;
 };
 
-PackageContents::PackageContents(PackageSource& package, const PackageLayout& layout,
-                                 const BlockRecord* blocks, uint32_t threads)
-    : package_(package),
+PackageContents::PackageContents(Reporter& report, PackageSource& package,
+                                 const PackageLayout& layout, const BlockRecord* blocks,
+                                 uint32_t threads)
+    : report_(report),
+      package_(package),
       offset_(contentsOffset(layout.header)),
       blocks_(blocks),
       blockCount_(layout.blockCount),
@@ -75,8 +76,8 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
   slot.decoded = false;
   Fault fault = readPackedBlock(package_, offset_, block, slot.out);
   // Shown once the block's turn comes, unless a failure comes first.
-  if (fault == Fault::ContentsUnreadable && !reporter.error) {
-    reporter.setError(stubMessage(fault), package_.name());
+  if (fault == Fault::ContentsUnreadable && !report_.error) {
+    report_.setError(stubMessage(fault), package_.name());
   }
   if (fault != Fault::None) return;
   if (count_ == 1 || block.method == BlockStored ||
@@ -96,7 +97,7 @@ bool PackageContents::fetch() {
     slot.thread = platform::NoThread;
   }
   if (index_ >= blockCount_ || !slot.decoded) {
-    if (!reporter.error) reporter.setError(stubMessage(Fault::BlockUndecodable), package_.name());
+    if (!report_.error) report_.setError(stubMessage(Fault::BlockUndecodable), package_.name());
     return false;
   }
   ++index_;
@@ -121,8 +122,8 @@ const uint8_t* PackageContents::next(uint32_t most, uint32_t* got) {
     cursor_ += most;
     left_ -= most;
   }
-  if (!bytes && !reporter.error)
-    reporter.setError(stubMessage(Fault::ContentsUnreadable), package_.name());
+  if (!bytes && !report_.error)
+    report_.setError(stubMessage(Fault::ContentsUnreadable), package_.name());
   *got = most;
   return bytes;
 }

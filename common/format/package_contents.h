@@ -8,6 +8,7 @@
 
 #include "common/format/package_judgement.h"
 #include "common/format/package_source.h"
+#include "common/reporter.h"
 
 class PackageContents {
  public:
@@ -19,25 +20,27 @@ class PackageContents {
   /// with its `blocks` when compressed, of which at most `threads` decode at
   /// once: fewer when memory does not allow, down to one on the caller's
   /// thread ("Not enough memory" when not even that).
-  PackageContents(PackageSource& package, const PackageLayout& layout, const BlockRecord* blocks,
-                  uint32_t threads);
+  PackageContents(Reporter& report, PackageSource& package, const PackageLayout& layout,
+                  const BlockRecord* blocks, uint32_t threads);
   ~PackageContents();
   PackageContents(const PackageContents&) = delete;
   PackageContents& operator=(const PackageContents&) = delete;
 
   /// Makes the first bytes of a file of `size` bytes ready before the file is
-  /// made: decodes the block it starts in. False, recorded in `reporter`,
+  /// made: decodes the block it starts in. False, recorded in `report`,
   /// when they cannot be had: "Package damaged " for a block that does not
   /// decode to exactly its size.
   bool ready(uint32_t size);
   /// The next bytes, at least 1 and at most `most` (at most BufferSize; all
   /// of them from a stored package), their count in `*got`, valid until the
-  /// next call. Null, recorded in `reporter`, when they cannot be had ("Error
+  /// next call. Null, recorded in `report`, when they cannot be had ("Error
   /// reading file" with the package's name, unless reading recorded more).
   const uint8_t* next(uint32_t most, uint32_t* got);
   /// How many blocks are decoded or decoding at once: one more than the
   /// threads, the one being taken.
   uint32_t slots() const { return count_; }
+  /// Where its failures are recorded, and those of the writing it feeds.
+  Reporter& report() const { return report_; }
 
  private:
   struct Slot;
@@ -45,6 +48,7 @@ class PackageContents {
   void launch(Slot& slot, uint32_t index);
   bool fetch();
 
+  Reporter& report_;
   PackageSource& package_;
   uint64_t offset_;  // of a stored package's next bytes; the block table's
   const BlockRecord* blocks_;

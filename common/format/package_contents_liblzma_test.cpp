@@ -57,7 +57,7 @@ class PackageContentsTest : public testing_support::CleanReporterTest {
     sink.list = &blocks;
     PackageLayout layout;
     EXPECT_EQ(judgePackage(source, &sink, &layout), Fault::None);
-    PackageContents contents(source, layout, blocks.data(), threads);
+    PackageContents contents(report, source, layout, blocks.data(), threads);
     std::vector<std::string> files;
     for (uint32_t size : sink.sizes) {
       files.emplace_back();
@@ -90,7 +90,7 @@ TEST_F(PackageContentsTest, DecodesLiblzmasBlocksOnAnyNumberOfThreads) {
   for (uint32_t threads : {1u, 3u, 8u}) {
     for (uint32_t piece : {BufferSize, 4097u}) {
       std::vector<std::string> files = read(package, threads, piece);
-      ASSERT_EQ(files.size(), image.files.size()) << threads << " " << reporter.message.c_str();
+      ASSERT_EQ(files.size(), image.files.size()) << threads << " " << report.message.c_str();
       for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_TRUE(files[i] == image.files[i].bytes) << threads << " " << piece << " " << i;
       }
@@ -117,7 +117,7 @@ TEST_F(PackageContentsTest, RefusesADictionaryResetAfterTheStart) {
   image.compress({joined});
   std::vector<std::string> files = read(image.bytes(), 1, BufferSize);
   EXPECT_EQ(files, std::vector<std::string>{""});
-  EXPECT_STREQ(reporter.message.c_str(), "Package damaged  package");
+  EXPECT_STREQ(report.message.c_str(), "Package damaged  package");
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class PackageContentsMemoryTest : public testing_support::CleanReporterTest {
   // address space to take; 100 when one did not.
   int slotsReading(size_t more) {
     testing_support::limitAddressSpace(more);
-    PackageContents reader(source, layout, blocks.data(), 8);
+    PackageContents reader(report, source, layout, blocks.data(), 8);
     for (uint32_t done = 0, got = 0; done < contents.size(); done += got) {
       const uint8_t* bytes = reader.next(BufferSize, &got);
       if (!bytes || memcmp(bytes, contents.data() + done, got) != 0) return 100;

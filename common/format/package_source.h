@@ -15,7 +15,7 @@ class PackageSource {
   virtual uint64_t size() const = 0;
   /// The `n` bytes (at most BufferSize) at `offset`, valid until the next call;
   /// null when they do not all lie in the package or cannot be read. A source
-  /// may record its own failure in `reporter` (the stub's far seek does).
+  /// may record its own failure in its reporter (the stub's far seek does).
   virtual const uint8_t* bytesAt(uint64_t offset, uint32_t n) = 0;
   /// The package's path, for messages.
   virtual const char* name() const = 0;

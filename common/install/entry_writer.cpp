@@ -2,7 +2,6 @@
 
 #include "common/file_operations.h"
 #include "common/messages.h"
-#include "common/reporter.h"
 #include "platform/output_file.h"
 
 namespace {
@@ -25,7 +24,7 @@ bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t ou
     const uint8_t* bytes = contents.next(piece, &piece);
     if (!bytes) return false;
     if (!platform::writeOutput(out, bytes, piece)) {
-      reporter.setError(msg::ErrorWriteInFile, shown);
+      contents.report().setError(msg::ErrorWriteInFile, shown);
       return false;
     }
     done += piece;
@@ -38,22 +37,23 @@ bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t ou
 bool fillOutput(PackageContents& contents, const FileEntry& entry, intptr_t out, bool existed,
                 const char16_t* path, const char* shown, WriteObserver& observer) {
   bool copied = copyContents(contents, entry, out, shown, observer);
+  Reporter& report = contents.report();
   // Through the handle that wrote it: a reader holding the file open is no obstacle.
   bool stamped = copied && platform::stampOutput(out, entry.modified);
   bool closed = platform::closeOutput(out);
   if (!copied) return false;
   if (!stamped) {
-    reporter.setError(msg::ErrorSetTime, shown);
+    report.setError(msg::ErrorSetTime, shown);
     return false;
   }
   if (!closed) {
-    reporter.setError(msg::ErrorWriteInFile, shown);
+    report.setError(msg::ErrorWriteInFile, shown);
     return false;
   }
   // A new file got its bits when it was made; the system adds archive itself.
   bool exact = !existed && (entry.attributes & platform::ArchiveBit);
   if (!exact && !platform::setFileBits(path, entry.attributes)) {
-    reporter.setError(msg::ErrorSetTime, shown);
+    report.setError(msg::ErrorSetTime, shown);
     return false;
   }
   return true;
@@ -95,7 +95,7 @@ bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const cha
   bool existed = false;
   intptr_t out = platform::createOutput(path, entry.attributes, &existed);
   if (out == platform::NoOutput) {
-    reporter.setError(msg::FileNotCreate, shown);
+    contents.report().setError(msg::FileNotCreate, shown);
     return false;
   }
   observer.created();

@@ -1,6 +1,7 @@
 // Writing one entry's file out of a package: the levels of its folder, the
 // file, its bytes a buffer at a time, its time and its attribute bits, each
-// failure recorded in `reporter` with the system's message and the path shown.
+// failure recorded in the reporter of the contents it writes from, with the
+// system's message and the path shown.
 // The stub and the builder's --extract write every file through here.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include "common/format/package_contents.h"
 #include "common/format/package_format.h"
+#include "common/reporter.h"
 
 /// Makes the missing levels of the folders files are written to. A run of
 /// files in one folder asks the system about it once: under Wine every lookup
@@ -40,11 +42,12 @@ class WriteObserver {
 
 /// Writes `entry`'s file at `path` (its folder there already) from the next
 /// bytes of `contents`, which the caller made ready for it before it made the
-/// folder: created shared for reading, written a buffer at a time, its time set through
-/// the handle that wrote it, its attribute bits once it is closed. False at
-/// the first failure, recorded with `shown` as subject: "File not create ",
-/// "Error wtite in file:", "Error with set dtate modify ", or the failure of
-/// `contents` with the package's name; a file it made is then removed (one it
-/// replaced was emptied when it was made).
+/// folder: created shared for reading, written a buffer at a time, its time
+/// set through the handle that wrote it, its attribute bits once it is
+/// closed. False at the first failure, recorded in `contents.report()` with
+/// `shown` as subject: "File not create ", "Error wtite in file:",
+/// "Error with set dtate modify ", or the failure of `contents` with the
+/// package's name; a file it made is then removed (one it replaced was
+/// emptied when it was made).
 bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
                     const char* shown, WriteObserver& observer);

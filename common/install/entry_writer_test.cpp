@@ -43,7 +43,7 @@ class EntryWriterTest : public testing_support::CleanReporterTest {
     entry.size = size;
     Quiet quiet;
     PackageLayout stored;
-    PackageContents contents(source, stored, nullptr, 1);
+    PackageContents contents(report, source, stored, nullptr, 1);
     return writeEntryFile(contents, entry, wide(path).c_str(), path.c_str(), quiet);
   }
 
@@ -63,11 +63,11 @@ TEST_F(EntryWriterTest, FailedWriteLeavesNoFileBehind) {
       {"a file it replaced", "an older whole file", 0x20},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     std::string path = folder.path(c.what);
     if (c.before) folder.write(c.what, c.before);
     EXPECT_FALSE(write(path, 2 * BufferSize, BufferSize + 1, c.attributes)) << c.what;
-    EXPECT_STREQ(reporter.message.c_str(), "Error reading file package") << c.what;
+    EXPECT_STREQ(report.message.c_str(), "Error reading file package") << c.what;
     EXPECT_FALSE(exists(path)) << c.what;
   }
   EXPECT_TRUE(write(folder.path("whole"), BufferSize + 1, BufferSize + 1));
@@ -77,7 +77,7 @@ TEST_F(EntryWriterTest, FailedWriteLeavesNoFileBehind) {
 TEST_F(EntryWriterTest, DeviceThatRefusesTheBytesStays) {
   if (testing_support::separator() == '\\') GTEST_SKIP() << "needs /dev/full";
   EXPECT_FALSE(write("/dev/full", 3, 3));
-  EXPECT_STREQ(reporter.message.c_str(), "Error wtite in file: /dev/full");
+  EXPECT_STREQ(report.message.c_str(), "Error wtite in file: /dev/full");
   EXPECT_TRUE(exists("/dev/full"));
 }
 

@@ -1,7 +1,6 @@
 #include "common/install/free_space.h"
 
 #include "common/messages.h"
-#include "common/reporter.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t siz
   if (!sameAsLast(folder)) {
     platform::Volume volume;
     if (!query_(folder, &volume)) {
-      reporter.setError(msg::FreeSpaceUnknown, shown);
+      report_.setError(msg::FreeSpaceUnknown, shown);
       return false;
     }
     lastVolume_ = 0;
@@ -42,7 +41,7 @@ bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t siz
   VolumeTotal& counted = totals_[lastVolume_];
   counted.total += size;
   if (counted.total > counted.volume.free) {
-    reporter.setError(msg::NoSpaceOn, shown);
+    report_.setError(msg::NoSpaceOn, shown);
     return false;
   }
   return true;

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "common/format/record_list.h"
+#include "common/reporter.h"
 #include "platform/disk_space.h"
 
 /// The volume that holds `folder` (UTF-16), or will once it is made; false
@@ -16,10 +17,11 @@ using VolumeQuery = bool (*)(const char16_t* folder, platform::Volume* out);
 
 class FreeSpaceCheck {
  public:
-  explicit FreeSpaceCheck(VolumeQuery query) : query_(query) {}
+  /// Records its refusals in `report`.
+  FreeSpaceCheck(Reporter& report, VolumeQuery query) : report_(report), query_(query) {}
 
   /// Counts `size` bytes bound for `folder`, `shown` as the subject of its
-  /// messages. False, recorded, when its volume is unknown ("It is impossible
+  /// messages. False, recorded in the reporter, when its volume is unknown ("It is impossible
   /// to determine the amount of free disk space on ") or cannot hold what it
   /// holds so far ("There is not enough space on "). A run of files in one
   /// folder asks the system once.
@@ -34,6 +36,7 @@ class FreeSpaceCheck {
   bool sameAsLast(const char16_t* folder) const;
   void remember(const char16_t* folder);
 
+  Reporter& report_;
   VolumeQuery query_;
   RecordList<VolumeTotal> totals_;
   static constexpr size_t FolderRoom = platform::VolumeIdRoom;

@@ -36,18 +36,20 @@ struct Bound {
 class FreeSpaceTest : public testing::Test {
  protected:
   void SetUp() override {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     volumes.clear();
     asked.clear();
   }
-  void TearDown() override { testing_support::resetReporter(); }
+  void TearDown() override { testing_support::resetReporter(report); }
+
+  Reporter report;
 
   // Adds each file in order, shown by its folder; "" when all fit, else the message.
   std::string check(const std::vector<Bound>& files) {
-    FreeSpaceCheck room(fakeVolume);
+    FreeSpaceCheck room(report, fakeVolume);
     for (const Bound& file : files) {
       std::string shown(file.folder, file.folder + std::char_traits<char16_t>::length(file.folder));
-      if (!room.add(file.folder, shown.c_str(), file.size)) return reporter.message.c_str();
+      if (!room.add(file.folder, shown.c_str(), file.size)) return report.message.c_str();
     }
     return "";
   }
@@ -79,7 +81,7 @@ TEST_F(FreeSpaceTest, EachVolumeHoldsWhatAllItsSpellingsAndFoldersTake) {
        "It is impossible to determine the amount of free disk space on  \\\\server\\share\\x\\"},
   };
   for (const Case& c : cases) {
-    testing_support::resetReporter();
+    testing_support::resetReporter(report);
     EXPECT_EQ(check(c.files), c.message) << c.what;
   }
 }

@@ -59,10 +59,6 @@ class BoundedInput : public testing_support::StringCharSource {
 
 // Every input starts from a fresh run: empty description, no message, no files.
 void startFresh() {
-  docInstaller = Description();
-  Tokenizer::rememberedElement = Token::Comment;
-  reporter.error = false;
-  reporter.message.clear();
   std::error_code ignored;
   for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
     fs::remove_all(entry.path(), ignored);
@@ -83,13 +79,10 @@ std::string contentsOf(const fs::path& path) {
 // The description an input leaves, built once more, extracts with our stub to
 // exactly its sources (the last entry of a path wins, as it is written last).
 // A package that lists itself, or a name Windows cannot hold, never builds.
-void requireRoundTrip() {
-  PackageBuilder builder;
-  bool built = builder.build();
-  bool failed = reporter.error;
-  reporter.error = false;
-  reporter.message.clear();
-  if (!built || failed) return;
+void requireRoundTrip(const Description& doc) {
+  Reporter report;
+  PackageBuilder builder(doc, report);
+  if (!builder.build()) return;
   std::map<std::string, std::string> sourceOf;
   for (const FileEntry& entry : builder.entries) {
     std::string source = entry.name;
@@ -125,11 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   startFresh();
   fs::current_path(scratch);
   BoundedInput input(confined(data, size));
-  Interpreter console(&input);
+  Reporter report;
+  Description doc(report);
+  ConsoleSession session(doc, report);
+  Interpreter console(&input, session);
   console.run();
-  reporter.error = false;
-  reporter.message.clear();
-  requireRoundTrip();
+  requireRoundTrip(doc);
   fs::current_path(started);
   return 0;
 }

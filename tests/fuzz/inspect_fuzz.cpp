@@ -47,18 +47,20 @@ void readAll(PackageReader& reader) {
 
 // The steps the stub's run takes before it writes anything, in its order,
 // through its own reads of the file.
-bool stubAccepts(const char* path) {
-  OwnPackage package(path);
+// The refusal, if any, in `message`.
+bool stubAccepts(const char* path, std::string* message) {
+  Reporter report;
+  OwnPackage package(report, path);
   if (!package.file) abort();
   package.readHeader();
   bool accepted = package.readSettings() && package.readEntries() && package.checkIntegrity();
-  reporter.error = false;
+  *message = report.message.c_str();
   return accepted;
 }
 
-void disagree(const Judgement& judgement, const char* stub) {
+void disagree(const Judgement& judgement, const char* stub, const std::string& message) {
   fprintf(stderr, "inspect_fuzz: reader says %s (%s), stub %s: %s\n",
-          verdictName(judgement.verdict), judgement.reason.c_str(), stub, reporter.message.c_str());
+          verdictName(judgement.verdict), judgement.reason.c_str(), stub, message.c_str());
   abort();
 }
 
@@ -81,16 +83,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (judgement.verdict == Verdict::NotPackage) return 0;
   fuzz_support::enterRun(base, data, size);
   fuzz_support::requireListing(reader, fuzz_support::listingOf("../package.exe", "../list.txt"));
-  reporter.message.clear();
-  if (stubAccepts("../package.exe") != sound) disagree(judgement, sound ? "refuses" : "accepts");
+  std::string message;
+  if (stubAccepts("../package.exe", &message) != sound) {
+    disagree(judgement, sound ? "refuses" : "accepts", message);
+  }
   // A block that does not decode shows only as the stub writes, as --verify decodes.
   reader.decodeBlocks();
   judgement = reader.judge();
   sound = judgement.verdict == Verdict::Ok || judgement.verdict == Verdict::NoCheck;
   if (fuzz_support::writesOnlyInside(data, size)) {
-    bool written = fuzz_support::extractQuietly("../package.exe") == 0;
-    bool refused = !written && !writeFailure(reporter.message.c_str());
-    if (refused == sound) disagree(judgement, refused ? "refuses" : "writes");
+    bool written = fuzz_support::extractQuietly("../package.exe", &message) == 0;
+    bool refused = !written && !writeFailure(message.c_str());
+    if (refused == sound) disagree(judgement, refused ? "refuses" : "writes", message);
   }
   fuzz_support::leaveRun(base);
   return 0;

@@ -18,7 +18,6 @@
 #include "common/codec/lzma2_decoder.h"
 #include "common/format/entry_paths.h"
 #include "common/format/package_judgement.h"
-#include "common/reporter.h"
 #include "tests/fuzz/entries_inside.h"
 #include "tests/fuzz/quiet_extract.h"
 #include "tests/fuzz/scratch_run.h"
@@ -103,7 +102,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz_support::enterRun(base, data, size);
 
   if (fuzz_support::extractQuietly("../package.exe") == 0) requireExtracted(data, size);
-  if (reporter.error) reporter.show();
 
   fuzz_support::leaveRun(base);
   return 0;

@@ -49,8 +49,8 @@ struct BuiltPackage {
 
 /// Builds `request` through PackageBuilder's steps, from collecting to the
 /// finished check, behind a stand-in for the stub's executable (the test
-/// program on Windows carries no stub). Uses the run's description and the
-/// reporter and leaves both empty; a step that fails fails the test.
+/// program on Windows carries no stub), from a description and a reporter of
+/// its own; a step that fails fails the test.
 BuiltPackage buildPackage(const PackageRequest& request);
 
 }  // namespace testing_support

@@ -1,5 +1,4 @@
-// The reporter is one object for the whole program: every test that reads it
-// starts from a clean one and leaves one behind.
+// Each test makes its own reporter and hands it down, as the programs do.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,17 +7,16 @@
 
 namespace testing_support {
 
-/// Lowers the reporter's flag and empties its message.
-inline void resetReporter() {
-  reporter.error = false;
-  reporter.message.clear();
+/// Lowers the flag of `report` and empties its message, between the cases of a table.
+inline void resetReporter(Reporter& report) {
+  report.error = false;
+  report.message.clear();
 }
 
-/// A test that starts and ends with a clean reporter.
+/// A test with a reporter of its own, clean at the start.
 class CleanReporterTest : public testing::Test {
  protected:
-  void SetUp() override { resetReporter(); }
-  void TearDown() override { resetReporter(); }
+  Reporter report;
 };
 
 }  // namespace testing_support

@@ -3,22 +3,24 @@
 // Prints the failure message, if any, and exits 1 after one.
 #include <locale.h>
 
+#include "builder/files/shown_message.h"
 #include "builder/pe/resource_change.h"
 #include "common/reporter.h"
 
 int main(int argc, char** argv) {
   setlocale(LC_ALL, "");
+  Reporter report;
   if (argc < 2 || argc % 2 != 0) {
-    reporter.setError("usage: sfx_patch_tool FILE [WORD VALUE]...");
-    reporter.show();
+    report.setError("usage: sfx_patch_tool FILE [WORD VALUE]...");
+    showMessage(report);
     return 2;
   }
-  ResourceChange change(argv[1]);
-  bool ok = !reporter.error;
+  ResourceChange change(report, argv[1]);
+  bool ok = !report.error;
   for (int i = 2; ok && i + 1 < argc; i += 2) ok = change.setString(argv[i], argv[i + 1]);
   ok = ok && change.update();
-  if (reporter.error) {
-    reporter.show();
+  if (report.error) {
+    showMessage(report);
     return 1;
   }
   return ok ? 0 : 1;

@@ -8,26 +8,25 @@
 #include "common/file_operations.h"
 #include "common/format/package_check.h"
 #include "tests/support/builder/description_fixture.h"
-#include "tests/support/reporter_reset.h"
 #include "tests/support/scoped_folder.h"
 
 namespace testing_support {
 namespace {
 
 // The description of `request`, with the package going to `output`.
-void describe(const PackageRequest& request, const std::string& output,
+void describe(Description& doc, const PackageRequest& request, const std::string& output,
               const ScopedFolder& sources) {
-  addElement(nullptr, "installer");
-  ElementNode* installer = docInstaller.findBlock(Token::InstallerName);
-  addElement(installer, "name", output.c_str());
-  if (!request.extract.empty()) addElement(installer, "extract", request.extract.c_str());
+  addElement(doc, nullptr, "installer");
+  ElementNode* installer = doc.findBlock(Token::InstallerName);
+  addElement(doc, installer, "name", output.c_str());
+  if (!request.extract.empty()) addElement(doc, installer, "extract", request.extract.c_str());
   for (const auto& [word, value] : request.interface) {
-    addElement(docInstaller.findBlock(Token::Interface), "interface");
-    addElement(docInstaller.findBlock(Token::Progress), word.c_str(), value.c_str());
+    addElement(doc, doc.findBlock(Token::Interface), "interface");
+    addElement(doc, doc.findBlock(Token::Progress), word.c_str(), value.c_str());
   }
   for (const SourceFile& file : request.files) {
-    ElementNode* node = addElement(nullptr, "file");
-    addElement(node, "name", sources.write(file.name, file.bytes).c_str());
+    ElementNode* node = addElement(doc, nullptr, "file");
+    addElement(doc, node, "name", sources.write(file.name, file.bytes).c_str());
   }
 }
 
@@ -36,9 +35,9 @@ bool writePackage(PackageBuilder& builder, const std::string& path) {
   builder.collectSettings();
   builder.collectEntries();
   builder.collectPackageRecords();
-  if (reporter.error) return false;
+  if (builder.report.error) return false;
   builder.outputName = path;
-  FileOperations package;
+  FileOperations package(builder.report);
   package.file = fopen(path.c_str(), "r+b");
   package.fileName.assign(path.c_str());
   if (!package.file) return false;
@@ -46,24 +45,22 @@ bool writePackage(PackageBuilder& builder, const std::string& path) {
   bool done = builder.computeHeader(package) && builder.writeDataArea(package) &&
               builder.writeContents(package) && builder.finishPackage(package);
   package.close();
-  return done && !reporter.error;
+  return done && !builder.report.error;
 }
 
 }  // namespace
 
 BuiltPackage buildPackage(const PackageRequest& request) {
-  resetDocInstaller();
-  resetReporter();
+  Reporter report;
+  Description doc(report);
   ScopedFolder sources;
   std::string executable(64, '\0');
   executable[0] = 'M';
   executable[1] = 'Z';
   std::string path = sources.write("pkg.exe", executable);
-  describe(request, path, sources);
-  PackageBuilder builder;
-  EXPECT_TRUE(writePackage(builder, path)) << reporter.message.c_str();
-  resetDocInstaller();
-  resetReporter();
+  describe(doc, request, path, sources);
+  PackageBuilder builder(doc, report);
+  EXPECT_TRUE(writePackage(builder, path)) << report.message.c_str();
 
   BuiltPackage built;
   built.bytes = ScopedFolder::read(path);

@@ -1,37 +1,43 @@
-// Test helpers over the one description of the run.
+// Test helpers over an installation description.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "builder/description/description.h"
+#include "common/reporter.h"
 
 namespace testing_support {
 
-/// Empties the description: no nodes, nothing pending, no block, cursor at 0.
-inline void resetDocInstaller() {
-  docInstaller.root.clear();
-  docInstaller.pending = ElementNode();
-  docInstaller.current = nullptr;
-  docInstaller.lastAdded = nullptr;
-  docInstaller.pairIndex = 0;
-  docInstaller.cursor = 0;
+/// Empties `doc`: no nodes, nothing pending, no block.
+inline void resetDescription(Description& doc) {
+  doc.root.clear();
+  doc.pending = ElementNode();
+  doc.current = nullptr;
+  doc.lastAdded = nullptr;
 }
 
-/// Adds `word` (`value` null: none) to `block` (null: the top level) in the
-/// interpreter's order: `current`, then setPending, then addPending.
+/// Adds `word` (`value` null: none) to `block` (null: the top level) of `doc`
+/// in the interpreter's order: `current`, then setPending, then addPending.
 /// Returns `lastAdded`, which an overwrite leaves as it was.
-inline ElementNode* addElement(ElementNode* block, const char* word, const char* value = nullptr) {
-  docInstaller.current = block;
-  docInstaller.setPending(word, value);
-  docInstaller.addPending(block);
-  return docInstaller.lastAdded;
+inline ElementNode* addElement(Description& doc, ElementNode* block, const char* word,
+                               const char* value = nullptr) {
+  doc.current = block;
+  doc.setPending(word, value);
+  doc.addPending(block);
+  return doc.lastAdded;
 }
 
-/// Starts every test with an empty description and leaves none behind.
+/// A test with a description of its own, empty at the start, and the reporter
+/// it records its refusals in.
 class DescriptionTest : public ::testing::Test {
  protected:
-  void SetUp() override { resetDocInstaller(); }
-  void TearDown() override { resetDocInstaller(); }
+  /// addElement on the test's description.
+  ElementNode* addElement(ElementNode* block, const char* word, const char* value = nullptr) {
+    return testing_support::addElement(doc, block, word, value);
+  }
+
+  Reporter report;
+  Description doc{report};
 };
 
 }  // namespace testing_support
