@@ -54,12 +54,3 @@ void Text::reserve(size_t n) {
   data_ = moved;
   capacity_ = grown;
 }
-
-const char* afterPrefix(const char* text, const char* prefix) {
-  for (; *prefix; ++prefix, ++text) {
-    if ((*text | 0x20) != (*prefix | 0x20)) return nullptr;
-    // Only a letter may differ in the case bit.
-    if (*text != *prefix && ((*text | 0x20) < 'a' || (*text | 0x20) > 'z')) return nullptr;
-  }
-  return text;
-}

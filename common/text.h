@@ -37,7 +37,3 @@ class Text {
 /// Prints "Not enough memory" and ends the program with exit code 1. There is no
 /// sensible way to go on without the memory a buffer or a text needs.
 [[noreturn]] void outOfMemory();
-
-/// The rest of `text` after `prefix` when `text` starts with it, ASCII
-/// letters in any case; null when it does not.
-const char* afterPrefix(const char* text, const char* prefix);

@@ -67,7 +67,7 @@ int PackageRun::finish(bool written, platform::ConsoleScreen& screen) {
   // A relative program is found in the folder the files went to; what
   // follows the program's name is its arguments.
   const char* run = run_.c_str();
-  size_t length = strcspn(run, " ");
+  size_t length = runProgramLength(run);
   Text program(runProgramAbsolute(run, length, false) ? "" : extract_.c_str());
   program.append(run, length);
   uint32_t code = 1;

@@ -1,12 +1,25 @@
 #include "common/format/package_places.h"
 
-#include "common/text.h"
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+// The length of `spelling` when `folder` starts with it in any case.
+size_t matchLength(const char* folder, const char* spelling) {
+  size_t n = 0;
+  for (; spelling[n]; ++n) {
+    if (lower(folder[n]) != lower(spelling[n])) return 0;
+  }
+  return n;
+}
+
+}  // namespace
 
 const Place* placeOf(const char* folder, size_t* length) {
   for (const Place& place : Places) {
-    const char* rest = afterPrefix(folder, place.spelling);
-    if (rest && (*rest == '\\' || *rest == '\0')) {
-      *length = static_cast<size_t>(rest - folder);
+    size_t n = matchLength(folder, place.spelling);
+    if (n && (folder[n] == '\\' || folder[n] == '\0')) {
+      *length = n;
       return &place;
     }
   }

@@ -2,8 +2,7 @@
 // "package/places" record: folders Windows names per machine and per user,
 // which the stub resolves on the target as it runs, never the builder.
 // A place is its spelling alone or followed by a back slash, at the very start
-// of a folder, in any case; --extract maps it to a folder under its DIR named
-// as the spelling without its "%" signs.
+// of a folder, in any case.
 #pragma once
 
 #include <stddef.h>
@@ -11,37 +10,32 @@
 
 /// Where the stub finds a place's folder on the target.
 enum class PlaceSource : uint8_t {
-  Environment,  // the variable named as the spelling without its "%" signs
-  Temporary,    // the user's temporary folder, as the system names it to programs
+  Environment,  // the variable `variable`, else `fallback` when that is given
+  Temporary,    // the user's temporary folder
+  Windows,      // the Windows folder
 };
 
 struct Place {
-  const char* spelling;  // as a folder starts with it, "%ProgramFiles%"
+  const char* spelling;    // as a folder starts with it, "%ProgramFiles%"
+  const char* meaning;     // what it stands for, for --list
+  const char* folderName;  // the folder --extract maps it to under its DIR
   PlaceSource source;
-  const char* fallback;  // the variable read when the place's own is unset; null: none
+  const char16_t* variable;  // of an Environment place
+  const char16_t* fallback;  // ... read when `variable` is unset; null: none
 };
 
-inline constexpr Place Places[] = {
-    {"%ProgramFiles%", PlaceSource::Environment, nullptr},
-    {"%ProgramW6432%", PlaceSource::Environment, "ProgramFiles"},
-    {"%LOCALAPPDATA%", PlaceSource::Environment, nullptr},
-    {"%APPDATA%", PlaceSource::Environment, nullptr},
-    {"%TEMP%", PlaceSource::Temporary, nullptr},
-    {"%WINDIR%", PlaceSource::Environment, "SystemRoot"},
+constexpr Place Places[] = {
+    {"%ProgramFiles%", "the Program Files folder of 32-bit programs", "ProgramFiles",
+     PlaceSource::Environment, u"ProgramFiles", nullptr},
+    {"%ProgramW6432%", "the native Program Files folder", "ProgramW6432", PlaceSource::Environment,
+     u"ProgramW6432", u"ProgramFiles"},
+    {"%LOCALAPPDATA%", "the user's local application data folder", "LOCALAPPDATA",
+     PlaceSource::Environment, u"LOCALAPPDATA", nullptr},
+    {"%APPDATA%", "the user's roaming application data folder", "APPDATA", PlaceSource::Environment,
+     u"APPDATA", nullptr},
+    {"%TEMP%", "the user's temporary folder", "TEMP", PlaceSource::Temporary, nullptr, nullptr},
+    {"%WINDIR%", "the Windows folder", "WINDIR", PlaceSource::Windows, nullptr, nullptr},
 };
-
-/// What each place stands for, in the order of Places, for --list (the stub
-/// needs none of these texts, so they are not in its table).
-inline constexpr const char* PlaceMeanings[] = {
-    "the Program Files folder of 32-bit programs",
-    "the native Program Files folder",
-    "the user's local application data folder",
-    "the user's roaming application data folder",
-    "the user's temporary folder",
-    "the Windows folder",
-};
-static_assert(sizeof PlaceMeanings / sizeof *PlaceMeanings == sizeof Places / sizeof *Places,
-              "one meaning for each place");
 
 /// The place `folder` starts with, its spelling's length in `*length`; null
 /// when it starts with none.

@@ -7,16 +7,6 @@
 
 namespace {
 
-// The packaged paths of the cases below.
-const char* const Files[] = {"setup.exe", "My Setup.exe", "bin\\run.exe", "tool", nullptr};
-
-bool packaged(void*, const char* path, size_t n) {
-  for (const char* const* file = Files; *file; ++file) {
-    if (strlen(*file) == n && strncmp(*file, path, n) == 0) return true;
-  }
-  return false;
-}
-
 TEST(RunCommand, ProgramPart) {
   struct Case {
     const char* command;
@@ -25,19 +15,14 @@ TEST(RunCommand, ProgramPart) {
   const Case cases[] = {
       {"setup.exe", "setup.exe"},
       {"setup.exe /quiet", "setup.exe"},
-      {"My Setup.exe /q", "My Setup.exe"},  // a blank inside a packaged name
-      {"My Setup.exe", "My Setup.exe"},
       {"bin\\run.exe a b c", "bin\\run.exe"},
-      {"tool setup.exe", "tool"},  // the longest packaged part wins: not "tool setup.exe"
-      {"missing.exe /q", "missing.exe"},
-      {"My Other.exe", "My"},  // nothing packaged: up to the first blank
+      {"My Setup.exe /q", "My"},  // no quotes: a blank ends the program
       {"C:\\Windows\\notepad.exe x.txt", "C:\\Windows\\notepad.exe"},
       {"", ""},
       {" setup.exe", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(std::string(c.command, runProgramLength(c.command, packaged, nullptr)), c.program)
-        << c.command;
+    EXPECT_EQ(std::string(c.command, runProgramLength(c.command)), c.program) << c.command;
   }
 }
 
