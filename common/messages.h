@@ -35,6 +35,10 @@ constexpr char NoSpaceOnDisk[] = "There is not enough space on the disk";
 constexpr char NoMemoryToCompress[] = "Not enough memory to compress ";
 constexpr char RunNotPackaged[] = "Program to run is not among the package's files:";
 
+// Running a package's program, in its folders.
+constexpr char CannotStart[] = "Cannot start";
+constexpr char NotSupported[] = "Not supported";
+
 // Texts and the version resource.
 constexpr char ErrorFormat[] = "Error format ";
 constexpr char StringTooLong[] = "string too length";

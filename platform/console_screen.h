@@ -39,4 +39,8 @@ class ConsoleScreen {
 /// The process's own console.
 ConsoleScreen& systemConsole();
 
+/// Makes the process's own console show nothing from now on, as if it were
+/// none that takes no text either: a quiet run's.
+void quietenSystemConsole();
+
 }  // namespace platform

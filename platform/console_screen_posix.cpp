@@ -14,11 +14,14 @@ class StreamScreen : public ConsoleScreen {
   void setCursor(int16_t, int16_t) override {}
   void writeCells(uint16_t, uint32_t) override {}
   void writeText(const char* text) override {
+    if (quiet) return;
     fputs(text, stdout);
     fflush(stdout);
   }
   void writeFitted(const char* text, uint32_t, uint32_t) override { writeText(text); }
   void setCodePage(uint32_t) override {}
+
+  bool quiet = false;
 };
 
 StreamScreen screen;
@@ -26,5 +29,7 @@ StreamScreen screen;
 }  // namespace
 
 ConsoleScreen& systemConsole() { return screen; }
+
+void quietenSystemConsole() { screen.quiet = true; }
 
 }  // namespace platform

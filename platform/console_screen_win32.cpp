@@ -59,11 +59,16 @@ class WindowsScreen : public ConsoleScreen {
     write(text, keep, static_cast<int32_t>(reserve));
   }
   void setCodePage(uint32_t codePage) override { codePage_ = codePage; }
+  void quieten() {
+    console_ = false;
+    quiet_ = true;
+  }
 
  private:
   // `reserve` below 0: the text as it is. A text that ends its line waits
   // for what comes next, so that the lines of a file go in one call.
   void write(const char* text, uint32_t keep, int32_t reserve) {
+    if (quiet_) return;
     // After a line's end the text starts at the first cell: nothing to ask.
     CursorState at = {0, 0, 0, width_};
     bool fit = reserve >= 0 && (lineStart_ || state(&at)) && at.width > 0;
@@ -98,6 +103,7 @@ class WindowsScreen : public ConsoleScreen {
 
   HANDLE output_;
   bool console_ = false;
+  bool quiet_ = false;
   bool flushEach_ = true;
   bool lineStart_ = false;  // the text so far ends a line: the cursor is at its first cell
   int16_t width_ = 0;
@@ -111,5 +117,7 @@ WindowsScreen screen;
 }  // namespace
 
 ConsoleScreen& systemConsole() { return screen; }
+
+void quietenSystemConsole() { screen.quieten(); }
 
 }  // namespace platform

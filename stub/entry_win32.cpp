@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "common/reporter.h"
+#include "platform/command_args.h"
 #include "platform/console_screen.h"
 #include "platform/disk_space.h"
 #include "stub/runtime.h"
@@ -28,7 +29,8 @@ extern "C" void stubEntry() {
   runConstructors();
   setlocale(LC_ALL, ".ACP");
   Reporter report;  // the run's
-  int code = runStub(report, nullptr, platform::systemConsole(), platform::volumeOf);
+  int code = runStub(report, nullptr, platform::systemConsole(), platform::volumeOf,
+                     platform::commandLine());
   runDestructors();
   exit(code);
 }

@@ -2,6 +2,7 @@
 
 #include "common/format/entry_paths.h"
 #include "stub/own_package.h"
+#include "stub/package_run.h"
 #include "stub/settings_reader.h"
 
 namespace {
@@ -28,27 +29,32 @@ bool roomForEntries(Reporter& report, const PackageRecords& records, uint32_t co
 
 }  // namespace
 
-int runStub(Reporter& report, const char* path, platform::ConsoleScreen& screen,
-            VolumeQuery query) {
+int runStub(Reporter& report, const char* path, platform::ConsoleScreen& screen, VolumeQuery query,
+            const char16_t* commandLine) {
   OwnPackage package(report, path);
   if (!package.file) return failed(report, screen);
 
   // A damaged or truncated package is refused before anything is written.
   package.readHeader();
-  bool sound = package.readSettings();
+  if (!package.readSettings()) return failed(report, screen);
+  PackageRun run(report, package.records.settings, commandLine, package.layout.codePage);
+  int answer;
+  if (run.answered(screen, &answer)) return answer;
+  run.quietenIfAsked();
   SettingsReader settingsReader(package.records.settings);
   uint16_t attribute = settingsReader.colorAttribute();
   ProgressCallback show = selectDisplay(settingsReader.value(ProgressKey));
-  sound = sound && package.readEntries() && package.checkIntegrity();
+  bool sound = package.readEntries() && package.checkIntegrity();
   if (!sound || report.error) return failed(report, screen);
   // The messages from here on may name the package's folders.
   screen.setCodePage(package.layout.codePage);
-  if (!roomForEntries(report, package.records, package.layout.codePage, query)) {
+  if (!run.placeFiles(package.records.entries) ||
+      !roomForEntries(report, package.records, package.layout.codePage, query)) {
     return failed(report, screen);
   }
 
   ProgressDisplay display(screen);
   bool written = package.extractFiles(Progress{display, show, attribute});
   package.close();
-  return written ? 0 : 1;
+  return run.finish(written, screen);
 }

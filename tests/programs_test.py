@@ -6,16 +6,22 @@ import os
 import subprocess
 import sys
 import unittest
+from xml.etree import ElementTree
 
 import pefile
 
 from support.package_writer import wine_path
 from support.pe_relocations import (BASE_RELOCATION_DIRECTORY, DYNAMIC_BASE, NX_COMPAT,
                                     RELOCS_STRIPPED, rebase, relocation_sites)
+from support.pe_resources import resources
 from support.preamble import SCRATCH, TOP, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
 from support.scratch import fresh, noise, write
 
 STUB_LIMIT = 27 * 1024  # 27,648 bytes
+TERMINAL_SERVER_AWARE = 0x8000  # IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE
+WINDOWS_7 = "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"
+WINDOWS_8_1 = "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"  # and 11
 OTHER_BASE = 0x10000000  # free in a Wine process, far from the stub's own 0x400000
 JOBS = os.environ.get("JOBS", "4")  # make's
 
@@ -133,6 +139,19 @@ class ProgramsTest(unittest.TestCase):
                         with open(os.path.join(root, "src", name), "rb") as source, \
                                 open(os.path.join(root, "out", name), "rb") as extracted:
                             self.assertEqual(extracted.read(), source.read(), name)
+
+    def test_stub_is_terminal_server_aware_and_names_the_windows_it_supports(self):
+        pe = pefile.PE(STUB)
+        self.assertTrue(pe.OPTIONAL_HEADER.DllCharacteristics & TERMINAL_SERVER_AWARE)
+        (manifest,) = [data for (kind, _, _), data in resources(STUB)[1].items() if kind == 24]
+        root = ElementTree.fromstring(manifest)
+        asm, compatibility = "{urn:schemas-microsoft-com:asm.v3}", \
+            "{urn:schemas-microsoft-com:compatibility.v1}"
+        level = root.find(f"{asm}trustInfo/{asm}security/{asm}requestedPrivileges/"
+                          f"{asm}requestedExecutionLevel")
+        self.assertEqual(level.get("level"), "asInvoker")
+        supported = [system.get("Id") for system in root.iter(f"{compatibility}supportedOS")]
+        self.assertEqual(supported, [WINDOWS_7, WINDOWS_8_1, WINDOWS_10])
 
     def test_unpackaged_stub_header_is_zero(self):
         with open(STUB, "rb") as f:

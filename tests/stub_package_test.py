@@ -247,7 +247,8 @@ class StubPackageTest(unittest.TestCase):
         self.addCleanup(os.remove, drive)
         data = noise(300000, 5)
         write_package(STUB, os.path.join(disk, "setup.exe"), [PackedFile("big.bin", "", data)])
-        with open(os.path.join(disk, "filler"), "wb") as filler:
+        # Unbuffered: no bytes the full disk refused are left to write on closing.
+        with open(os.path.join(disk, "filler"), "wb", buffering=0) as filler:
             try:
                 while True:
                     filler.write(bytes(65536))
