@@ -86,6 +86,12 @@ def saved(installer, files):
     return "\n".join(lines) + "\n", at
 
 
+def execution_level(manifest):
+    """The attributes of a manifest's requestedExecutionLevel, read as XML."""
+    path = ".//%ssecurity/%srequestedPrivileges/%srequestedExecutionLevel" % ((ASM_V3,) * 3)
+    return ET.fromstring(manifest).find(path).attrib
+
+
 def element_of(message):
     """The element whose value a refusal is about."""
     if message.startswith("Invalid variable value: "):
@@ -266,11 +272,8 @@ class InstallWordsTest(unittest.TestCase):
                 self.assertEqual(sorted(found), [(16, 1, 0)] * product + [(16, 1, 1033),
                                                                          (24, 1, 1033)])
                 manifest = found[(24, 1, 1033)]
-                level = ET.fromstring(manifest).find(
-                    ".//%ssecurity/%srequestedPrivileges/%srequestedExecutionLevel"
-                    % (ASM_V3, ASM_V3, ASM_V3))
-                self.assertEqual(level.attrib, {"level": rights or "asInvoker",
-                                                "uiAccess": "false"})
+                self.assertEqual(execution_level(manifest),
+                                 dict(execution_level(stub_manifest), level=rights or "asInvoker"))
                 # Only the level's value differs from the stub's own manifest.
                 self.assertEqual(manifest.replace((rights or "asInvoker").encode(),
                                                   b"asInvoker"), stub_manifest)
