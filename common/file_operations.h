@@ -19,8 +19,10 @@ class FileOperations {
   explicit FileOperations(Reporter& reporter) : report(reporter) {}
   FileOperations(const FileOperations&) = delete;
   FileOperations& operator=(const FileOperations&) = delete;
-  /// Releases the buffer; does not close `file` (its opener does).
-  virtual ~FileOperations();
+  /// Releases the buffer; does not close `file` (its opener does). Not
+  /// virtual: nothing is deleted through this class, and the stub would pay
+  /// a table of destructors and their relocations.
+  ~FileOperations();
 
   /// Obtains the zero-filled buffer if there is none; sets `length` to 0.
   void allocBuffer();

@@ -36,7 +36,7 @@ class ConsoleScreen {
   virtual void setCodePage(uint32_t codePage) = 0;
 };
 
-/// The process's own console.
+/// The process's own console, opened by this call: the run asks once.
 ConsoleScreen& systemConsole();
 
 /// Makes the process's own console show nothing from now on, as if it were

@@ -11,13 +11,21 @@ namespace {
 // A text and the line ends held before it ("successfully.\n" and the like).
 constexpr DWORD TextRoom = 1024, HeldRoom = 64;
 
+// The line ends held back, beside the one screen rather than in it, so that
+// their zeros take no room in the file.
+char16_t heldText[HeldRoom];
+
 class WindowsScreen : public ConsoleScreen {
  public:
   // Asked once: a file, a pipe or a device is no console for the whole run,
   // and a console call on one costs as much as writing a small file. A file
   // or a device takes the text in blocks, written at the latest on exit; a
   // pipe's reader, and a console beside its own calls, take each text at once.
-  WindowsScreen() : output_(GetStdHandle(STD_OUTPUT_HANDLE)) {
+  // Opened when the run asks for it rather than constructed: an object the
+  // compiler lays out needs no code at start, nor relocations for it.
+  constexpr WindowsScreen() = default;
+  void open() {
+    output_ = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode = 0;
     console_ = GetConsoleMode(output_, &mode) != 0;
     flushEach_ = console_ || GetFileType(output_) == FILE_TYPE_PIPE;
@@ -85,11 +93,11 @@ class WindowsScreen : public ConsoleScreen {
     // A line filled to its last cell moves the cursor on by itself.
     if (fit) length = fitCells(wide, length, keep, at.width - at.x - reserve - 1);
     if (length > 0) lineStart_ = wide[length - 1] == u'\n';
-    for (DWORD i = 0; i < held_; ++i) line[i] = heldText_[i];
+    for (DWORD i = 0; i < held_; ++i) line[i] = heldText[i];
     length += held_;
     held_ = 0;
     if (lineStart_ && length <= HeldRoom) {
-      for (; held_ < length; ++held_) heldText_[held_] = line[held_];
+      for (; held_ < length; ++held_) heldText[held_] = line[held_];
       return;
     }
     DWORD written = 0;
@@ -97,11 +105,11 @@ class WindowsScreen : public ConsoleScreen {
   }
   void flush() {
     DWORD written = 0;
-    if (held_ > 0) WriteConsoleW(output_, heldText_, held_, &written, nullptr);
+    if (held_ > 0) WriteConsoleW(output_, heldText, held_, &written, nullptr);
     held_ = 0;
   }
 
-  HANDLE output_;
+  HANDLE output_ = nullptr;
   bool console_ = false;
   bool quiet_ = false;
   bool flushEach_ = true;
@@ -109,14 +117,16 @@ class WindowsScreen : public ConsoleScreen {
   int16_t width_ = 0;
   uint32_t codePage_ = 0;
   DWORD held_ = 0;
-  char16_t heldText_[HeldRoom];
 };
 
 WindowsScreen screen;
 
 }  // namespace
 
-ConsoleScreen& systemConsole() { return screen; }
+ConsoleScreen& systemConsole() {
+  screen.open();
+  return screen;
+}
 
 void quietenSystemConsole() { screen.quieten(); }
 

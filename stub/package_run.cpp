@@ -16,6 +16,21 @@ bool hasKey(const SettingRecord& record, const char* key) {
   return strncmp(record.key, key, SettingKeyRoom) == 0;
 }
 
+// The keys the run reads, in one text, each ended by its zero: a table of
+// pointers would cost the stub a relocation apiece.
+constexpr char Keys[] =
+    "package/extract\0package/run\0package/switches\0package/places\0package/temporary";
+
+// Whether `key` is the text at `at` in Keys, its zero included.
+constexpr bool keyAt(size_t at, const char* key) {
+  size_t i = 0;
+  while (key[i] && Keys[at + i] == key[i]) ++i;
+  return !key[i] && !Keys[at + i];
+}
+static_assert(keyAt(0, ExtractKey) && keyAt(16, RunKey) && keyAt(28, SwitchesKey) &&
+                  keyAt(45, PlacesKey) && keyAt(60, TemporaryKey),
+              "Keys spells the format's keys");
+
 }  // namespace
 
 PackageRun::PackageRun(Reporter& report, const RecordList<SettingRecord>& settings,
@@ -23,12 +38,11 @@ PackageRun::PackageRun(Reporter& report, const RecordList<SettingRecord>& settin
     : report_(report), codePage_(codePage) {
   // The texts cut into pieces, then the flags: switches, and what does not fit
   // the stub, resolving places and extracting to a temporary folder.
-  static const char* const Keys[] = {ExtractKey, RunKey, SwitchesKey, PlacesKey, TemporaryKey};
   Text* texts[] = {&extract_, &run_};
   bool switches = false;
   for (const SettingRecord& record : settings) {
     int key = 0;
-    while (key < 5 && !hasKey(record, Keys[key])) ++key;
+    for (const char* k = Keys; key < 5 && !hasKey(record, k); k += strlen(k) + 1) ++key;
     size_t n = 0;
     while (key < 2 && n < SettingValueRoom && record.value[n]) ++n;
     if (key < 2) texts[key]->append(record.value, n);

@@ -78,8 +78,9 @@ bool isDeviceName(const char16_t* level, size_t n) {
   size_t stem = 0;
   while (stem < n && level[stem] != u'.') ++stem;
   while (stem > 0 && level[stem - 1] == u' ') --stem;
-  static const char* const plain[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (const char* word : plain) {
+  // One text of words, each ended by its zero: no table of pointers to relocate.
+  static const char plain[] = "CON\0PRN\0AUX\0NUL\0CONIN$\0CONOUT$";
+  for (const char* word = plain; word < plain + sizeof plain; word += strlen(word) + 1) {
     if (sameWord(level, stem, word)) return true;
   }
   if (stem != 4 || !isPortDigit(level[3])) return false;
