@@ -1,18 +1,20 @@
 """The documentation against the programs: every transcript that README.md or
 the manual page marks "checked transcript, in DIR" is run, command by command,
 in a copy of the clone's examples (their files dated as the transcripts show
-them), starting in DIR, with sfxbuild on the PATH and as out/linux/sfxbuild;
+them), starting in DIR, with sfxbuild on the PATH and as out/linux/sfxbuild,
+and `wine` on the PATH running a package under the test run's Wine prefix;
 each command's output (standard error merged) must be the one shown. And
 README's tables stay tables: every row has its header's cells."""
 import calendar
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
 import unittest
 
-from support.preamble import SCRATCH, SFXBUILD_LINUX, TOP
+from support.preamble import SCRATCH, SFXBUILD_LINUX, TOP, WINE_RUN
 from support.scratch import fresh
 
 README = os.path.join(TOP, "README.md")
@@ -71,6 +73,13 @@ def sandbox(name):
             os.utime(os.path.join(folder, n), (EXAMPLES_TIME, EXAMPLES_TIME))
     os.makedirs(os.path.join(root, "out", "linux"))
     os.symlink(SFXBUILD_LINUX, os.path.join(root, "out", "linux", "sfxbuild"))
+    # `wine` as a reader types it; wine-run finds the real one on the PATH
+    # it was started with, which must not lead back here.
+    os.makedirs(os.path.join(root, "wine"))
+    with open(os.path.join(root, "wine", "wine"), "w", encoding="utf-8") as f:
+        f.write(f'#!/bin/sh\nPATH={shlex.quote(os.environ["PATH"])} exec '
+                f'{shlex.quote(WINE_RUN)} "$@"\n')
+    os.chmod(os.path.join(root, "wine", "wine"), 0o755)
     return root
 
 
@@ -87,8 +96,9 @@ class DocsTest(unittest.TestCase):
         self.assertTrue(transcripts, f"no checked transcript in {document}")
         for number, (start, lines) in enumerate(transcripts):
             root = sandbox(f"{os.path.basename(document)}-{number}")
-            env = dict(os.environ, PATH=os.path.join(root, "out", "linux") + os.pathsep +
-                       os.environ["PATH"])
+            env = dict(os.environ, PATH=os.pathsep.join(
+                [os.path.join(root, "out", "linux"), os.path.join(root, "wine"),
+                 os.environ["PATH"]]))
             for command, shown in commands(lines):
                 with self.subTest(document=document, command=command):
                     done = subprocess.run(["bash", "-c", command + " 2>&1"],

@@ -37,8 +37,16 @@ class Builder:
     def run(self, script, cwd, timeout=300, limit=None):
         """Runs `script` (text or bytes); returns (exit code, output)."""
         data = script if isinstance(script, bytes) else script.encode("latin-1")
-        done = subprocess.run(self.command, input=data, cwd=cwd, capture_output=True,
-                              timeout=timeout, preexec_fn=limit)
+        def once():
+            return subprocess.run(self.command, input=data, cwd=cwd, capture_output=True,
+                                  timeout=timeout, preexec_fn=limit)
+
+        done = once()
+        if done.returncode < 0 and self is not LINUX:
+            # Wine itself, on a loaded machine, has died of SIGSEGV as the
+            # program ended; a Windows fault would be an exception code, not
+            # a signal. Run it once more.
+            done = once()
         return done.returncode, done.stdout.decode("latin-1").replace("\r\n", "\n")
 
 

@@ -20,6 +20,8 @@ INSTALLED = [
     "share/sfxkit/sfxbuild.exe",
     "share/sfxkit/examples/demo/demo.txt",
     "share/sfxkit/examples/demo/files/readme.txt",
+    "share/sfxkit/examples/setup/setup.txt",
+    "share/sfxkit/examples/setup/files/setup.cmd",
 ]
 
 
