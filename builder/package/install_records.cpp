@@ -6,6 +6,7 @@
 
 #include "builder/package/package_builder.h"
 #include "builder/pe/manifest_rights.h"
+#include "common/ascii_case.h"
 #include "common/format/run_command.h"
 #include "common/messages.h"
 
@@ -28,12 +29,10 @@ void addPieces(const char* key, const std::string& text, std::vector<SettingReco
   } while (at < text.size());
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameText(const std::string& a, const char* b, size_t n) {
   if (a.size() != n) return false;
   for (size_t i = 0; i < n; ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
   }
   return true;
 }

@@ -1,14 +1,14 @@
 #include "common/format/package_places.h"
 
-namespace {
+#include "common/ascii_case.h"
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+namespace {
 
 // The length of `spelling` when `folder` starts with it in any case.
 size_t matchLength(const char* folder, const char* spelling) {
   size_t n = 0;
   for (; spelling[n]; ++n) {
-    if (lower(folder[n]) != lower(spelling[n])) return 0;
+    if (asciiLower(folder[n]) != asciiLower(spelling[n])) return 0;
   }
   return n;
 }
