@@ -3,20 +3,6 @@
 #include "platform/wide_text.h"
 #include "stub/command_words.h"
 
-namespace {
-
-// The rest of `word` after `text` (ASCII, lower case), case ignored; null
-// when `word` does not start with it.
-const char16_t* after(const char16_t* word, const char* text) {
-  for (; *text; ++text, ++word) {
-    char16_t c = *word >= u'A' && *word <= u'Z' ? *word + (u'a' - u'A') : *word;
-    if (c != static_cast<unsigned char>(*text)) return nullptr;
-  }
-  return word;
-}
-
-}  // namespace
-
 void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codePage,
                   SwitchRequest* out) {
   size_t n = 1;
@@ -29,20 +15,35 @@ void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codeP
     const char16_t* start = p;
     p = readWord(p, word);
     const char16_t* rest;
-    if (switches && (rest = after(word, "/d=")) != nullptr) {
+    if (switches && (rest = afterText(word, "/d=")) != nullptr) {
       // The folder is the rest of the line, so that blanks need no quotes.
       char16_t* folder = word;
       while (*rest) *folder++ = *rest++;
       while (*p) *folder++ = *p++;
       *folder = u'\0';
-      out->wrong = !platform::narrow(word, codePage, out->folder, PathRoom - 1) || !word[0];
+      out->wrong =
+          out->wrong || !platform::narrow(word, codePage, out->folder, PathRoom - 1) || !word[0];
       break;
     }
-    bool quiet = switches && (rest = after(word, "/s")) != nullptr && !*rest;
-    bool usage = switches && (rest = after(word, "/?")) != nullptr && !*rest;
+    // The peers' spellings, where a program's arguments cannot hold them.
+    bool own = switches && !runs;
+    bool target = own && (rest = afterText(word, "--target")) != nullptr && !*rest;
+    bool letter = own && !target && (rest = afterText(word, "-o")) != nullptr;
+    if (target || (letter && !*rest)) {
+      p = readWord(skipBlanks(p), word);  // the folder is the next word
+      rest = word;
+    }
+    if (target || letter) {
+      out->wrong =
+          out->wrong || !platform::narrow(rest, codePage, out->folder, PathRoom - 1) || !*rest;
+      continue;
+    }
+    bool quiet = switches && (rest = afterText(word, "/s")) != nullptr && !*rest;
+    bool usage = switches && (rest = afterText(word, "/?")) != nullptr && !*rest;
+    bool yes = own && (rest = afterText(word, "-y")) != nullptr && !*rest;  // nothing to confirm
     out->quiet = out->quiet || quiet;
     out->usage = out->usage || usage;
-    if (quiet || usage) continue;
+    if (quiet || usage || yes) continue;
     out->wrong = out->wrong || (switches && !runs);
     if (!runs) continue;
     *passed++ = u' ';

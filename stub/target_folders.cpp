@@ -4,6 +4,9 @@
 
 #include "common/messages.h"
 #include "common/reporter.h"
+#include "platform/environment_value.h"
+#include "platform/wide_text.h"
+#include "stub/command_words.h"
 
 bool joinFolder(Reporter& report, const char* a, const char* b, char* out) {
   size_t n = strlen(a);
@@ -18,14 +21,45 @@ bool joinFolder(Reporter& report, const char* a, const char* b, char* out) {
 }
 
 bool moveEntries(Reporter& report, RecordList<FileEntry>& entries, const char* extract,
-                 const char* folder) {
+                 const char* folder, bool every) {
   size_t skip = strlen(extract);
   for (uint32_t i = 0; i < entries.count(); ++i) {
     FileEntry& entry = entries[i];
     char moved[PathRoom] = {};
-    if (strncmp(entry.folder, extract, skip) != 0) continue;
+    if (strncmp(entry.folder, extract, skip) != 0) {
+      if (!every) continue;
+      report.setError(msg::PackageDamaged, entry.folder);
+      return false;
+    }
     if (!joinFolder(report, folder, entry.folder + skip, moved)) return false;
     memcpy(entry.folder, moved, PathRoom);
   }
+  return true;
+}
+
+bool resolvePlace(Reporter& report, char* folder, uint32_t codePage) {
+  if (folder[0] != '%') return true;
+  char16_t name[PathRoom];
+  char16_t found[PathRoom];
+  char place[PathRoom];
+  char joined[PathRoom];
+  // The names are ASCII, which widens byte by byte.
+  size_t end = 1;
+  for (; folder[end] && folder[end] != '%'; ++end) {
+    name[end - 1] = static_cast<unsigned char>(folder[end]);
+  }
+  name[end - 1] = u'\0';
+  const char16_t* w6432 = afterText(name, "programw6432");
+  bool known =
+      folder[end] &&
+      (platform::environmentValue(name, found, PathRoom) ||
+       (w6432 && !*w6432 && platform::environmentValue(u"ProgramFiles", found, PathRoom))) &&
+      platform::narrow(found, codePage, place, PathRoom);
+  if (!known) {
+    report.setError(msg::NoPlaceFolder, folder);
+    return false;
+  }
+  if (!joinFolder(report, place, folder + end + 1, joined)) return false;
+  memcpy(folder, joined, PathRoom);
   return true;
 }
