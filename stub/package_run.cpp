@@ -39,9 +39,7 @@ constexpr char TemporaryPlace[] = "%TEMP%";
 // `text` with the place it starts with resolved (see resolvePlace).
 bool resolveText(Reporter& report, Text* text, uint32_t codePage) {
   char folder[PathRoom];
-  if (!joinFolder(report, text->c_str(), "", folder) || !resolvePlace(report, folder, codePage)) {
-    return false;
-  }
+  if (!resolvePlace(report, text->c_str(), codePage, folder)) return false;
   text->assign(folder);
   return true;
 }
@@ -82,7 +80,7 @@ bool PackageRun::placeFiles(RecordList<FileEntry>& entries) {
   // as it resolves.
   bool placed = !places_ || resolveText(report_, &extract_, codePage_);
   for (uint32_t i = 0; places_ && placed && i < entries.count(); ++i) {
-    placed = resolvePlace(report_, entries[i].folder, codePage_);
+    placed = resolvePlace(report_, entries[i].folder, codePage_, entries[i].folder);
   }
   if (!placed) return false;
   char* folder = request_.folder;
@@ -98,11 +96,11 @@ bool PackageRun::placeFiles(RecordList<FileEntry>& entries) {
   }
   // A relative program is found in the folder the files go to; one that
   // starts with a place is absolute, which its first byte tells, as the stub
-  // links none of the place table.
+  // links none of the place table. What follows the program is its arguments.
   const char* run = run_.c_str();
   size_t length = runProgramLength(run);
-  bool absolute = runProgramAbsolute(run, length, false) || (places_ && run[0] == '%');
-  program_.assign(absolute ? "" : extract_.c_str());
+  arguments_ = run + length;
+  if (!runProgramAbsolute(run, length, false) && !(places_ && run[0] == '%')) program_ = extract_;
   program_.append(run, length);
   return !places_ || resolveText(report_, &program_, codePage_);
 }
@@ -110,11 +108,9 @@ bool PackageRun::placeFiles(RecordList<FileEntry>& entries) {
 int PackageRun::finish(bool written, platform::ConsoleScreen& screen) {
   if (!written) return 1;
   if (run_.empty()) return 0;
-  // What follows the program's name is its arguments.
-  const char* run = run_.c_str();
   uint32_t code = 1;
-  if (!startProgram(report_, program_.c_str(), run + runProgramLength(run), request_.passed,
-                    extract_.c_str(), codePage_, &code)) {
+  if (!startProgram(report_, program_.c_str(), arguments_, request_.passed, extract_.c_str(),
+                    codePage_, &code)) {
     showFailure(report_, screen);
     return 1;
   }

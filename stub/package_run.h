@@ -41,9 +41,10 @@ class PackageRun {
 
  private:
   Reporter& report_;
-  Text extract_;  // the installer's folder as the package names it
-  Text run_;      // the command line to start at the end; empty: none
-  Text program_;  // its program, as placeFiles finds it
+  Text extract_;                     // the installer's folder as the package names it
+  Text run_;                         // the command line to start at the end; empty: none
+  Text program_;                     // its program, as placeFiles finds it
+  const char* arguments_ = nullptr;  // in run_, after the program
   uint32_t codePage_;
   bool places_ = false;           // folders may start with a place
   bool temporary_ = false;        // the installer's files go to a temporary folder

@@ -1,7 +1,29 @@
 #include "stub/stub_switches.h"
 
+#include <string.h>
+
 #include "platform/wide_text.h"
 #include "stub/command_words.h"
+
+namespace {
+
+// The switches in one text, each ended by its zero: the words that are
+// whole ("/s" to "--target"), then those that start a word. A table of
+// pointers would cost the stub a relocation apiece.
+constexpr char Switches[] = "/s\0/?\0-y\0--target\0-o\0/d=";
+enum Switch { Quiet, Usage, Yes, Target, Letter, Folder, None };
+
+// Which switch `word` is (case ignored), the rest of it after the switch in `*rest`.
+Switch switchOf(const char16_t* word, const char16_t** rest) {
+  int which = Quiet;
+  for (const char* s = Switches; which < None; s += strlen(s) + 1, ++which) {
+    *rest = afterText(word, s);
+    if (*rest && (which >= Letter || !**rest)) break;
+  }
+  return static_cast<Switch>(which);
+}
+
+}  // namespace
 
 void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codePage,
                   SwitchRequest* out) {
@@ -15,35 +37,29 @@ void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codeP
     const char16_t* start = p;
     p = readWord(p, word);
     const char16_t* rest;
-    if (switches && (rest = afterText(word, "/d=")) != nullptr) {
+    Switch which = switches ? switchOf(word, &rest) : None;
+    // The peers' spellings only where a program's arguments cannot hold them.
+    if (runs && which >= Yes && which <= Letter) which = None;
+    if (which == Folder) {
       // The folder is the rest of the line, so that blanks need no quotes.
       char16_t* folder = word;
       while (*rest) *folder++ = *rest++;
       while (*p) *folder++ = *p++;
       *folder = u'\0';
-      out->wrong =
-          out->wrong || !platform::narrow(word, codePage, out->folder, PathRoom - 1) || !word[0];
-      break;
-    }
-    // The peers' spellings, where a program's arguments cannot hold them.
-    bool own = switches && !runs;
-    bool target = own && (rest = afterText(word, "--target")) != nullptr && !*rest;
-    bool letter = own && !target && (rest = afterText(word, "-o")) != nullptr;
-    if (target || (letter && !*rest)) {
+      rest = word;
+    } else if (which == Target || (which == Letter && !*rest)) {
       p = readWord(skipBlanks(p), word);  // the folder is the next word
       rest = word;
     }
-    if (target || letter) {
+    if (which >= Target && which <= Folder) {
       out->wrong =
           out->wrong || !platform::narrow(rest, codePage, out->folder, PathRoom - 1) || !*rest;
+      if (which == Folder) break;
       continue;
     }
-    bool quiet = switches && (rest = afterText(word, "/s")) != nullptr && !*rest;
-    bool usage = switches && (rest = afterText(word, "/?")) != nullptr && !*rest;
-    bool yes = own && (rest = afterText(word, "-y")) != nullptr && !*rest;  // nothing to confirm
-    out->quiet = out->quiet || quiet;
-    out->usage = out->usage || usage;
-    if (quiet || usage || yes) continue;
+    out->quiet = out->quiet || which == Quiet;
+    out->usage = out->usage || which == Usage;
+    if (which != None) continue;
     out->wrong = out->wrong || (switches && !runs);
     if (!runs) continue;
     *passed++ = u' ';

@@ -37,29 +37,38 @@ bool moveEntries(Reporter& report, RecordList<FileEntry>& entries, const char* e
   return true;
 }
 
-bool resolvePlace(Reporter& report, char* folder, uint32_t codePage) {
-  if (folder[0] != '%') return true;
+bool resolvePlace(Reporter& report, const char* folder, uint32_t codePage, char* out) {
   char16_t name[PathRoom];
   char16_t found[PathRoom];
   char place[PathRoom];
   char joined[PathRoom];
-  // The names are ASCII, which widens byte by byte.
-  size_t end = 1;
-  for (; folder[end] && folder[end] != '%'; ++end) {
-    name[end - 1] = static_cast<unsigned char>(folder[end]);
+  const char* rest = folder;
+  place[0] = '\0';
+  if (folder[0] == '%') {
+    // The names are ASCII, which widens byte by byte.
+    size_t end = 1;
+    for (; folder[end] && folder[end] != '%'; ++end) {
+      name[end - 1] = static_cast<unsigned char>(folder[end]);
+    }
+    name[end - 1] = u'\0';
+    bool known = folder[end] && platform::environmentValue(name, found, PathRoom);
+    const char16_t* w6432 = afterText(name, "programw6432");
+    if (!known && folder[end] && w6432 && !*w6432) {
+      // ProgramW6432 becomes ProgramFiles, spelled in place.
+      name[7] = u'F';
+      name[8] = u'i';
+      name[9] = u'l';
+      name[10] = u'e';
+      name[11] = u's';
+      known = platform::environmentValue(name, found, PathRoom);
+    }
+    if (!known || !platform::narrow(found, codePage, place, PathRoom)) {
+      report.setError(msg::NoPlaceFolder, folder);
+      return false;
+    }
+    rest = folder + end + 1;
   }
-  name[end - 1] = u'\0';
-  const char16_t* w6432 = afterText(name, "programw6432");
-  bool known =
-      folder[end] &&
-      (platform::environmentValue(name, found, PathRoom) ||
-       (w6432 && !*w6432 && platform::environmentValue(u"ProgramFiles", found, PathRoom))) &&
-      platform::narrow(found, codePage, place, PathRoom);
-  if (!known) {
-    report.setError(msg::NoPlaceFolder, folder);
-    return false;
-  }
-  if (!joinFolder(report, place, folder + end + 1, joined)) return false;
-  memcpy(folder, joined, PathRoom);
+  if (!joinFolder(report, place, rest, joined)) return false;
+  memcpy(out, joined, PathRoom);
   return true;
 }

@@ -21,11 +21,12 @@ bool joinFolder(Reporter& report, const char* a, const char* b, char* out);
 bool moveEntries(Reporter& report, RecordList<FileEntry>& entries, const char* extract,
                  const char* folder, bool every = false);
 
-/// Rewrites `folder` (PathRoom bytes, in `codePage`) when it starts with a
-/// place, an environment variable's name between percent signs
-/// ("%APPDATA%\App\"): the place by the variable's value on this machine;
-/// "%ProgramW6432%", the native Program Files folder, by %ProgramFiles% where
-/// it is unset, as on 32-bit Windows. False, recorded in `report`, when the
-/// machine has no such folder or the result does not fit or cannot be written
-/// in `codePage` ("No folder for" and the folder).
-bool resolvePlace(Reporter& report, char* folder, uint32_t codePage);
+/// `folder` (in `codePage`) in `out` (PathRoom bytes, which may be
+/// `folder`), the place it starts with, if any, resolved: a place is an
+/// environment variable's name between percent signs ("%APPDATA%\App\"),
+/// which gives way to the variable's value on this machine; "%ProgramW6432%",
+/// the native Program Files folder, to %ProgramFiles% where it is unset, as
+/// on 32-bit Windows. False, recorded in `report`, when the machine has no
+/// such folder or it cannot be written in `codePage` ("No folder for" and the
+/// folder), or the result does not fit.
+bool resolvePlace(Reporter& report, const char* folder, uint32_t codePage, char* out);
