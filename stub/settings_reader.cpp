@@ -46,7 +46,8 @@ uint16_t SettingsReader::colorAttribute() {
   uint16_t bits = 0;
   for (const char* word = nextWord(color); *word; word = nextWord(color)) {
     uint16_t bit = 1;
-    for (const char* name = ColorNames; *name; name += strlen(name) + 1, bit <<= 1) {
+    for (const char* name = ColorNames; *name;
+         name += strlen(name) + 1, bit = static_cast<uint16_t>(bit << 1)) {
       if (strcmp(word, name) == 0) bits |= bit;
     }
   }
