@@ -27,8 +27,10 @@ class WindowsScreen : public ConsoleScreen {
   constexpr WindowsScreen() = default;
   void open() {
     output_ = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    console_ = GetConsoleMode(output_, &mode) != 0;
+    // Only a console's screen answers, as GetConsoleMode would tell: the call
+    // the cursor needs anyway, one import fewer.
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    console_ = GetConsoleScreenBufferInfo(output_, &info) != 0;
     flushEach_ = console_ || GetFileType(output_) == FILE_TYPE_PIPE;
     if (!flushEach_) setvbuf(stdout, nullptr, _IOFBF, 4096);
   }
