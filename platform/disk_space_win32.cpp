@@ -61,11 +61,13 @@ void identify(const WCHAR* volume, char16_t* out) {
   if (GetVolumeNameForVolumeMountPointW(volume, id, VolumeIdRoom)) return;
   DWORD serial = 0;
   if (GetVolumeInformationW(volume, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
-    static const char Hex[] = "0123456789ABCDEF";
     const WCHAR prefix[] = L"serial ";
     size_t n = 0;
     for (; prefix[n]; ++n) id[n] = prefix[n];
-    for (int shift = 28; shift >= 0; shift -= 4) id[n++] = Hex[(serial >> shift) & 15];
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      WCHAR digit = (serial >> shift) & 15;
+      id[n++] = static_cast<WCHAR>(digit + (digit < 10 ? L'0' : L'A' - 10));
+    }
     id[n] = L'\0';
     return;
   }
