@@ -6,7 +6,6 @@
 #include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/temporary_folder.h"
-#include "platform/wide_text.h"
 #include "stub/own_package.h"
 #include "stub/run_program.h"
 #include "stub/settings_reader.h"
@@ -33,9 +32,6 @@ static_assert(keyAt(0, ExtractKey) && keyAt(16, RunKey) && keyAt(28, SwitchesKey
                   keyAt(45, PlacesKey) && keyAt(60, TemporaryKey),
               "Keys spells the format's keys");
 
-// Where a temporary folder is made, as its failure names it.
-constexpr char TemporaryPlace[] = "%TEMP%";
-
 // `text` with the place it starts with resolved (see resolvePlace).
 bool resolveText(Reporter& report, Text* text, uint32_t codePage) {
   char folder[PathRoom];
@@ -49,6 +45,7 @@ bool resolveText(Reporter& report, Text* text, uint32_t codePage) {
 PackageRun::PackageRun(Reporter& report, const RecordList<SettingRecord>& settings,
                        const char16_t* commandLine, uint32_t codePage)
     : report_(report), codePage_(codePage) {
+  made_[0] = u'\0';
   // The texts cut into pieces, then the flags.
   Text* texts[] = {&extract_, &run_};
   bool switches = false;
@@ -84,11 +81,7 @@ bool PackageRun::placeFiles(RecordList<FileEntry>& entries) {
   }
   if (!placed) return false;
   char* folder = request_.folder;
-  if (temporary_ && (!platform::makeTemporaryFolder(made_, PathRoom) ||
-                     !platform::narrow(made_, codePage_, folder, PathRoom))) {
-    report_.setError(msg::NotCreateDirectory, TemporaryPlace);
-    return false;
-  }
+  if (temporary_ && !makeTemporaryTarget(report_, made_, codePage_, folder)) return false;
   // With a temporary folder every file goes there, so that nothing else is touched.
   if (folder[0]) {
     if (!moveEntries(report_, entries, extract_.c_str(), folder, temporary_)) return false;

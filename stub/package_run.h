@@ -46,8 +46,8 @@ class PackageRun {
   Text program_;                     // its program, as placeFiles finds it
   const char* arguments_ = nullptr;  // in run_, after the program
   uint32_t codePage_;
-  bool places_ = false;           // folders may start with a place
-  bool temporary_ = false;        // the installer's files go to a temporary folder
-  char16_t made_[PathRoom] = {};  // that folder, once made
+  bool places_ = false;      // folders may start with a place
+  bool temporary_ = false;   // the installer's files go to a temporary folder
+  char16_t made_[PathRoom];  // that folder, once made; empty before
   SwitchRequest request_;
 };

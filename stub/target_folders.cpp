@@ -5,6 +5,7 @@
 #include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/environment_value.h"
+#include "platform/temporary_folder.h"
 #include "platform/wide_text.h"
 #include "stub/command_words.h"
 
@@ -71,4 +72,14 @@ bool resolvePlace(Reporter& report, const char* folder, uint32_t codePage, char*
   if (!joinFolder(report, place, rest, joined)) return false;
   memcpy(out, joined, PathRoom);
   return true;
+}
+
+bool makeTemporaryTarget(Reporter& report, char16_t* made, uint32_t codePage, char* folder) {
+  if (platform::makeTemporaryFolder(made, PathRoom) &&
+      platform::narrow(made, codePage, folder, PathRoom)) {
+    return true;
+  }
+  // Told as a place the machine has no folder for: one message fewer to carry.
+  report.setError(msg::NoPlaceFolder, "%TEMP%");
+  return false;
 }

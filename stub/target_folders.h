@@ -30,3 +30,9 @@ bool moveEntries(Reporter& report, RecordList<FileEntry>& entries, const char* e
 /// such folder or it cannot be written in `codePage` ("No folder for" and the
 /// folder), or the result does not fit.
 bool resolvePlace(Reporter& report, const char* folder, uint32_t codePage, char* out);
+
+/// Makes a new folder of the run's own under the user's temporary folder
+/// (see platform/temporary_folder.h), its path in `made` (PathRoom units; empty
+/// when none was made) and in `codePage` in `folder` (PathRoom bytes). False,
+/// recorded in `report`, when it cannot be had ("No folder for %TEMP%").
+bool makeTemporaryTarget(Reporter& report, char16_t* made, uint32_t codePage, char* folder);
