@@ -18,6 +18,9 @@ constexpr char CommentTextAbsent[] = "Text comment absent";
 constexpr char InstallerNameAbsent[] = "Parametrs file name absent";
 constexpr char FileNameAbsent[] = "\nFor file name is missing \"value\"";
 constexpr char OpenNestsTooDeep[] = "Opened files nest too deep";
+// A saved description in UTF-16 (its byte-order mark says so) that is cut or broken.
+constexpr char Utf16OddByte[] = "UTF-16 text ends in an odd byte:";
+constexpr char Utf16HalfPair[] = "UTF-16 text holds half of a surrogate pair:";
 
 // "test" and "build".
 constexpr char StructureCorrect[] = "\nStructure current document correct\n";
