@@ -6,6 +6,10 @@ std::string absoluteWithOutputDir(const std::string& name) {
   return "Package name \"" + name + "\" is absolute: with --output-dir it must be relative";
 }
 
+std::string packageFolderRefused(const std::string& folder, const char* problem) {
+  return "Package folder \"" + folder + "\": " + problem;
+}
+
 std::string stringRunsOn(uint32_t line) {
   return "the string that starts on line " + std::to_string(line) +
          " runs on past the end of that line: is its closing \" missing?";

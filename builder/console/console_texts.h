@@ -35,6 +35,9 @@ constexpr char Hint[] = "hint: ";  // before a hint, after the place
 constexpr char NotBuilt[] = "not built";
 /// The message for a package name `name` that is absolute while -o is given.
 std::string absoluteWithOutputDir(const std::string& name);
+/// The message for the folder `folder` of the package's name, which is not
+/// there to take it (`problem`: one of -o's, below).
+std::string packageFolderRefused(const std::string& folder, const char* problem);
 
 // Why the folder of -o is refused, after "sfxbuild: DIR: ".
 constexpr char NoSuchFolder[] = "no such folder";
@@ -42,6 +45,8 @@ constexpr char NotAFolder[] = "not a folder";
 constexpr char CurrentFolderUnknown[] = "the current folder is unknown";
 
 // The hints after a message that a common slip causes.
+constexpr char PackageFolderNotMade[] =
+    "a build from a FILE makes no folder for its package: make the folder first";
 constexpr char StringNeverClosed[] =
     "the string that starts here is never closed: is its closing \" missing?";
 /// A string that started on line `line` and ran on past its end.

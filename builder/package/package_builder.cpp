@@ -74,7 +74,8 @@ bool PackageBuilder::checkProduct() {
 
 void PackageBuilder::readOutputName() {
   const std::string* name = Description::childValue(doc.find(Token::Installer), Word::Name);
-  outputName = name ? *name : std::string();
+  // One rule for every path of a description: a back slash separates levels.
+  outputName = name ? platform::sourcePath(*name) : std::string();
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);
   }
