@@ -25,4 +25,8 @@ std::string folderWantsBackSlash(const std::string& folder) {
   return "a folder ends with a back slash: \"" + folder + "\\\"";
 }
 
+std::string versionFills(const std::string& version, const std::string& filled) {
+  return "version \"" + version + "\" fills from the right: the file version is " + filled;
+}
+
 }  // namespace console_text

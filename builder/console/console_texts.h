@@ -57,6 +57,11 @@ std::string valueInQuotes(const std::string& value);
 std::string didYouMean(const char* meant);
 /// A folder `folder` without its final back slash.
 std::string folderWantsBackSlash(const std::string& folder);
+constexpr char VersionShape[] =
+    "a version is up to four numbers from 0 to 65535 separated by dots, as \"1.2.3.4\"";
+/// A version `version` of fewer than four numbers, which fill the file version
+/// `filled` from the right.
+std::string versionFills(const std::string& version, const std::string& filled);
 
 // The command line: its problems, after "sfxbuild: ", and its usage.
 constexpr char UnknownOption[] = "unknown option ";

@@ -132,6 +132,10 @@ bool readAndBuild(ConsoleSession& session, const std::string& path, const std::s
   if (!output.compression.empty()) overrideCompression(session, output.compression);
   const Description& doc = session.description;
   if (!describedWell(doc, messages, output) || !clean) return false;
+  if (const ElementNode* version = doc.find(Token::Version)) {
+    std::string hint = versionFillHint(version->value);
+    if (!hint.empty()) messages.sayHint(version->line, hint);
+  }
   PackageBuilder builder(doc, session.report);
   builder.outputFolder = output.folder;
   if (progressWanted()) {
