@@ -57,6 +57,7 @@ std::string valueInQuotes(const std::string& value);
 std::string didYouMean(const char* meant);
 /// A folder `folder` without its final back slash.
 std::string folderWantsBackSlash(const std::string& folder);
+constexpr char PackageElsewhere[] = "-o DIR writes the package into the folder DIR instead";
 constexpr char VersionShape[] =
     "a version is up to four numbers from 0 to 65535 separated by dots, as \"1.2.3.4\"";
 /// A version `version` of fewer than four numbers, which fill the file version

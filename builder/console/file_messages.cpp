@@ -120,8 +120,10 @@ void FileMessages::heard(const char* text, const char* subject) {
         node ? nullptr : nodeWritten(session_.description.root, named, &longest);
     if (writer) node = writer;
     uint32_t line = node ? node->line : 0;
-    say(line ? line : lineOfCollectedFile(building), echoedAsWritten(piece, named, writer),
-        buildHint(text, node));
+    std::string said = echoedAsWritten(piece, named, writer);
+    const char* reason = building ? building->createFailure : nullptr;
+    if (reason && strcmp(text, msg::FileNotCreate) == 0) said += std::string(" (") + reason + ")";
+    say(line ? line : lineOfCollectedFile(building), said, buildHint(text, node));
     if (stop == std::string::npos) break;
     start = stop + 1;
     std::string next = message.substr(start, message.find('\n', start) - start);

@@ -83,6 +83,7 @@ std::string readingHint(const Tokenizer& reading) {
 std::string buildHint(const char* text, const ElementNode* node) {
   bool version = node && node->row && node->row->code == Token::Version;
   if (version && strcmp(text, msg::ErrorFormat) == 0) return console_text::VersionShape;
+  if (strcmp(text, msg::FileNotCreate) == 0) return console_text::PackageElsewhere;
   return std::string();
 }
 

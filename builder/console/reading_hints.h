@@ -21,7 +21,8 @@ std::string valueHint(const ElementNode* node);
 std::string folderHint(const char* fault, const std::string& folder);
 
 /// The hint for the build's message `text` about the value of `node` (null:
-/// none), or empty: what a version looks like after its "Error format ".
+/// none), or empty: what a version looks like after its "Error format ", that
+/// -o DIR puts a package elsewhere after "File not create ".
 std::string buildHint(const char* text, const ElementNode* node);
 
 /// How a product version of fewer than four numbers fills the file version

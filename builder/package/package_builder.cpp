@@ -52,7 +52,7 @@ bool PackageBuilder::buildSteps() {
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
-  PendingPackage pending(report);
+  PendingPackage pending(report, &createFailure);
   if (!pending.create(outputName)) return false;
   // The whole package goes through its one stream until it takes its name:
   // the stub copy, its version rewritten in place, then the data area.

@@ -102,6 +102,9 @@ class PackageBuilder {
   bool inKernel = true;  // false: every source through the buffer loop
   const CompressionRow* compression = nullptr;  // the installer's "compression"; null: none
   ProgressObserver* progress = nullptr;         // told of the contents as they are copied
+  // Why the package file could not be made, when the system said; set
+  // before "File not create " is recorded, for the messages that show it.
+  const char* createFailure = nullptr;
 
  private:
   bool buildSteps();
