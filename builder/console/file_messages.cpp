@@ -6,6 +6,7 @@
 #include "builder/console/console_texts.h"
 #include "builder/console/reading_hints.h"
 #include "builder/description/element_schema.h"
+#include "builder/files/file_search.h"
 #include "common/messages.h"
 #include "platform/path_parts.h"
 #include "platform/program_text.h"
@@ -26,49 +27,56 @@ const ElementNode* nodeOfValue(const NodeList& nodes, const std::string& value) 
   return nullptr;
 }
 
-// The length of `written` as a path of the system that starts `path`, at a
-// level's end; 0 when it does not start it, or reads as it is written.
-size_t writtenStart(const std::string& written, const std::string& path) {
+// The length of `written` (of its folder, for a pattern, whose matches it
+// starts) as a path of the system, when that starts `path` at a level's end;
+// else 0.
+size_t pathStart(const std::string& written, const std::string& path) {
   std::string system = platform::sourcePath(written);
-  if (system == written || path.compare(0, system.size(), system) != 0) return 0;
+  if (hasWildcards(system.c_str())) system = platform::folderOf(system);
+  if (system.empty() || path.compare(0, system.size(), system) != 0) return 0;
   bool levelEnds = path.size() == system.size() ||
                    platform::isLevelSeparator(path[system.size()]) ||
                    platform::isLevelSeparator(system.back());
   return levelEnds ? system.size() : 0;
 }
 
-// The element whose value, as the system takes a path, starts `path` the
-// longest; null when none does otherwise than as it is written.
-const ElementNode* nodeWritten(const NodeList& nodes, const std::string& path, size_t* longest) {
+// The package's name or the source whose path starts `path` the longest (a
+// file of a tree, a pattern's match, the path itself); null when none does.
+const ElementNode* nodeOfPath(const NodeList& nodes, const std::string& path, size_t* longest) {
   const ElementNode* best = nullptr;
   for (const ElementNode& node : nodes) {
-    size_t n = namesValue(node) ? writtenStart(node.value, path) : 0;
+    int32_t code = node.row ? node.row->code : 0;
+    bool named = namesValue(node) && (code == Token::FileName || code == Token::InstallerName);
+    size_t n = named ? pathStart(node.value, path) : 0;
     if (n > *longest) {
       *longest = n;
       best = &node;
     }
-    if (const ElementNode* below = nodeWritten(node.children, path, longest)) best = below;
+    if (const ElementNode* below = nodeOfPath(node.children, path, longest)) best = below;
   }
   return best;
 }
 
-// `path` as `written` wrote its start: with back slashes between its levels.
+// `path` as `written` wrote its start, when the system reads that otherwise:
+// with back slashes between its levels.
 std::string asWritten(const std::string& written, const std::string& path) {
-  std::string rest = path.substr(platform::sourcePath(written).size());
+  if (platform::sourcePath(written) == written) return path;
+  size_t start = pathStart(written, path);
+  std::string rest = path.substr(start);
   for (char& c : rest) {
     if (platform::isLevelSeparator(c)) c = '\\';
   }
-  return written + rest;
+  return written.substr(0, start) + rest;
 }
 
-// `piece`, which ends with the path `subject`, with that path as the
-// description wrote it, when `node` wrote it otherwise.
+// `piece`, which ends with the path `subject`, with that path as `node`
+// wrote it.
 std::string echoedAsWritten(const std::string& piece, const std::string& subject,
                             const ElementNode* node) {
-  size_t at = piece.size() - subject.size();
-  if (!node || piece.size() < subject.size() || piece.compare(at, std::string::npos, subject) != 0)
+  if (!node || piece.size() < subject.size() ||
+      piece.compare(piece.size() - subject.size(), std::string::npos, subject) != 0)
     return piece;
-  return piece.substr(0, at) + asWritten(node->value, subject);
+  return piece.substr(0, piece.size() - subject.size()) + asWritten(node->value, subject);
 }
 
 // The line of the file block `building` collects (its name's, if it has one);
@@ -96,8 +104,8 @@ void FileMessages::heard(const char* text, const char* subject) {
   if (subject) message += std::string(" ") + subject;
   if (reading) {
     const std::string& name = reading->source->textName;
-    if (subject && writtenStart(reading->text, subject) == strlen(subject)) {
-      message = std::string(text) + " " + reading->text;  // a path the string names
+    if (subject && pathStart(reading->text, subject) == strlen(subject)) {
+      message = std::string(text) + " " + asWritten(reading->text, subject);  // the string's path
     }
     if (session_.aboutPreviousToken) {
       say(reading->previousLine, message, std::string(), name);
@@ -117,7 +125,7 @@ void FileMessages::heard(const char* text, const char* subject) {
     const ElementNode* node = nodeOfValue(session_.description.root, named);
     size_t longest = 0;
     const ElementNode* writer =
-        node ? nullptr : nodeWritten(session_.description.root, named, &longest);
+        node ? nullptr : nodeOfPath(session_.description.root, named, &longest);
     if (writer) node = writer;
     uint32_t line = node ? node->line : 0;
     std::string said = echoedAsWritten(piece, named, writer);
