@@ -24,6 +24,7 @@
 #include "platform/code_page.h"
 #include "platform/current_folder.h"
 #include "platform/file_status.h"
+#include "platform/folder_search.h"
 #include "platform/path_parts.h"
 #include "platform/program_text.h"
 
@@ -53,6 +54,24 @@ struct Output {
   std::string compression;  // empty: each FILE's own
 };
 
+// Why `folder` (as folderOf gives it) can hold no file: null when it can, or
+// when the system cannot tell (the build then says what it finds). Asked as
+// it is, which takes every form of a root; then, for a file where a level
+// should be, which refuses the separator after it, without that separator.
+const char* folderProblem(const std::string& folder) {
+  uint32_t attributes = platform::queryAttributes(folder.c_str());
+  if (attributes != 0xFFFFFFFFu) {
+    return (attributes & platform::FolderAttribute) != 0 ? nullptr : console_text::NotAFolder;
+  }
+  std::string level = folder;
+  if (platform::isLevelSeparator(level.back())) level.pop_back();
+  platform::FileStatus status = {};
+  int failure = platform::queryStatus(level.c_str(), &status);
+  if (failure == ENOENT) return console_text::NoSuchFolder;
+  if (failure == ENOTDIR || (failure == 0 && !status.isFolder)) return console_text::NotAFolder;
+  return nullptr;
+}
+
 // Why the folder the package's name `name` goes into cannot take it, said at
 // `line` as the description wrote it: a scripted build makes no folder for its
 // package, as -o takes no folder that is missing. False when it cannot.
@@ -63,12 +82,7 @@ bool packageFolderThere(const std::string& name, uint32_t line, FileMessages& me
   size_t written = platform::folderOf(path).size();
   if (written == 0 && !under) return true;
   std::string folder = platform::folderOf(under ? platform::joinedPath(output.folder, path) : path);
-  platform::FileStatus status = {};
-  int failure = platform::queryStatus((folder + ".").c_str(), &status);
-  const char* problem = failure == ENOENT                  ? console_text::NoSuchFolder
-                        : failure == ENOTDIR               ? console_text::NotAFolder
-                        : failure == 0 && !status.isFolder ? console_text::NotAFolder
-                                                           : nullptr;
+  const char* problem = folderProblem(folder);
   if (!problem) return true;
   std::string shown = name.substr(0, written);
   if (under) shown = platform::joinedPath(output.shown, shown);
