@@ -91,6 +91,7 @@ std::string versionFillHint(const std::string& version) {
   Reporter quiet;
   uint16_t parts[4];
   if (version.empty() || !parseVersion(quiet, version, parts) || quiet.error) return std::string();
+  // Each separator parseVersion takes (it has taken them all) starts a number.
   size_t numbers = 1;
   for (char c : version) numbers += c == '.' || c == ',' || c == ' ';
   if (numbers >= 4) return std::string();
