@@ -57,8 +57,10 @@ def host_path(windows):
 
 
 def leftovers():
-    """What the stub may have left in the temporary folder: its own folders."""
-    return sorted(n for n in os.listdir(host_path(temporary_folder())) if n.startswith("sfx"))
+    """What the stub may have left in the temporary folder: folders named as it
+    names its own (the tests' scratch folders there are named otherwise)."""
+    return sorted(n for n in os.listdir(host_path(temporary_folder()))
+                  if re.fullmatch(r"sfx[a-p]{8}", n))
 
 
 class StubPlacesTest(unittest.TestCase):
