@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "common/format/run_command.h"
-#include "common/messages.h"
 #include "common/reporter.h"
 #include "platform/temporary_folder.h"
 #include "stub/own_package.h"
