@@ -52,18 +52,20 @@ void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codeP
       rest = word;
     }
     if (which >= Target && which <= Folder) {
-      out->wrong =
-          out->wrong || !platform::narrow(rest, codePage, out->folder, PathRoom - 1) || !*rest;
-      if (which == Folder) break;
-      continue;
+      if (!platform::narrow(rest, codePage, out->folder, PathRoom - 1) || !*rest) {
+        out->wrong = true;
+      }
+    } else if (which == Quiet) {
+      out->quiet = true;
+    } else if (which == Usage) {
+      out->usage = true;
+    } else if (which == None && runs) {
+      *passed++ = u' ';
+      while (start < p) *passed++ = *start++;
+    } else if (which == None && switches) {
+      out->wrong = true;
     }
-    out->quiet = out->quiet || which == Quiet;
-    out->usage = out->usage || which == Usage;
-    if (which != None) continue;
-    out->wrong = out->wrong || (switches && !runs);
-    if (!runs) continue;
-    *passed++ = u' ';
-    while (start < p) *passed++ = *start++;
+    if (which == Folder) break;
   }
   *passed = u'\0';
   size_t size = 0;

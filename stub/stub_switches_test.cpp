@@ -118,7 +118,7 @@ TEST(StubSwitches, ThePeersSpellingsOnlyWithoutAProgram) {
       {"a wrong word before a folder stays wrong",
        u" /X /D=C:\\App",
        false,
-       {false, false, true, "", u""}},
+       {false, false, true, "C:\\App\\", u""}},
       {"a program takes them as its own",
        u" -y -o C:\\App --target C:\\B -oC:\\C",
        true,
