@@ -45,8 +45,8 @@ bool makeTemporaryFolder(char16_t* out, uint32_t room) {
   // The name only needs to be new: the folder is one this call made, never
   // one it found, and a taken name moves on to the next; the first is
   // taken from where the buffer lies, which moves from run to run.
-  for (DWORD tag = reinterpret_cast<DWORD_PTR>(out); n > 0 && n + 3 + TagDigits + 2 <= room;
-       ++tag) {
+  for (DWORD tag = static_cast<DWORD>(reinterpret_cast<DWORD_PTR>(out));
+       n > 0 && n + 3 + TagDigits + 2 <= room; ++tag) {
     WCHAR* at = path + n;
     *at++ = L's';
     *at++ = L'f';
