@@ -19,4 +19,6 @@ std::vector<uint8_t> entryRecords(const std::vector<FileEntry>& entries);
 std::vector<uint8_t> packedEntryTable(const std::vector<uint8_t>& records);
 
 /// The most bytes the packed table of `count` entries takes: stored.
-constexpr uint64_t mostEntryTable(uint64_t count) { return BlockRecordSize + count * FileEntrySize; }
+constexpr uint64_t mostEntryTable(uint64_t count) {
+  return BlockRecordSize + count * FileEntrySize;
+}
