@@ -54,7 +54,9 @@ bool PackageBuilder::buildSteps() {
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
-  if (compression && compression->packedEntries) orderLikeFilesTogether(entries);
+  if (compression && compression->packedEntries && !orderLikeFilesTogether(report, entries)) {
+    return false;
+  }
   PendingPackage pending(report);
   if (!pending.create(outputName)) return false;
   // The whole package goes through its one stream until it takes its name:
