@@ -67,8 +67,8 @@ TEST_F(EntryOrderTest, ExecutablesFirstThenByExtensionNameAndFolder) {
   });
   ASSERT_TRUE(orderLikeFilesTogether(report, list));
   EXPECT_EQ(order(list), (std::vector<std::string>{"x\\aa.dll", "x\\zz.exe", "x\\.profile",
-                                                  "x\\Readme", "x\\notcode.dll", "x\\a.txt.gz",
-                                                  "x\\a.txt", "y\\A.TXT", "x\\b.txt"}));
+                                                   "x\\Readme", "x\\notcode.dll", "x\\a.txt.gz",
+                                                   "x\\a.txt", "y\\A.TXT", "x\\b.txt"}));
 }
 
 TEST_F(EntryOrderTest, SourceThatCannotBeReadStopsIt) {
