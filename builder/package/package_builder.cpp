@@ -57,7 +57,7 @@ bool PackageBuilder::buildSteps() {
   if (compression && compression->packedEntries && !orderLikeFilesTogether(report, entries)) {
     return false;
   }
-  PendingPackage pending(report);
+  PendingPackage pending(report, &createFailure);
   if (!pending.create(outputName)) return false;
   // The whole package goes through its one stream until it takes its name:
   // the stub copy, its version rewritten in place, then the data area.
@@ -79,7 +79,8 @@ bool PackageBuilder::checkProduct() {
 
 void PackageBuilder::readOutputName() {
   const std::string* name = Description::childValue(doc.find(Token::Installer), Word::Name);
-  outputName = name ? *name : std::string();
+  // One rule for every path of a description: a back slash separates levels.
+  outputName = name ? platform::sourcePath(*name) : std::string();
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);
   }
