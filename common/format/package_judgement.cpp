@@ -149,7 +149,7 @@ Fault readBlockTable(PackageSource& source, RecordSink* sink, PackageLayout* lay
 // A packed entry table's entries, each judged as a stored one is.
 Fault readPackedEntries(PackageSource& source, Judging& judging) {
   PackageLayout* layout = judging.layout;
-  uint8_t* table;
+  uint8_t* table = nullptr;
   Fault fault = unpackEntryTable(source, layout->header, &table, &layout->entryCount);
   for (uint32_t i = 0; fault == Fault::None && i < layout->entryCount; ++i) {
     fault = takeEntry(table + i * FileEntrySize, i, judging);
@@ -162,18 +162,19 @@ Fault readPackedEntries(PackageSource& source, Judging& judging) {
 
 Fault unpackEntryTable(PackageSource& source, const PackageHeader& header, uint8_t** table,
                        uint32_t* count) {
-  *table = nullptr;
   *count = 0;
   uint64_t at = entriesOffset(header);
   // Bytes past the file's end do not read: the package is truncated.
-  if (header.entriesSize < BlockRecordSize) return Fault::EntryTableWrong;
   const uint8_t* bytes = source.bytesAt(at, BlockRecordSize);
   if (!bytes) return Fault::EntriesUnreadable;
   BlockRecord record;
   decodeBlockRecord(bytes, &record);
+  // An area shorter than the record wants a packed size near 4 GiB, which no
+  // buffer holds: its bytes then do not decode.
+  uint32_t entries = record.unpackedSize / FileEntrySize;
   if (blockFault(record, BlockRecordSize, EntryTableMethods) != Fault::None ||
       record.packedSize != header.entriesSize - BlockRecordSize ||
-      record.unpackedSize % FileEntrySize != 0) {
+      entries * FileEntrySize != record.unpackedSize) {
     return Fault::EntryTableWrong;
   }
   // The decoder's model after the buffer the table decodes in; decoding in
@@ -187,7 +188,7 @@ Fault unpackEntryTable(PackageSource& source, const PackageHeader& header, uint8
     return fault == Fault::ContentsUnreadable ? Fault::EntriesUnreadable
                                               : Fault::EntryTableUndecodable;
   }
-  *count = record.unpackedSize / FileEntrySize;
+  *count = entries;
   return Fault::None;
 }
 
@@ -220,7 +221,6 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
   if (layout->compression && layout->compression->packedEntries) {
     fault = readPackedEntries(source, judging);
   } else {
-    layout->entryCount = count;
     fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
                        Fault::EntriesUnreadable, takeEntry, judging);
   }

@@ -25,7 +25,7 @@ struct PackageLayout {
   uint32_t check = 0;
   bool compressed = false;                      // a "package/compression" record
   const CompressionRow* compression = nullptr;  // ... and the row of its value
-  uint32_t entryCount = 0;                      // once the entries are read
+  uint32_t entryCount = 0;                      // of a packed entry table, once read
   uint64_t unpackedSize = 0;                    // the entries' bytes
   uint32_t blockCount = 0;                      // of a compressed package
   uint32_t largestBlock = 0;                    // the most bytes a block unpacks to
@@ -66,8 +66,9 @@ Fault checkPackageContents(PackageSource& source, const PackageLayout& layout);
 
 /// The packed entry table (package_format.h) of the package of `header`:
 /// its record judged, its bytes decoded into `*table`, the FileEntry
-/// records back to back, their number in `*count` (0 on a fault). The
-/// caller frees `*table` (malloc's) whatever the fault. Ends the program
+/// records back to back, their number in `*count` (0 on a fault). `*table`
+/// is left as it was (the caller sets it null) until it is allocated; the
+/// caller frees it (malloc's) whatever the fault. Ends the program
 /// with "Not enough memory" when the table does not fit.
 Fault unpackEntryTable(PackageSource& source, const PackageHeader& header, uint8_t** table,
                        uint32_t* count);
