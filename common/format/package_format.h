@@ -219,12 +219,12 @@ inline constexpr char CompressionLzma2Entries[] = "lzma2-x86-2";  // the entries
 
 struct CompressionRow {
   const char* value;   // of the record
-  uint32_t methods;    // a bit per BlockMethod its blocks may use
+  uint8_t methods;     // a bit per BlockMethod its blocks may use
   bool packedEntries;  // the entry area holds the packed entry table (below)
 };
 
-constexpr uint32_t methodBit(BlockMethod method) { return 1u << method; }
-constexpr uint32_t ContentsMethods =
+constexpr uint8_t methodBit(BlockMethod method) { return static_cast<uint8_t>(1u << method); }
+constexpr uint8_t ContentsMethods =
     methodBit(BlockStored) | methodBit(BlockLzma2) | methodBit(BlockX86Lzma2);
 
 inline constexpr CompressionRow Compressions[] = {
@@ -242,7 +242,7 @@ constexpr bool everyValueStoresAndPacks() {
   return true;
 }
 static_assert(everyValueStoresAndPacks(), "every compression value stores and packs with LZMA2");
-static_assert(BlockMethodCount <= 32, "a method is a bit of a mask");
+static_assert(BlockMethodCount <= 8, "a method is a bit of a mask");
 
 /// The row of `value`, a record's value field or a shorter text; null when no
 /// row has it.
@@ -268,7 +268,7 @@ inline const CompressionRow* compressionRow(const char* value) {
 // The block table follows at contentsOffset, as ever: the header still says
 // how much the stub reads before it can judge every entry.
 
-constexpr uint32_t EntryTableMethods = methodBit(BlockStored) | methodBit(BlockLzma2);
+constexpr uint8_t EntryTableMethods = methodBit(BlockStored) | methodBit(BlockLzma2);
 
 /// Where the first packed block begins, from contentsOffset.
 inline uint64_t packedBlocksOffset(uint32_t blockCount) {
