@@ -38,15 +38,20 @@ def all_files(app):
     return [path for _, paths in datasets.folders(app) for path in paths]
 
 
-def build_ours(app, work):
-    # A file line per folder, in the order the others walk the tree.
+def write_description(app, work, source=lambda path: path + "/*"):
+    """work/app.txt, packing app compressed into pkg.exe: a file element per
+    folder, in the order the others walk the tree, named by `source`."""
     lines = ['<installer>', '<name>', '"pkg.exe"', '</name>', '<compression>', '"lzma"',
              '</compression>', '</installer>']
     for relative, _ in datasets.folders(app):
-        lines += ['<file>', '<name>', '"%s/*"' % os.path.join(app, relative), '</name>',
+        lines += ['<file>', '<name>', '"%s"' % source(os.path.join(app, relative)), '</name>',
                   '<extract>', '"%s"' % windows_folder(relative), '</extract>', '</file>']
     with open(os.path.join(work, "app.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def build_ours(app, work):
+    write_description(app, work)
     run = Run([BUILDER, "app.txt"], work)
     if run.status:
         raise RuntimeError("sfxbuild failed: " + run.output[-300:])
