@@ -167,7 +167,7 @@ class SameSourcesTest(unittest.TestCase):
         write(os.path.join(root, "src", "docs", "noise.bin"), noise(5 << 20, 1))
         write(os.path.join(root, "src", "docs", "empty.txt"), b"")
         packages = self.packages(root, ["--compression", "lzma"])
-        self.assertIn(("package/compression", "lzma2-x86"), read_package(packages[0]).settings)
+        self.assertIn(("package/compression", "lzma2-x86-2"), read_package(packages[0]).settings)
         self.assertSame(packages)
 
 
