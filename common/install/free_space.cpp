@@ -1,5 +1,9 @@
 #include "common/install/free_space.h"
 
+#include <stdlib.h>
+#include <string.h>
+
+#include "common/file_operations.h"
 #include "common/messages.h"
 
 namespace {
@@ -12,33 +16,34 @@ bool sameText(const char16_t* a, const char16_t* b) {
 
 }  // namespace
 
-bool FreeSpaceCheck::sameAsLast(const char16_t* folder) const {
-  return lastKept_ && sameText(lastFolder_, folder);
-}
-
-void FreeSpaceCheck::remember(const char16_t* folder) {
-  size_t i = 0;
-  for (; folder[i] && i + 1 < FolderRoom; ++i) lastFolder_[i] = folder[i];
-  lastFolder_[i] = u'\0';
-  lastKept_ = !folder[i];
-}
-
+// Under Wine every question scans a folder, and a compressed package's files
+// come with like files, not by folder.
 bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t size) {
-  if (!sameAsLast(folder)) {
+  if (!known_ && !(known_ = static_cast<KnownFolder*>(calloc(KnownSlots, sizeof *known_)))) {
+    outOfMemory();
+  }
+  uint32_t hash = 0;
+  size_t length = 0;
+  for (; folder[length]; ++length) hash = hash * 31 + folder[length];
+  KnownFolder& known = known_[hash % KnownSlots];
+  uint32_t index = known.volume - 1;
+  if (!known.volume || !sameText(known.text, folder)) {
     platform::Volume volume;
     if (!query_(folder, &volume)) {
       report_.setError(msg::FreeSpaceUnknown, shown);
       return false;
     }
-    lastVolume_ = 0;
-    while (lastVolume_ < totals_.count() &&
-           !sameText(totals_[lastVolume_].volume.identity, volume.identity)) {
-      ++lastVolume_;
+    index = 0;
+    while (index < totals_.count() && !sameText(totals_[index].volume.identity, volume.identity)) {
+      ++index;
     }
-    if (lastVolume_ == totals_.count()) totals_.append(VolumeTotal{volume, 0});
-    remember(folder);
+    if (index == totals_.count()) totals_.append(VolumeTotal{volume, 0});
+    if (length < sizeof known.text / sizeof *known.text) {
+      known.volume = index + 1;
+      memcpy(known.text, folder, (length + 1) * sizeof *folder);
+    }
   }
-  VolumeTotal& counted = totals_[lastVolume_];
+  VolumeTotal& counted = totals_[index];
   counted.total += size;
   if (counted.total > counted.volume.free) {
     report_.setError(msg::NoSpaceOn, shown);

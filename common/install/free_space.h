@@ -19,12 +19,15 @@ class FreeSpaceCheck {
  public:
   /// Records its refusals in `report`.
   FreeSpaceCheck(Reporter& report, VolumeQuery query) : report_(report), query_(query) {}
+  ~FreeSpaceCheck() { free(known_); }
+  FreeSpaceCheck(const FreeSpaceCheck&) = delete;
+  FreeSpaceCheck& operator=(const FreeSpaceCheck&) = delete;
 
   /// Counts `size` bytes bound for `folder`, `shown` as the subject of its
   /// messages. False, recorded in the reporter, when its volume is unknown ("It is impossible
   /// to determine the amount of free disk space on ") or cannot hold what it
-  /// holds so far ("There is not enough space on "). A run of files in one
-  /// folder asks the system once.
+  /// holds so far ("There is not enough space on "). Each folder asks the
+  /// system once, in whatever order the files come.
   bool add(const char16_t* folder, const char* shown, uint64_t size);
 
  private:
@@ -32,15 +35,16 @@ class FreeSpaceCheck {
     platform::Volume volume;
     uint64_t total;  // bytes bound for it, summed without wrapping
   };
-
-  bool sameAsLast(const char16_t* folder) const;
-  void remember(const char16_t* folder);
+  // A folder asked, in the slot its text's hash picks: a later folder of the
+  // same slot asks again and takes it.
+  struct KnownFolder {
+    uint32_t volume;  // one more than its index in totals_; 0 for none
+    char16_t text[platform::VolumeIdRoom];
+  };
+  static constexpr uint32_t KnownSlots = 4096;
 
   Reporter& report_;
   VolumeQuery query_;
   RecordList<VolumeTotal> totals_;
-  static constexpr size_t FolderRoom = platform::VolumeIdRoom;
-  char16_t lastFolder_[FolderRoom] = {};  // asked last, when `lastKept_`
-  bool lastKept_ = false;                 // false at first and when it did not fit
-  uint32_t lastVolume_ = 0;               // its volume in totals_
+  KnownFolder* known_ = nullptr;
 };

@@ -94,11 +94,31 @@ TEST_F(FreeSpaceTest, TotalsAreSixtyFourBitsWide) {
   EXPECT_EQ(check({{u"C:\\", 0xFFFFFFFFu}, {u"C:\\", 0xFFFFFFFFu}}), "");
 }
 
-// Under Wine every question scans a folder: a run of files in one folder asks once.
-TEST_F(FreeSpaceTest, RunsOfOneFolderAskOnce) {
+// Under Wine every question scans a folder: each folder asks once, however
+// its files are spread (a compressed package's come with like files).
+TEST_F(FreeSpaceTest, EachFolderAsksOnce) {
   volumes = {{u"", {u"vol-c", 100}}, {u"D:\\", {u"vol-d", 100}}};
   EXPECT_EQ(check({{u"", 1}, {u"", 1}, {u"D:\\", 1}, {u"D:\\", 1}, {u"", 1}}), "");
-  EXPECT_EQ(asked, (std::vector<std::u16string>{u"", u"D:\\", u""}));
+  EXPECT_EQ(asked, (std::vector<std::u16string>{u"", u"D:\\"}));
+}
+
+// More folders than the table has slots: those that share a slot ask again,
+// and every file still counts on its own volume.
+TEST_F(FreeSpaceTest, ManyFoldersCountOnTheirVolumes) {
+  std::vector<std::u16string> folders;
+  for (int i = 0; i < 6000; ++i) {
+    std::string name = (i % 2 ? "C:\\f" : "D:\\f") + std::to_string(i) + "\\";
+    folders.emplace_back(name.begin(), name.end());
+    volumes[folders.back()] = {i % 2 ? u"vol-c" : u"vol-d", 6000};
+  }
+  std::vector<Bound> files;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::u16string& f : folders) files.push_back({f.c_str(), 1});
+  }
+  EXPECT_EQ(check(files), "");
+  EXPECT_LT(asked.size(), files.size());
+  files.push_back({folders[1].c_str(), 1});
+  EXPECT_EQ(check(files), "There is not enough space on  C:\\f1\\");
 }
 
 TEST_F(FreeSpaceTest, NothingToWriteAsksNothing) {
