@@ -1,5 +1,7 @@
 #include "common/codec/lzma_decoder.h"
 
+#include <string.h>
+
 // Built small, the compiler chooses what to inline.
 #ifdef SFX_SMALL_LZMA
 #define SFX_INLINE inline
@@ -102,6 +104,14 @@ SFX_INLINE void copyMatch(LzmaDictionary& dict, uint32_t& pos, uint32_t distance
   uint8_t* window = dict.bytes;
   uint32_t from = pos - distance - 1;
   if (pos <= distance) from += dict.size;
+#ifndef SFX_SMALL_LZMA
+  // Built for speed: a match clear of its source in one copy.
+  if (from < pos && distance >= length) {
+    memcpy(window + pos, window + from, length);
+    pos += length;
+    return;
+  }
+#endif
   while (length) {
     uint32_t run = from < pos || dict.size - from > length ? length : dict.size - from;
     length -= run;
