@@ -1,13 +1,13 @@
 """Single-thread decode speed of our LZMA2 decoder against liblzma's on the
 same 64 MiB of text-like and of binary-like data in 8 MiB blocks
-(tests/tools/lzma_speed.cpp, native). Goal: ours at least 0.9 times liblzma's."""
+(tests/tools/lzma_speed.cpp, native). Goal: ours at least as fast as liblzma."""
 import os
 import subprocess
 import sys
 
 TOP = os.environ.get("SFX_TOP", os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SPEED = os.path.join(TOP, "build", "linux", "tests", "tools", "lzma_speed")
-GOAL = 0.9
+GOAL = 1.0
 
 
 def main():

@@ -49,6 +49,10 @@ struct RangeDecoder {
     return result;
   }
 
+#ifdef SFX_SMALL_LZMA
+  // Built small, a literal's bits take the one bit decoder.
+  SFX_INLINE unsigned literalBit(uint16_t& probability) { return bit(probability); }
+#else
   // Without branches: a literal's bits are too random to predict.
   SFX_INLINE unsigned literalBit(uint16_t& probability) {
     uint32_t p = probability;
@@ -62,6 +66,7 @@ struct RangeDecoder {
     normalize();
     return one & 1;
   }
+#endif
 
   // `bits` bits, most significant first, through the tree of probabilities
   // rooted at index 1.
