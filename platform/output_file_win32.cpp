@@ -21,9 +21,8 @@ DWORD creatable(uint32_t attributes) {
 // its final name would cost two, the rename's being the only one here. The
 // rename names the target in the system's own form, "\??\" and the full path,
 // which with "\\?\" in place of "\??\" names our folder too, however long.
-constexpr DWORD Room = 1200;  // units of a full path and the temporary names
-constexpr char16_t Ours[] = u"~sfx.tmp";
-constexpr DWORD OursLength = sizeof Ours / sizeof Ours[0] - 1;
+constexpr DWORD Room = 1200;              // units of a full path and the temporary names
+constexpr DWORD OursLength = 8;           // "~sfx.tmp", for the folder and the file in it
 constexpr UINT Interrupted = 0xC000013A;  // STATUS_CONTROL_C_EXIT
 
 // In one object, reached through a register: its address is in the code
@@ -35,15 +34,11 @@ struct Outputs {
   DWORD oursEnd;              // units of our folder in `ours`; 0 when none is made
   FILE_RENAME_INFO renaming;  // FileName: the target, while a file is written
   char16_t rest[Room];
-  char16_t ours[Room];  // "\\?\" form of our folder, then of the file in it
+  char16_t ours[Room];  // "\\?\" form of the file in our folder
 };
 Outputs outputs;
 
-Outputs& state() {
-  Outputs* at = &outputs;
-  asm("" : "+r"(at));
-  return *at;
-}
+[[gnu::noinline]] Outputs& state() { return outputs; }
 
 char16_t* targetName(Outputs& o) { return reinterpret_cast<char16_t*>(o.renaming.FileName); }
 
@@ -59,10 +54,12 @@ char16_t* targetName(Outputs& o) { return reinterpret_cast<char16_t*>(o.renaming
   if (o.stopping) Sleep(INFINITE);
 }
 
+[[gnu::noinline]] bool close(HANDLE file) { return CloseHandle(file) != FALSE; }
+
 void discard(HANDLE file) {
   FILE_DISPOSITION_INFO gone = {TRUE};
   setInfo(file, FileDispositionInfo, &gone, sizeof gone);
-  CloseHandle(file);
+  close(file);
 }
 
 // Another thread, while the writing one goes on: the file being written goes
@@ -71,7 +68,9 @@ void discard(HANDLE file) {
 // the program ends without the C library's exit, which could wait for a lock
 // the writing thread holds.
 [[gnu::noinline]] bool removeOurs(Outputs& o) {
-  return o.oursEnd == 0 || RemoveDirectoryW(wide(o.ours));
+  if (o.oursEnd == 0) return true;
+  o.ours[o.oursEnd] = u'\0';  // the folder, without its file
+  return RemoveDirectoryW(wide(o.ours)) != FALSE;
 }
 
 BOOL WINAPI onConsoleEnd(DWORD) {
@@ -116,11 +115,19 @@ DWORD fullTarget(Outputs& o, const char16_t* path) {
 bool makeOurs(Outputs& o, DWORD folder) {
   if (o.oursEnd) return true;
   if (folder + 2 * OursLength + 2 > Room) return false;
-  memmove(o.ours, targetName(o), 2 * folder);
-  memmove(o.ours + folder, Ours, sizeof Ours);
-  o.ours[1] = u'\\';
-  if (!makeFolderLevel(o.ours)) return false;
-  o.oursEnd = folder + OursLength;
+  char16_t* ours = o.ours;
+  memmove(ours, targetName(o), 2 * folder);
+  // "~sfx.tmp" and its end, a pair of units at a time: no constant to point at.
+  using Pair = uint32_t __attribute__((may_alias, aligned(2)));
+  Pair* name = reinterpret_cast<Pair*>(ours + folder);
+  name[0] = 0x0073007E, name[1] = 0x00780066, name[2] = 0x0074002E, name[3] = 0x0070006D;
+  ours[folder + OursLength] = u'\0';
+  ours[1] = u'\\';
+  if (!makeFolderLevel(ours)) return false;
+  // The file in it takes the folder's name, up to its end.
+  DWORD end = o.oursEnd = folder + OursLength;
+  memmove(ours + end + 1, ours + folder, 2 * OursLength + 2);
+  ours[end] = u'\\';
   return true;
 }
 
@@ -142,12 +149,8 @@ bool makeFolderLevel(const char16_t* folder) {
   awaitTheEnd(o);
   DWORD folder = fullTarget(o, path);
   if (folder == 0 || !makeOurs(o, folder)) return NoOutput;
-  char16_t* file = o.ours + o.oursEnd;
-  file[0] = u'\\';
-  memmove(file + 1, Ours, sizeof Ours);
   HANDLE made = CreateFileW(wide(o.ours), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  file[0] = u'\0';
   if (made == INVALID_HANDLE_VALUE) return NoOutput;
   o.pending = made;
   return reinterpret_cast<intptr_t>(made);
@@ -180,7 +183,7 @@ bool stampOutput(intptr_t file, int64_t modified, uint32_t attributes) {
     placed = setFileBits(path, 0) && renameOver(o, own);
     if (!placed) setFileBits(path, found);
   }
-  if (placed) CloseHandle(own);
+  if (placed) close(own);
   o.pending = placed ? nullptr : own;
   return placed;
 }

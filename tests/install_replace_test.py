@@ -127,7 +127,9 @@ class StubReplaceTest(unittest.TestCase):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         pending = os.path.join(self.out, OURS, OURS)
         try:
-            wait_until(lambda: size_of(pending) >= 1 << 20, 120, "the big file being written")
+            wait_until(lambda: size_of(pending) >= 1 << 20 or stub.poll() is not None, 120,
+                       "the big file being written")
+            self.assertIsNone(stub.poll(), "the stub ended before its big file was half written")
         except BaseException:
             stub.kill()
             stub.wait()
@@ -162,7 +164,6 @@ class StubReplaceTest(unittest.TestCase):
                 stub = self.start_huge(earlier)
                 stub.kill()
                 stub.wait(120)
-                subprocess.run([WINE_RUN, "--shutdown"], capture_output=True)
                 self.assert_nothing_truncated(earlier)
                 # What a kill leaves is in our folder, under our name; the next
                 # run writes over it and removes it.
