@@ -49,9 +49,10 @@ char16_t* targetName(Outputs& o) { return reinterpret_cast<char16_t*>(o.renaming
   return SetFileInformationByHandle(file, kind, info, size) != FALSE;
 }
 
-// The writing thread, once the console's handler is at work: it ends the program.
+// The writing thread, once the console's handler is at work, which ends the
+// program: a wait on the thread's own pseudo-handle, -2, never over.
 [[gnu::noinline]] void awaitTheEnd(Outputs& o) {
-  if (o.stopping) Sleep(INFINITE);
+  if (o.stopping) WaitForSingleObject(reinterpret_cast<HANDLE>(-2), INFINITE);
 }
 
 [[gnu::noinline]] bool close(HANDLE file) { return CloseHandle(file) != FALSE; }
@@ -60,6 +61,12 @@ void discard(HANDLE file) {
   FILE_DISPOSITION_INFO gone = {TRUE};
   setInfo(file, FileDispositionInfo, &gone, sizeof gone);
   close(file);
+}
+
+// The two calls of a console's end, asked of the system by name: the import
+// table's entries for them would cost more than these few bytes of code.
+[[gnu::noinline]] void* kernelCall(const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), name));
 }
 
 // Another thread, while the writing one goes on: the file being written goes
@@ -79,8 +86,10 @@ BOOL WINAPI onConsoleEnd(DWORD) {
   HANDLE file = InterlockedExchangePointer(const_cast<HANDLE*>(&o.pending), nullptr);
   if (file) discard(file);
   removeOurs(o);
-  TerminateProcess(reinterpret_cast<HANDLE>(-1), Interrupted);
-  return TRUE;
+  using Terminate = BOOL(WINAPI*)(HANDLE, UINT);
+  auto terminate = reinterpret_cast<Terminate>(kernelCall("TerminateProcess"));
+  if (terminate) terminate(reinterpret_cast<HANDLE>(-1), Interrupted);
+  return FALSE;  // without the call: the system's handler, which ends the program too
 }
 
 // The target's full path in the system's form at targetName(): a drive's
@@ -145,7 +154,11 @@ bool makeFolderLevel(const char16_t* folder) {
 
 [[gnu::noinline]] intptr_t createOutput(const char16_t* path) {
   Outputs& o = state();
-  if (!o.watching) o.watching = SetConsoleCtrlHandler(onConsoleEnd, TRUE) != FALSE;
+  if (!o.watching) {
+    using Watch = BOOL(WINAPI*)(PHANDLER_ROUTINE, BOOL);
+    auto watch = reinterpret_cast<Watch>(kernelCall("SetConsoleCtrlHandler"));
+    o.watching = watch && watch(onConsoleEnd, TRUE);
+  }
   awaitTheEnd(o);
   DWORD folder = fullTarget(o, path);
   if (folder == 0 || !makeOurs(o, folder)) return NoOutput;
