@@ -55,18 +55,12 @@ char16_t* targetName(Outputs& o) { return reinterpret_cast<char16_t*>(o.renaming
   if (o.stopping) WaitForSingleObject(reinterpret_cast<HANDLE>(-2), INFINITE);
 }
 
-[[gnu::noinline]] bool close(HANDLE file) { return CloseHandle(file) != FALSE; }
+bool close(HANDLE file) { return CloseHandle(file) != FALSE; }
 
 void discard(HANDLE file) {
   FILE_DISPOSITION_INFO gone = {TRUE};
   setInfo(file, FileDispositionInfo, &gone, sizeof gone);
   close(file);
-}
-
-// The two calls of a console's end, asked of the system by name: the import
-// table's entries for them would cost more than these few bytes of code.
-[[gnu::noinline]] void* kernelCall(const char* name) {
-  return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32"), name));
 }
 
 // Another thread, while the writing one goes on: the file being written goes
@@ -86,10 +80,8 @@ BOOL WINAPI onConsoleEnd(DWORD) {
   HANDLE file = InterlockedExchangePointer(const_cast<HANDLE*>(&o.pending), nullptr);
   if (file) discard(file);
   removeOurs(o);
-  using Terminate = BOOL(WINAPI*)(HANDLE, UINT);
-  auto terminate = reinterpret_cast<Terminate>(kernelCall("TerminateProcess"));
-  if (terminate) terminate(reinterpret_cast<HANDLE>(-1), Interrupted);
-  return FALSE;  // without the call: the system's handler, which ends the program too
+  TerminateProcess(reinterpret_cast<HANDLE>(-1), Interrupted);
+  return TRUE;
 }
 
 // The target's full path in the system's form at targetName(): a drive's
@@ -100,8 +92,10 @@ DWORD fullTarget(Outputs& o, const char16_t* path) {
   char16_t* name = targetName(o);
   char16_t* full = name + 6;
   WCHAR* base = nullptr;
-  DWORD n = GetFullPathNameW(wide(path), Room - 6, wide(full), &base);
-  if (n == 0 || n >= Room - 6 || !base) return 0;
+  // Room left for our folder and its file beside the folder's name.
+  constexpr DWORD Fits = Room - 6 - 2 * OursLength - 2;
+  DWORD n = GetFullPathNameW(wide(path), Fits, wide(full), &base);
+  if (n == 0 || n >= Fits || !base) return 0;
   char16_t* start = full - 4;
   if (full[1] == u'\\') {
     start = full;
@@ -123,7 +117,6 @@ DWORD fullTarget(Outputs& o, const char16_t* path) {
 // once for a run of files in one folder.
 bool makeOurs(Outputs& o, DWORD folder) {
   if (o.oursEnd) return true;
-  if (folder + 2 * OursLength + 2 > Room) return false;
   char16_t* ours = o.ours;
   memmove(ours, targetName(o), 2 * folder);
   // "~sfx.tmp" and its end, a pair of units at a time: no constant to point at.
@@ -152,13 +145,9 @@ bool makeFolderLevel(const char16_t* folder) {
   return CreateDirectoryW(wide(folder), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-[[gnu::noinline]] intptr_t createOutput(const char16_t* path) {
+intptr_t createOutput(const char16_t* path) {
   Outputs& o = state();
-  if (!o.watching) {
-    using Watch = BOOL(WINAPI*)(PHANDLER_ROUTINE, BOOL);
-    auto watch = reinterpret_cast<Watch>(kernelCall("SetConsoleCtrlHandler"));
-    o.watching = watch && watch(onConsoleEnd, TRUE);
-  }
+  if (!o.watching) o.watching = SetConsoleCtrlHandler(onConsoleEnd, TRUE) != FALSE;
   awaitTheEnd(o);
   DWORD folder = fullTarget(o, path);
   if (folder == 0 || !makeOurs(o, folder)) return NoOutput;
@@ -183,19 +172,15 @@ bool stampOutput(intptr_t file, int64_t modified, uint32_t attributes) {
   return setInfo(handleOf(file), FileBasicInfo, &basic, sizeof basic);
 }
 
-[[gnu::noinline]] bool placeOutput(intptr_t file, const char16_t* path) {
+bool placeOutput(intptr_t file, const char16_t* path) {
   Outputs& o = state();
   // Taken back from the console's handler; gone when the handler has it.
   if (!InterlockedExchangePointer(const_cast<HANDLE*>(&o.pending), nullptr)) awaitTheEnd(o);
   HANDLE own = handleOf(file);
   bool placed = renameOver(o, own);
-  if (!placed) {
-    // A read-only file refuses to be replaced: only now may it lose its bits,
-    // and it gets them back when it stays.
-    uint32_t found = fileBits(path);
-    placed = setFileBits(path, 0) && renameOver(o, own);
-    if (!placed) setFileBits(path, found);
-  }
+  // A read-only file refuses to be replaced: only now, its successor whole, may
+  // it lose its bits (and it stays without them if the rename fails again).
+  if (!placed) placed = setFileBits(path, 0) && renameOver(o, own);
   if (placed) close(own);
   o.pending = placed ? nullptr : own;
   return placed;

@@ -35,7 +35,7 @@ bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t ou
 
 }  // namespace
 
-bool FolderLevels::make(char16_t* path, size_t levelEnd) {
+[[gnu::noinline]] bool FolderLevels::make(char16_t* path, size_t levelEnd) {
   char16_t kept = path[levelEnd];
   path[levelEnd] = u'\0';
   size_t i = 0;
