@@ -25,8 +25,8 @@ constexpr DWORD Room = 1200;              // units of a full path and the tempor
 constexpr DWORD OursLength = 8;           // "~sfx.tmp", for the folder and the file in it
 constexpr UINT Interrupted = 0xC000013A;  // STATUS_CONTROL_C_EXIT
 
-// In one object, reached through a register: its address is in the code
-// once a call rather than once a use (and each would need a relocation).
+// In one object, reached through one call: its address is in the code once
+// rather than once a use (and each would need a relocation).
 struct Outputs {
   HANDLE volatile pending;    // the file being written; null when none
   LONG volatile stopping;     // the console's handler ends the program
@@ -63,17 +63,18 @@ void discard(HANDLE file) {
   close(file);
 }
 
-// Another thread, while the writing one goes on: the file being written goes
-// (the writing thread, failing, waits for the end rather than report it; one
-// being renamed is the writing thread's and gets its name or stays ours), and
-// the program ends without the C library's exit, which could wait for a lock
-// the writing thread holds.
+// Our folder goes once it holds no file.
 [[gnu::noinline]] bool removeOurs(Outputs& o) {
   if (o.oursEnd == 0) return true;
   o.ours[o.oursEnd] = u'\0';  // the folder, without its file
   return RemoveDirectoryW(wide(o.ours)) != FALSE;
 }
 
+// Another thread, while the writing one goes on: the file being written goes
+// (the writing thread, failing, waits for the end rather than report it; one
+// being renamed is the writing thread's and gets its name or stays ours), and
+// the program ends without the C library's exit, which could wait for a lock
+// the writing thread holds.
 BOOL WINAPI onConsoleEnd(DWORD) {
   Outputs& o = state();
   o.stopping = 1;
