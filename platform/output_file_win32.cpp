@@ -86,9 +86,9 @@ BOOL WINAPI onConsoleEnd(DWORD) {
 }
 
 // The target's full path in the system's form at targetName(): a drive's
-// "C:\" gets "\??\" before it, "\\?\" and "\\.\" become "\??\", a share's
-// "\\server\" becomes "\??\UNC\server\". The units of its folder, up to its
-// last separator; 0 when it has none or is too long.
+// "C:\" gets "\??\" before it, "\\?\" becomes "\??\", a share's "\\server\"
+// becomes "\??\UNC\server\" (the entry rules refuse a device's "\\.\"). The
+// units of its folder, up to its last separator; 0 when it is too long.
 DWORD fullTarget(Outputs& o, const char16_t* path) {
   char16_t* name = targetName(o);
   char16_t* full = name + 6;
@@ -96,11 +96,11 @@ DWORD fullTarget(Outputs& o, const char16_t* path) {
   // Room left for our folder and its file beside the folder's name.
   constexpr DWORD Fits = Room - 6 - 2 * OursLength - 2;
   DWORD n = GetFullPathNameW(wide(path), Fits, wide(full), &base);
-  if (n == 0 || n >= Fits || !base) return 0;
+  if (n == 0 || n >= Fits) return 0;  // an entry's path ends in its name: `base` is set
   char16_t* start = full - 4;
   if (full[1] == u'\\') {
     start = full;
-    if (full[3] != u'\\' || (full[2] != u'?' && full[2] != u'.')) {
+    if (full[2] != u'?' || full[3] != u'\\') {
       start = full - 6;
       start[4] = u'U', start[5] = u'N', start[6] = u'C';
     }
