@@ -21,4 +21,8 @@ std::string folderWantsBackSlash(const std::string& folder) {
   return "a folder ends with a back slash: \"" + folder + "\\\"";
 }
 
+std::string notTogether(const char* first, const char* second) {
+  return std::string(second) + " does not go with " + first;
+}
+
 }  // namespace console_text

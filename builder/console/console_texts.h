@@ -52,7 +52,8 @@ std::string folderWantsBackSlash(const std::string& folder);
 
 // The command line: its problems, after "sfxbuild: ", and its usage.
 constexpr char UnknownOption[] = "unknown option ";
-constexpr char OptionsComeFirst[] = "options come first: ";
+/// Two options that each choose what sfxbuild does.
+std::string notTogether(const char* first, const char* second);
 constexpr char EndOfOptionsWantsFile[] = "\"--\" wants a FILE after it";
 // The usage's first lines; each option's follow from its row of the tables.
 constexpr char UsageHead[] =

@@ -2,6 +2,7 @@
 
 #include <inttypes.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <initializer_list>
 #include <string>
@@ -77,6 +78,7 @@ struct Output {
   std::string folder;       // absolute; empty: beside each FILE
   std::string shown;        // as given
   std::string compression;  // empty: each FILE's own
+  uint32_t threads = 0;     // blocks packed at once at most; 0: automatic
 };
 
 // As if the file said so; without an installer there is nothing to build anyway.
@@ -109,6 +111,7 @@ bool readAndBuild(ConsoleSession& session, const std::string& path, const std::s
   if (!describedWell(doc, messages, output.folder) || !clean) return false;
   PackageBuilder builder(doc, session.report);
   builder.outputFolder = output.folder;
+  builder.threads = output.threads;
   if (progressWanted()) {
     builder.progress = progress;
     messages.progress = progress;
@@ -179,6 +182,7 @@ int buildFiles(const std::vector<std::string>& files, const BuildOptions& option
   Output output;
   output.shown = platform::programTextToUtf8(options.outputDir);
   output.compression = options.compression;
+  output.threads = static_cast<uint32_t>(strtoul(options.threads.c_str(), nullptr, 10));
   if (!options.outputDir.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {
