@@ -37,8 +37,9 @@ def all_files(app):
     return [path for _, paths in datasets.folders(app) for path in paths]
 
 
-def build_ours(app, work):
-    # A file line per folder, in the order the others walk the tree.
+def describe(app, work):
+    """work/app.txt: a compressed package of the tree, a file block per
+    folder, in the order the others walk the tree."""
     lines = ['<installer>', '<name>', '"pkg.exe"', '</name>', '<compression>', '"lzma"',
              '</compression>', '</installer>']
     for relative, _ in datasets.folders(app):
@@ -46,6 +47,10 @@ def build_ours(app, work):
                   '<extract>', '"%s"' % windows_folder(relative), '</extract>', '</file>']
     with open(os.path.join(work, "app.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def build_ours(app, work):
+    describe(app, work)
     run = Run([BUILDER, "app.txt"], work)
     if run.status:
         raise RuntimeError("sfxbuild failed: " + run.output[-300:])
