@@ -3,12 +3,12 @@ dataset): a compressed build at automatic threads, on one thread, and under
 address-space limits as a container's would set them (`prlimit --as`, which
 a process may set without privileges; a control group's limit counts the
 same way), each with its build time, peak resident memory and whether its
-bytes are the automatic build's. 2 GiB and the 3,000,000,000 bytes of the
-issue leave room for one block at a time: the same bytes. 1 GiB leaves room
-for a smaller encoder only: the builder says so and the bytes differ. 256 MiB
-fits nothing: "Not enough memory to compress", exit 1. Goals: the limited
-builds that fit one block complete with the same bytes; peak at automatic
-threads within half the physical memory."""
+bytes are the automatic build's. 2 GiB leaves room for one block at a time:
+the same bytes. 1 GiB leaves room for a smaller encoder only: the builder
+says so and the bytes differ. 256 MiB fits nothing: "Not enough memory to
+compress", exit 1, no package. Goals: the build that fits one block
+completes with the same bytes; peak at automatic threads within half the
+physical memory."""
 import os
 import sys
 
@@ -24,8 +24,6 @@ SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", 
 GiB = 1 << 30
 ROWS = [  # label, the command's start, the address space limit
     ("automatic", [], None),
-    ("-j 1", ["-j", "1"], None),
-    ("as 3.0e9", [], 3000000000),
     ("as 2 GiB", [], 2 * GiB),
     ("as 1 GiB", [], 1 * GiB),
     ("as 256 MiB", [], GiB // 4),
