@@ -16,7 +16,6 @@ struct CursorState {
 
 class ConsoleScreen {
  public:
-  virtual ~ConsoleScreen() = default;
   /// Cursor position and text attribute; false when standard output is no console.
   virtual bool state(CursorState* out) = 0;
   virtual void setAttribute(uint16_t attributes) = 0;
@@ -34,6 +33,11 @@ class ConsoleScreen {
   virtual void writeFitted(const char* text, uint32_t keep, uint32_t reserve) = 0;
   /// The code page of later text; 0, the start, is the ANSI code page.
   virtual void setCodePage(uint32_t codePage) = 0;
+
+ protected:
+  /// Not virtual: nothing is deleted through this class, and the stub would
+  /// pay for a deleting destructor and its entries in the table.
+  ~ConsoleScreen() = default;
 };
 
 /// The process's own console, opened by this call: the run asks once.

@@ -1,4 +1,5 @@
 #include <stdio.h>
+#include <stdlib.h>
 #include <windows.h>
 
 #include "platform/console_cells.h"
@@ -26,13 +27,13 @@ class WindowsScreen : public ConsoleScreen {
   constexpr WindowsScreen() = default;
   void open() {
     output_ = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    console_ = GetConsoleMode(output_, &mode) != 0;
+    // Only a console's screen answers, as GetConsoleMode would tell: the call
+    // the cursor needs anyway, one import fewer.
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    console_ = GetConsoleScreenBufferInfo(output_, &info) != 0;
     flushEach_ = console_ || GetFileType(output_) == FILE_TYPE_PIPE;
     if (!flushEach_) setvbuf(stdout, nullptr, _IOFBF, 4096);
   }
-  ~WindowsScreen() override { flush(); }
-
   bool state(CursorState* out) override {
     flush();
     CONSOLE_SCREEN_BUFFER_INFO info;
@@ -67,6 +68,12 @@ class WindowsScreen : public ConsoleScreen {
     write(text, keep, static_cast<int32_t>(reserve));
   }
   void setCodePage(uint32_t codePage) override { codePage_ = codePage; }
+  // The line ends still held, written as the process's objects end.
+  void flush() {
+    DWORD written = 0;
+    if (held_ > 0) WriteConsoleW(output_, heldText, held_, &written, nullptr);
+    held_ = 0;
+  }
   void quieten() {
     console_ = false;
     quiet_ = true;
@@ -103,11 +110,6 @@ class WindowsScreen : public ConsoleScreen {
     DWORD written = 0;
     WriteConsoleW(output_, line, length, &written, nullptr);
   }
-  void flush() {
-    DWORD written = 0;
-    if (held_ > 0) WriteConsoleW(output_, heldText, held_, &written, nullptr);
-    held_ = 0;
-  }
 
   HANDLE output_ = nullptr;
   bool console_ = false;
@@ -119,12 +121,17 @@ class WindowsScreen : public ConsoleScreen {
   DWORD held_ = 0;
 };
 
+// Left as it is at the end: a destructor would cost a constructor of the
+// process-wide objects to register it, and a relocation for that.
 WindowsScreen screen;
+
+void flushScreen() { screen.flush(); }
 
 }  // namespace
 
 ConsoleScreen& systemConsole() {
   screen.open();
+  atexit(flushScreen);
   return screen;
 }
 

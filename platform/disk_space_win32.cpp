@@ -10,6 +10,13 @@ constexpr DWORD LevelRoom = VolumeIdRoom;
 
 bool isSeparator(WCHAR c) { return c == L'\\' || c == L'/'; }
 
+// A loop of a few bytes, where lstrlenW would take an entry of the import table.
+size_t lengthOf(const WCHAR* text) {
+  size_t n = 0;
+  while (text[n]) ++n;
+  return n;
+}
+
 bool copyFits(const WCHAR* from, WCHAR* to, size_t room) {
   size_t i = 0;
   for (; from[i] && i + 1 < room; ++i) to[i] = from[i];
@@ -24,7 +31,7 @@ bool relative(const WCHAR* path) { return !isSeparator(path[0]) && !(path[0] && 
 bool up(WCHAR* level) {
   if (level[0] == L'.' && !level[1]) return false;
   bool current = relative(level);
-  size_t end = lstrlenW(level);
+  size_t end = lengthOf(level);
   while (end > 0 && isSeparator(level[end - 1])) --end;
   while (end > 0 && !isSeparator(level[end - 1])) --end;
   if (end == 0 && current) level[end++] = L'.';
@@ -54,11 +61,13 @@ void identify(const WCHAR* volume, char16_t* out) {
   if (GetVolumeNameForVolumeMountPointW(volume, id, VolumeIdRoom)) return;
   DWORD serial = 0;
   if (GetVolumeInformationW(volume, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
-    static const char Hex[] = "0123456789ABCDEF";
     const WCHAR prefix[] = L"serial ";
     size_t n = 0;
     for (; prefix[n]; ++n) id[n] = prefix[n];
-    for (int shift = 28; shift >= 0; shift -= 4) id[n++] = Hex[(serial >> shift) & 15];
+    for (int shift = 28; shift >= 0; shift -= 4) {
+      WCHAR digit = (serial >> shift) & 15;
+      id[n++] = static_cast<WCHAR>(digit + (digit < 10 ? L'0' : L'A' - 10));
+    }
     id[n] = L'\0';
     return;
   }
@@ -90,7 +99,7 @@ bool volumeOf(const char16_t* folder, Volume* out) {
   WCHAR volume[LevelRoom];
   if (!GetVolumePathNameW(level, volume, LevelRoom - 1)) return false;
   // Wine leaves the separator off a mount point asked by its own name.
-  size_t end = lstrlenW(volume);
+  size_t end = lengthOf(volume);
   if (end == 0 || !isSeparator(volume[end - 1])) volume[end++] = L'\\';
   volume[end] = L'\0';
   const WCHAR* plain = plainForm(volume);

@@ -25,9 +25,11 @@ class PendingFile {
  public:
   enum class Made {
     Done,
-    NotAFile,  // something is at the name that is not a regular file (or a link to one)
-    ReadOnly,  // a file is there that this user may not write
-    Failed,    // the links cannot be followed, or the file cannot be made
+    NotAFile,      // something is at the name that is not a regular file (or a link to one)
+    ReadOnly,      // a file is there that this user may not write
+    Denied,        // the folder refuses this user a new file
+    ReadOnlyDisk,  // the folder is on a disk that takes no writing
+    Failed,        // the links cannot be followed, or the file cannot be made
   };
 
   PendingFile();

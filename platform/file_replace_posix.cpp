@@ -254,8 +254,11 @@ PendingFile::Made PendingFile::create(const char* path, bool unnamed) {
     s.fd = -1;
   }
   if (s.fd < 0 && !makeNamed(s)) {
+    int failure = errno;
     discard();
-    return Made::Failed;
+    return failure == EACCES || failure == EPERM ? Made::Denied
+           : failure == EROFS                    ? Made::ReadOnlyDisk
+                                                 : Made::Failed;
   }
   // A new file has the mode of a plain new file; one that replaces an earlier
   // file keeps its permissions (an executable stays one), but never grants

@@ -296,16 +296,21 @@ PendingFile::Made PendingFile::create(const char* path, bool) {
   std::wstring folder = folderPart(target);
   HANDLE file = INVALID_HANDLE_VALUE;
   std::wstring named;
+  DWORD failure = ERROR_SUCCESS;
   for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
     named = folder + hiddenName();
     file = CreateFileW(named.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ,
                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    DWORD failure = GetLastError();
+    failure = GetLastError();
     if (file == INVALID_HANDLE_VALUE && failure != ERROR_FILE_EXISTS &&
         failure != ERROR_ALREADY_EXISTS)
       break;
   }
-  if (file == INVALID_HANDLE_VALUE) return Made::Failed;
+  if (file == INVALID_HANDLE_VALUE) {
+    return failure == ERROR_ACCESS_DENIED   ? Made::Denied
+           : failure == ERROR_WRITE_PROTECT ? Made::ReadOnlyDisk
+                                            : Made::Failed;
+  }
   {
     Hold hold;
     State& s = *state_;

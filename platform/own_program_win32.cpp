@@ -9,7 +9,8 @@ namespace platform {
 
 bool ownProgramPath(char (&path)[OwnPathRoom]) {
   memset(path, 0, sizeof path);
-  return GetModuleFileNameA(GetModuleHandleW(nullptr), path, OwnPathRoom) != 0;
+  // No module: the running program's own file, without asking its handle.
+  return GetModuleFileNameA(nullptr, path, OwnPathRoom) != 0;
 }
 
 FILE* openOwnProgram() {
@@ -20,12 +21,14 @@ FILE* openOwnProgram() {
   WCHAR* path = static_cast<WCHAR*>(malloc(Room * sizeof(WCHAR)));
   if (!path) return nullptr;
   FILE* file = nullptr;
-  DWORD n = GetModuleFileNameW(GetModuleHandleW(nullptr), path, Room);
-  // Virus scanners hold a freshly downloaded file for a moment.
+  DWORD n = GetModuleFileNameW(nullptr, path, Room);
+  // Virus scanners hold a freshly downloaded file for a moment. The wait is on
+  // this thread's own pseudo-handle, -2, which runs on: 100 ms as Sleep waits,
+  // with no import of its own.
   for (int attempt = 0; n != 0 && n < Room && attempt < 10; ++attempt) {
     file = _wfopen(path, L"rb");
     if (file || GetLastError() != ERROR_SHARING_VIOLATION) break;
-    Sleep(100);
+    WaitForSingleObject(reinterpret_cast<HANDLE>(-2), 100);
   }
   free(path);
   return file;

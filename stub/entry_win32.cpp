@@ -15,7 +15,7 @@ namespace {
 // downloaded package sits in. Older systems lack the call and keep their order.
 void restrictDllSearch() {
   using SetDirectories = BOOL(WINAPI*)(DWORD);
-  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  HMODULE kernel = GetModuleHandleW(L"kernel32");  // the system adds ".dll"
   if (!kernel) return;
   auto set = reinterpret_cast<SetDirectories>(
       reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));

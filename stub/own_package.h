@@ -34,7 +34,7 @@ class OwnPackage : public FileOperations, public PackageSource {
   /// where every later failure is recorded too.
   explicit OwnPackage(Reporter& reporter, const char* path = nullptr);
   /// Closes the file if it is still open.
-  ~OwnPackage() override;
+  ~OwnPackage();
 
   uint64_t size() const override { return fileStat.size; }
   /// Reads through the buffer, seeking only when `offset` is not where

@@ -31,6 +31,11 @@ FILE* __cdecl standardStream(unsigned index) { return &_iob[index]; }
 extern "C" FILE*(__cdecl* streamOfIndex)(unsigned)__asm__("__imp____acrt_iob_func");
 FILE*(__cdecl* streamOfIndex)(unsigned) = standardStream;
 
+// msvcrt.dll's own two read the stream's flags as these do, with no lock;
+// each import would cost more than its code.
+extern "C" int feof(FILE* stream) { return stream->_flag & _IOEOF; }
+extern "C" int ferror(FILE* stream) { return stream->_flag & _IOERR; }
+
 void* operator new(size_t n) {
   void* p = malloc(n ? n : 1);
   if (!p) abort();

@@ -10,7 +10,6 @@
 class SettingsReader {
  public:
   explicit SettingsReader(const RecordList<SettingRecord>& settings) : settings_(settings) {}
-  virtual ~SettingsReader() = default;
 
   /// The next word of letters in `value` (a 20-byte value field, read no
   /// further than its end), skipping blanks, "|" and other non-letters. The

@@ -36,7 +36,9 @@ SECTIONS
     KEEP (SORT(*)(.idata$5))
     __IAT_end__ = .;
     KEEP (SORT(*)(.idata$6))
-    KEEP (SORT(*)(.idata$7))
+    /* The DLLs' names; each function's own word here only ties its member
+       of the import library to the library's head, for the linker. */
+    KEEP (SORT(*)(EXCLUDE_FILE (*:*s[0-9][0-9][0-9][0-9][0-9].o) .idata$7))
     *(.data)
     *(SORT(.data$*))
     *(.bss)
@@ -54,6 +56,7 @@ SECTIONS
   /DISCARD/ :
   {
     *(.rdata$zzz)
+    *(.idata$7)
     *(.eh_frame*)
     *(.drectve)
     *(.note.GNU-stack)

@@ -5,6 +5,7 @@ on a terminal."""
 import os
 import pty
 import select
+import shutil
 import subprocess
 import sys
 import unittest
@@ -14,6 +15,8 @@ from support.preamble import SCRATCH
 from support.scratch import fresh, write
 
 GOOD = saved("out.exe", "C:\\App\\", ("a.txt", ""))
+
+VERSION_SHAPE = 'a version is up to four numbers from 0 to 65535 separated by dots, as "1.2.3.4"'
 
 # Each slip, the file that makes it (one line of it per list item) and what
 # standard error says then, up to the last line, "FILE: not built".
@@ -62,6 +65,56 @@ SLIPS = [
       '<file>', '<name>', '"a.txt"', '</name>', '<extarct>', '"sub\\"', '</extarct>', '</file>'],
      ['slip.txt:10: extarct the command is unrecognized or invalid in the current block',
       'slip.txt:10: hint: did you mean "extract"?']),
+    # The hint quotes the value alone, not the elements after it on its line.
+    ("value without quotes before more of its line",
+     ['installer name out.exe extract "C:\\Program Files\\App\\"', 'file name "a.txt"'],
+     ['slip.txt:1: Parametrs file name absent',
+      'slip.txt:1: out. the command is unrecognized or invalid in the current block',
+      'slip.txt:1: hint: a value goes in double quotes: "out.exe"',
+      'slip.txt:1: Required element name absent']),
+    ("value with blanks without quotes",
+     ['installer name "out.exe" extract C:\\Program Files\\App\\', 'file name "a.txt"'],
+     ['slip.txt:1: C: the command is unrecognized or invalid in the current block',
+      'slip.txt:1: hint: a value goes in double quotes: "C:\\Program Files\\App\\"']),
+    # Its block word misspelt, a right word stands outside its block: no "did you mean" it.
+    ("misspelt block word, then its element",
+     ['<instaler>', '<name>', '"out.exe"', '</name>', '</instaler>',
+      '<file>', '<name>', '"a.txt"', '</name>', '</file>'],
+     ['slip.txt:1: instaler the command is unrecognized or invalid in the current block',
+      'slip.txt:1: hint: did you mean "installer"?',
+      'slip.txt:2: name the command is unrecognized or invalid in the current block',
+      'slip.txt: Required element installer absent',
+      'slip.txt: Required element name absent']),
+    ("version of five numbers",
+     ['installer name "out.exe"', 'product version "2.1.0.5.6"', 'file name "a.txt"'],
+     ['slip.txt:2: Error format  2.1.0.5.6', 'slip.txt:2: hint: ' + VERSION_SHAPE]),
+    ("version with a letter",
+     ['installer name "out.exe"', 'product version "v2.1"', 'file name "a.txt"'],
+     ['slip.txt:2: Error format  v2.1', 'slip.txt:2: hint: ' + VERSION_SHAPE]),
+    ("version number too large",
+     ['installer name "out.exe"', 'product version "1.70000"', 'file name "a.txt"'],
+     ['slip.txt:2: Error format  1.70000', 'slip.txt:2: hint: ' + VERSION_SHAPE]),
+]
+
+# A build's faults and what they say, on standard error: (what, the FILE's
+# lines, folders made first, the lines said, the exit status).
+BUILD_FAULTS = [
+    ("a folder where the package goes",
+     ['installer name "out.exe"', 'file name "a.txt"'], ["out.exe"],
+     ['slip.txt:1: File not create  out.exe (a folder, a device or a pipe is there)',
+      'slip.txt:1: hint: -o DIR writes the package into the folder DIR instead',
+      'slip.txt: not built'], 1),
+    ("a missing source written with back slashes",
+     ['installer name "out.exe"', 'file name "sub\\gone.txt"'], ["sub"],
+     ['slip.txt:2: No such file or directory sub\\gone.txt', 'slip.txt: not built'], 1),
+    ("sources for one target written with back slashes",
+     ['installer name "out.exe"', 'file name "d1\\*.txt"', 'file name "d2\\"'],
+     ["d1/r.txt", "d2/r.txt"],
+     ['slip.txt:3: Error with file d2\\r.txt', 'slip.txt:2: same target as d1\\r.txt',
+      'slip.txt: not built'], 1),
+    ("a version of fewer than four numbers",
+     ['installer name "out.exe"', 'product version "2.1.0"', 'file name "a.txt"'], [],
+     ['slip.txt:2: hint: version "2.1.0" fills from the right: the file version is 0.2.1.0'], 0),
 ]
 
 
@@ -109,6 +162,27 @@ class FileModeTest(unittest.TestCase):
                     self.assertEqual((code, out), (1, ""), err)
                     self.assertEqual(err.splitlines(), expected + ["slip.txt: not built"])
                     self.assertFalse(os.path.exists(os.path.join(self.root, "out.exe")))
+
+    def test_each_build_fault_is_located_and_explained(self):
+        for builder in BUILDERS:
+            for name, lines, made, expected, status in BUILD_FAULTS:
+                with self.subTest(builder=builder.name, fault=name):
+                    for path in made:
+                        if path.endswith(".txt"):
+                            write(os.path.join(self.root, path), path.encode())
+                        else:
+                            os.makedirs(os.path.join(self.root, path), exist_ok=True)
+                    write(os.path.join(self.root, "slip.txt"), "\n".join(lines).encode() + b"\n")
+                    code, out, err = builder.run("slip.txt", cwd=self.root)
+                    self.assertEqual(code, status, out)
+                    self.assertEqual(err.splitlines(), expected)
+                    package = os.path.join(self.root, "out.exe")
+                    if status == 0:
+                        os.remove(package)
+                    elif "out.exe" not in made:
+                        self.assertFalse(os.path.exists(package))
+                    for path in made:
+                        shutil.rmtree(os.path.join(self.root, path.split("/")[0]))
 
     def test_each_file_ends_with_its_summary(self):
         write(os.path.join(self.root, "src", "b.txt"), b"bravo" * 100)

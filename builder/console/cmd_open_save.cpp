@@ -9,6 +9,7 @@
 #include "builder/description/text_form.h"
 #include "common/file_operations.h"
 #include "platform/code_page.h"
+#include "platform/path_parts.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ int32_t Interpreter::cmdOpen() {
     return type;
   }
   std::string bytes;
-  if (readSavedFile(session, text.c_str(), bytes))
+  if (readSavedFile(session, platform::sourcePath(text).c_str(), bytes))
     source->insertText(bytes.data(), bytes.size(), text.c_str());
   return type;
 }
@@ -53,7 +54,7 @@ int32_t Interpreter::cmdSave() {
   type = nextToken();
   if (type != Token::String) return type = nextToken();
   FileOperations file(session.report);
-  file.createWrite(text.c_str());
+  file.createWrite(platform::sourcePath(text).c_str());
   if (session.showIfRecorded()) return type;
   file.allocBuffer();
   std::vector<std::string> pieces;

@@ -1,26 +1,82 @@
 #include "builder/console/file_messages.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "builder/console/console_texts.h"
 #include "builder/console/reading_hints.h"
 #include "builder/description/element_schema.h"
+#include "builder/files/file_search.h"
 #include "common/messages.h"
+#include "platform/path_parts.h"
 #include "platform/program_text.h"
 
 namespace {
 
-// The line of the first element whose value is `value`; 0 when none has it.
-uint32_t lineOfValue(const NodeList& nodes, const std::string& value) {
-  if (value.empty()) return 0;  // blocks have no value: they are not named so
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    const ElementNode& node = nodes[i];
-    if (node.line != 0 && node.row && node.row->code != Token::Comment && node.value == value) {
-      return node.line;
-    }
-    if (uint32_t line = lineOfValue(node.children, value)) return line;
+bool namesValue(const ElementNode& node) {
+  return node.line != 0 && node.row && node.row->code != Token::Comment;
+}
+
+// The first element whose value is `value`; null when none has it.
+const ElementNode* nodeOfValue(const NodeList& nodes, const std::string& value) {
+  if (value.empty()) return nullptr;  // blocks have no value: they are not named so
+  for (const ElementNode& node : nodes) {
+    if (namesValue(node) && node.value == value) return &node;
+    if (const ElementNode* found = nodeOfValue(node.children, value)) return found;
   }
-  return 0;
+  return nullptr;
+}
+
+// The length of `written` (of its folder, for a pattern, whose matches it
+// starts) as a path of the system, when that starts `path` at a level's end;
+// else 0.
+size_t pathStart(const std::string& written, const std::string& path) {
+  std::string system = platform::sourcePath(written);
+  if (hasWildcards(system.c_str())) system = platform::folderOf(system);
+  if (system.empty() || path.compare(0, system.size(), system) != 0) return 0;
+  bool levelEnds = path.size() == system.size() ||
+                   platform::isLevelSeparator(path[system.size()]) ||
+                   platform::isLevelSeparator(system.back());
+  return levelEnds ? system.size() : 0;
+}
+
+// The package's name or the source whose path starts `path` the longest (a
+// file of a tree, a pattern's match, the path itself); null when none does.
+const ElementNode* nodeOfPath(const NodeList& nodes, const std::string& path, size_t* longest) {
+  const ElementNode* best = nullptr;
+  for (const ElementNode& node : nodes) {
+    int32_t code = node.row ? node.row->code : 0;
+    bool named = namesValue(node) && (code == Token::FileName || code == Token::InstallerName);
+    size_t n = named ? pathStart(node.value, path) : 0;
+    if (n > *longest) {
+      *longest = n;
+      best = &node;
+    }
+    if (const ElementNode* below = nodeOfPath(node.children, path, longest)) best = below;
+  }
+  return best;
+}
+
+// `path` as `written` wrote its start, when the system reads that otherwise:
+// with back slashes between its levels.
+std::string asWritten(const std::string& written, const std::string& path) {
+  if (platform::sourcePath(written) == written) return path;
+  size_t start = pathStart(written, path);
+  std::string rest = path.substr(start);
+  for (char& c : rest) {
+    if (platform::isLevelSeparator(c)) c = '\\';
+  }
+  return written.substr(0, start) + rest;
+}
+
+// `piece`, which ends with the path `subject`, with that path as `node`
+// wrote it.
+std::string echoedAsWritten(const std::string& piece, const std::string& subject,
+                            const ElementNode* node) {
+  if (!node || piece.size() < subject.size() ||
+      piece.compare(piece.size() - subject.size(), std::string::npos, subject) != 0)
+    return piece;
+  return piece.substr(0, piece.size() - subject.size()) + asWritten(node->value, subject);
 }
 
 // The line of the file block `building` collects (its name's, if it has one);
@@ -48,6 +104,9 @@ void FileMessages::heard(const char* text, const char* subject) {
   if (subject) message += std::string(" ") + subject;
   if (reading) {
     const std::string& name = reading->source->textName;
+    if (subject && pathStart(reading->text, subject) == strlen(subject)) {
+      message = std::string(text) + " " + asWritten(reading->text, subject);  // the string's path
+    }
     if (session_.aboutPreviousToken) {
       say(reading->previousLine, message, std::string(), name);
     } else {
@@ -55,15 +114,24 @@ void FileMessages::heard(const char* text, const char* subject) {
     }
     return;
   }
-  // A message of the build: each of its lines at the element that names its subject.
+  // A message of the build: each of its lines at the element that names its
+  // subject, the subject as that element wrote it.
   std::string about = subject ? subject : "";
   size_t start = 0;
   for (;;) {
     size_t stop = message.find('\n', start);
     std::string piece = message.substr(start, stop == std::string::npos ? stop : stop - start);
     std::string named = about.substr(0, about.find('\n'));
-    uint32_t line = lineOfValue(session_.description.root, named);
-    say(line ? line : lineOfCollectedFile(building), piece);
+    const ElementNode* node = nodeOfValue(session_.description.root, named);
+    size_t longest = 0;
+    const ElementNode* writer =
+        node ? nullptr : nodeOfPath(session_.description.root, named, &longest);
+    if (writer) node = writer;
+    uint32_t line = node ? node->line : 0;
+    std::string said = echoedAsWritten(piece, named, writer);
+    const char* reason = building ? building->createFailure : nullptr;
+    if (reason && strcmp(text, msg::FileNotCreate) == 0) said += std::string(" (") + reason + ")";
+    say(line ? line : lineOfCollectedFile(building), said, buildHint(text, node));
     if (stop == std::string::npos) break;
     start = stop + 1;
     std::string next = message.substr(start, message.find('\n', start) - start);
@@ -83,5 +151,13 @@ void FileMessages::say(uint32_t line, const std::string& message, const std::str
       place + ": " + (start == std::string::npos ? "" : message.substr(start)) + "\n";
   if (!hint.empty()) said += place + ": " + console_text::Hint + hint + "\n";
   fputs(platform::utf8ToProgramText(said).c_str(), stderr);
+  fflush(stderr);
+}
+
+void FileMessages::sayHint(uint32_t line, const std::string& hint) {
+  if (progress) progress->clear();
+  std::string place = file_ + (line != 0 ? ":" + std::to_string(line) : std::string());
+  fputs(platform::utf8ToProgramText(place + ": " + console_text::Hint + hint + "\n").c_str(),
+        stderr);
   fflush(stderr);
 }

@@ -31,6 +31,9 @@ class FileMessages : public MessageListener {
   void say(uint32_t line, const std::string& message, const std::string& hint = std::string(),
            const std::string& name = std::string());
 
+  /// Prints `hint` alone at `line` of the FILE: a slip that stops nothing.
+  void sayHint(uint32_t line, const std::string& hint);
+
   const Tokenizer* reading = nullptr;        // while the FILE is read
   const PackageBuilder* building = nullptr;  // while it is built
   ProgressLine* progress = nullptr;          // while it is built, on a terminal

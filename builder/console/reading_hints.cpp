@@ -1,11 +1,15 @@
 #include "builder/console/reading_hints.h"
 
 #include <ctype.h>
+#include <string.h>
 
 #include "builder/console/console_texts.h"
 #include "builder/description/element_schema.h"
 #include "builder/description/folder_values.h"
 #include "builder/description/nearest_word.h"
+#include "builder/pe/resource_change.h"
+#include "common/messages.h"
+#include "common/reporter.h"
 
 namespace {
 
@@ -23,17 +27,33 @@ bool allLetters(const std::string& word) {
   return true;
 }
 
-// The rest of the current token's line, without blanks or quotes around it.
-std::string restOfLine(const Tokenizer& reading) {
+// A word of the vocabulary as it is, in any case.
+bool isVocabularyWord(const std::string& word) {
+  const char* nearest = nearestWord(word);
+  return nearest && wordDistance(nearest, word) == 0;
+}
+
+constexpr char Blanks[] = " \t\r\f";
+
+// The value typed without quotes from the current token on: up to a quote, a
+// later word of the vocabulary (the next element) or the end of the line,
+// without the blanks around it.
+std::string unquotedValue(const Tokenizer& reading) {
   const CharSource& in = *reading.source;
   size_t size = static_cast<size_t>(in.end - in.begin);
   const char* at = in.begin && reading.tokenStart < size ? in.begin + reading.tokenStart : nullptr;
   std::string rest;
-  for (; at && at < in.end && *at != '\n'; ++at) rest.push_back(*at);
-  size_t first = rest.find_first_not_of(" \t\r\f\"");
-  if (first == std::string::npos) return std::string();
-  size_t last = rest.find_last_not_of(" \t\r\f\"");
-  return rest.substr(first, last - first + 1);
+  for (; at && at < in.end && *at != '\n' && *at != '"'; ++at) rest.push_back(*at);
+  std::string value;
+  for (size_t start = rest.find_first_not_of(Blanks); start != std::string::npos;) {
+    size_t end = rest.find_first_of(Blanks, start);
+    std::string word = rest.substr(start, end == std::string::npos ? end : end - start);
+    if (!value.empty() && isVocabularyWord(word)) break;
+    value = rest.substr(0, end);
+    start = end == std::string::npos ? end : rest.find_first_not_of(Blanks, end);
+  }
+  size_t first = value.find_first_not_of(Blanks);
+  return first == std::string::npos ? std::string() : value.substr(first);
 }
 
 }  // namespace
@@ -47,15 +67,37 @@ std::string readingHint(const Tokenizer& reading) {
   }
   if (reading.type != Token::Unrecognized) return std::string();
   if (takesValue(reading.previousType)) {
-    std::string value = restOfLine(reading);
+    std::string value = unquotedValue(reading);
     if (!value.empty()) return console_text::valueInQuotes(value);
   }
-  if (allLetters(reading.word)) {
+  // A word of the vocabulary out of its block (as after a misspelt block
+  // word) was meant as it is.
+  if (allLetters(reading.word) && !isVocabularyWord(reading.word)) {
     if (const char* meant = nearestWord(reading.word)) {
       return console_text::didYouMean(meant);
     }
   }
   return std::string();
+}
+
+std::string buildHint(const char* text, const ElementNode* node) {
+  bool version = node && node->row && node->row->code == Token::Version;
+  if (version && strcmp(text, msg::ErrorFormat) == 0) return console_text::VersionShape;
+  if (strcmp(text, msg::FileNotCreate) == 0) return console_text::PackageElsewhere;
+  return std::string();
+}
+
+std::string versionFillHint(const std::string& version) {
+  Reporter quiet;
+  uint16_t parts[4];
+  if (version.empty() || !parseVersion(quiet, version, parts) || quiet.error) return std::string();
+  // Each separator parseVersion takes (it has taken them all) starts a number.
+  size_t numbers = 1;
+  for (char c : version) numbers += c == '.' || c == ',' || c == ' ';
+  if (numbers >= 4) return std::string();
+  std::string filled;
+  for (uint16_t part : parts) filled += (filled.empty() ? "" : ".") + std::to_string(part);
+  return console_text::versionFills(version, filled);
 }
 
 std::string valueHint(const ElementNode* node) {

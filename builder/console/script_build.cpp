@@ -1,5 +1,6 @@
 #include "builder/console/script_build.h"
 
+#include <errno.h>
 #include <inttypes.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -24,6 +25,7 @@
 #include "platform/code_page.h"
 #include "platform/current_folder.h"
 #include "platform/file_status.h"
+#include "platform/folder_search.h"
 #include "platform/path_parts.h"
 #include "platform/program_text.h"
 
@@ -47,23 +49,67 @@ class FileFaults : public CheckListener {
   FileMessages& messages_;
 };
 
+struct Output {
+  std::string folder;       // absolute; empty: beside each FILE
+  std::string shown;        // as given
+  std::string compression;  // empty: each FILE's own
+  uint32_t threads = 0;     // blocks packed at once at most; 0: automatic
+};
+
+// Why `folder` (as folderOf gives it) can hold no file: null when it can, or
+// when the system cannot tell (the build then says what it finds). Asked as
+// it is, which takes every form of a root; then, for a file where a level
+// should be, which refuses the separator after it, without that separator.
+const char* folderProblem(const std::string& folder) {
+  uint32_t attributes = platform::queryAttributes(folder.c_str());
+  if (attributes != 0xFFFFFFFFu) {
+    return (attributes & platform::FolderAttribute) != 0 ? nullptr : console_text::NotAFolder;
+  }
+  std::string level = folder;
+  if (platform::isLevelSeparator(level.back())) level.pop_back();
+  platform::FileStatus status = {};
+  int failure = platform::queryStatus(level.c_str(), &status);
+  if (failure == ENOENT) return console_text::NoSuchFolder;
+  if (failure == ENOTDIR || (failure == 0 && !status.isFolder)) return console_text::NotAFolder;
+  return nullptr;
+}
+
+// Why the folder the package's name `name` goes into cannot take it, said at
+// `line` as the description wrote it: a scripted build makes no folder for its
+// package, as -o takes no folder that is missing. False when it cannot.
+bool packageFolderThere(const std::string& name, uint32_t line, FileMessages& messages,
+                        const Output& output) {
+  std::string path = platform::sourcePath(name);
+  bool under = !output.folder.empty() && !platform::isAbsolutePath(path);
+  size_t written = platform::folderOf(path).size();
+  if (written == 0 && !under) return true;
+  std::string folder = platform::folderOf(under ? platform::joinedPath(output.folder, path) : path);
+  const char* problem = folderProblem(folder);
+  if (!problem) return true;
+  std::string shown = name.substr(0, written);
+  if (under) shown = platform::joinedPath(output.shown, shown);
+  messages.say(line, console_text::packageFolderRefused(shown, problem),
+               console_text::PackageFolderNotMade);
+  return false;
+}
+
 // The console's checks, all of them, and what a scripted build asks beyond
-// them: its folders first, each with a back slash at its end, and with
-// --output-dir a relative package name. Each fault said at its place; true
-// when there is none.
-bool describedWell(const Description& doc, FileMessages& messages,
-                   const std::string& outputFolder) {
+// them: its folders first, each with a back slash at its end, with
+// --output-dir a relative package name, and a folder there for the package.
+// Each fault said at its place; true when there is none.
+bool describedWell(const Description& doc, FileMessages& messages, const Output& output) {
   FileFaults faults(messages);
   std::vector<FolderProblem> folders = folderProblems(doc, folderFault);
   for (const FolderProblem& problem : folders) faults.folder(problem);
   bool well = folders.empty();
   well = checkDescription(doc, {nullptr, false}, faults) == Checked::Correct && well;
   const ElementNode* name = doc.find(Token::InstallerName);
-  if (!outputFolder.empty() && name && platform::isAbsolutePath(name->value)) {
+  if (!output.folder.empty() && name &&
+      platform::isAbsolutePath(platform::sourcePath(name->value))) {
     messages.say(name->line, console_text::absoluteWithOutputDir(name->value));
     well = false;
   }
-  return well;
+  return well && (!name || packageFolderThere(name->value, name->line, messages, output));
 }
 
 // The package as seen from where sfxbuild was started.
@@ -73,13 +119,6 @@ std::string shownPackage(const std::string& file, const std::string& shownFolder
   if (!shownFolder.empty()) return platform::joinedPath(shownFolder, name);
   return platform::folderOf(file) + name;
 }
-
-struct Output {
-  std::string folder;       // absolute; empty: beside each FILE
-  std::string shown;        // as given
-  std::string compression;  // empty: each FILE's own
-  uint32_t threads = 0;     // blocks packed at once at most; 0: automatic
-};
 
 // As if the file said so; without an installer there is nothing to build anyway.
 void overrideCompression(ConsoleSession& session, const std::string& word) {
@@ -108,7 +147,11 @@ bool readAndBuild(ConsoleSession& session, const std::string& path, const std::s
   bool clean = session.messagesShown == before;
   if (!output.compression.empty()) overrideCompression(session, output.compression);
   const Description& doc = session.description;
-  if (!describedWell(doc, messages, output.folder) || !clean) return false;
+  if (!describedWell(doc, messages, output) || !clean) return false;
+  if (const ElementNode* version = doc.find(Token::Version)) {
+    std::string hint = versionFillHint(version->value);
+    if (!hint.empty()) messages.sayHint(version->line, hint);
+  }
   PackageBuilder builder(doc, session.report);
   builder.outputFolder = output.folder;
   builder.threads = output.threads;
@@ -127,7 +170,7 @@ bool readAndBuild(ConsoleSession& session, const std::string& path, const std::s
   const ElementNode* named = doc.find(Token::InstallerName);
   if (named) name = named->value;
   size_t files = builder.entries.size();
-  *package = shownPackage(path, output.shown, name);
+  *package = shownPackage(path, output.shown, platform::sourcePath(name));
   std::string shown = platform::utf8ToProgramText(*package);
   printf("%s: %zu file%s, %" PRIu64 " bytes\n", shown.c_str(), files, files == 1 ? "" : "s",
          status.size);

@@ -14,7 +14,7 @@ class PackageFile : public PackageSource {
   PackageFile() = default;
   PackageFile(const PackageFile&) = delete;
   PackageFile& operator=(const PackageFile&) = delete;
-  ~PackageFile() override;
+  ~PackageFile();
 
   /// Opens `path` for reading. False, with what stands in the way in
   /// `problem`, for a missing file, a folder, a pipe or a device, or a file

@@ -64,7 +64,7 @@ bool PackageBuilder::buildSteps() {
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
-  PendingPackage pending(report);
+  PendingPackage pending(report, &createFailure);
   if (!pending.create(outputName)) return false;
   // The whole package goes through its one stream until it takes its name:
   // the stub copy, its version rewritten in place, then the data area.
@@ -86,7 +86,8 @@ bool PackageBuilder::checkProduct() {
 
 void PackageBuilder::readOutputName() {
   const std::string* name = Description::childValue(doc.find(Token::Installer), Word::Name);
-  outputName = name ? *name : std::string();
+  // One rule for every path of a description: a back slash separates levels.
+  outputName = name ? platform::sourcePath(*name) : std::string();
   if (!outputFolder.empty() && !outputName.empty() && !platform::isAbsolutePath(outputName)) {
     outputName = platform::joinedPath(outputFolder, outputName);
   }

@@ -50,7 +50,8 @@ class PackageBuilder {
   /// False with "Error with file" and the source's path recorded when the
   /// package's name names one of its own sources (compared as files, not names).
   bool checkOwnSources();
-  /// The installer's "name" into `outputName` (empty when there is none),
+  /// The installer's "name" into `outputName` as the system takes a path (a
+  /// back slash separates levels on every system; empty when there is none),
   /// under `outputFolder` when that is set and the name is relative.
   void readOutputName();
   /// Writes the embedded stub at the start of `package` (open, empty), its
@@ -105,6 +106,9 @@ class PackageBuilder {
   const CompressionRow* compression = nullptr;  // the installer's "compression"; null: none
   ProgressObserver* progress = nullptr;         // told of the contents as they are copied
   uint32_t threads = 0;                         // blocks packed at once at most; 0: one a processor
+  // Why the package file could not be made, when the system said; set
+  // before "File not create " is recorded, for the messages that show it.
+  const char* createFailure = nullptr;
 
  private:
   bool buildSteps();

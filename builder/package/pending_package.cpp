@@ -8,6 +8,24 @@ namespace {
 // The longest package name, as the stub's and Windows' path fields hold it.
 constexpr size_t NameRoom = 260;
 
+using Made = platform::PendingFile::Made;
+
+// Alike on every system, as the system's own words are not.
+const char* reasonOf(Made made) {
+  switch (made) {
+    case Made::NotAFile:
+      return "a folder, a device or a pipe is there";
+    case Made::ReadOnly:
+      return "a read-only file is there";
+    case Made::Denied:
+      return "permission denied";
+    case Made::ReadOnlyDisk:
+      return "the disk is read-only";
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 bool PendingPackage::create(const std::string& name) {
@@ -19,7 +37,9 @@ bool PendingPackage::create(const std::string& name) {
   }
   FileOperations folder(report_);
   if (!folder.makeFolder(name.c_str())) return false;
-  if (file_.create(name.c_str()) != platform::PendingFile::Made::Done) {
+  Made made = file_.create(name.c_str());
+  if (made != Made::Done) {
+    if (reason_) *reason_ = reasonOf(made);
     report_.setError(msg::FileNotCreate, name.c_str());
     return false;
   }

@@ -15,8 +15,12 @@
 
 class PendingPackage {
  public:
-  /// Records its failures in `report`.
-  explicit PendingPackage(Reporter& report) : report_(report) {}
+  /// Records its failures in `report`; with `reason`, the reason a package
+  /// file could not be made ("permission denied", or null when the system
+  /// gave none) is put there before the failure is recorded, for whoever
+  /// hears it then.
+  explicit PendingPackage(Reporter& report, const char** reason = nullptr)
+      : report_(report), reason_(reason) {}
   PendingPackage(const PendingPackage&) = delete;
   PendingPackage& operator=(const PendingPackage&) = delete;
   /// Removes the package file unless `commit` moved it into place.
@@ -39,6 +43,7 @@ class PendingPackage {
 
  private:
   Reporter& report_;
+  const char** reason_;
   std::string name_;  // as the user gave it, for the messages
   platform::PendingFile file_;
 };

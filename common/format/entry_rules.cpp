@@ -69,8 +69,12 @@ bool fieldTerminated(const char* field, size_t room) {
 }
 
 bool refusedInLevel(char16_t c) {
-  return (c > 0 && c < 0x20) || c == u'<' || c == u'>' || c == u':' || c == u'"' || c == u'|' ||
-         c == u'?' || c == u'*';
+  // Of the units 0x20 to 0x3F, one bit each: " * : < > ?
+  constexpr uint32_t Punctuation = 1u << (u'"' - 0x20) | 1u << (u'*' - 0x20) | 1u << (u':' - 0x20) |
+                                   1u << (u'<' - 0x20) | 1u << (u'>' - 0x20) | 1u << (u'?' - 0x20);
+  if (c < 0x20) return c > 0;
+  if (c < 0x40) return Punctuation >> (c - 0x20) & 1u;
+  return c == u'|';
 }
 
 bool isDeviceName(const char16_t* level, size_t n) {

@@ -10,7 +10,6 @@
 
 class PackageSource {
  public:
-  virtual ~PackageSource() = default;
   /// Length of the package in bytes; 0 when it cannot be told.
   virtual uint64_t size() const = 0;
   /// The `n` bytes (at most BufferSize) at `offset`, valid until the next call;
@@ -19,6 +18,11 @@ class PackageSource {
   virtual const uint8_t* bytesAt(uint64_t offset, uint32_t n) = 0;
   /// The package's path, for messages.
   virtual const char* name() const = 0;
+
+ protected:
+  /// Not virtual: nothing is deleted through this class, and the stub would
+  /// pay for a deleting destructor and its entries in the table.
+  ~PackageSource() = default;
 };
 
 /// A package held in memory; it does not own the bytes.
