@@ -5,8 +5,9 @@ images) against NSIS
 time and peak memory, once each, the page cache warmed first. The row "solid"
 is one raw LZMA2 stream of all the files' bytes as `xz -9` packs it (preset
 9, 64 MiB dictionary, no filter): against our contents area (the block
-table and the blocks), what cutting blocks costs. The package's entries (544
-bytes a file, stored as they are) are shown apart. Our package is decoded
+table and the blocks), what cutting blocks costs (ours with the files in its
+own order, like files side by side). The package's entry table, packed, is
+shown apart. Our package is decoded
 against the files before its row is printed."""
 import hashlib
 import lzma
@@ -37,20 +38,20 @@ def all_files(app):
     return [path for _, paths in datasets.folders(app) for path in paths]
 
 
-def describe(app, work):
-    """work/app.txt: a compressed package of the tree, a file block per
-    folder, in the order the others walk the tree."""
+def write_description(app, work, source=lambda path: path + "/*"):
+    """work/app.txt, packing app compressed into pkg.exe: a file element per
+    folder, in the order the others walk the tree, named by `source`."""
     lines = ['<installer>', '<name>', '"pkg.exe"', '</name>', '<compression>', '"lzma"',
              '</compression>', '</installer>']
     for relative, _ in datasets.folders(app):
-        lines += ['<file>', '<name>', '"%s/*"' % os.path.join(app, relative), '</name>',
+        lines += ['<file>', '<name>', '"%s"' % source(os.path.join(app, relative)), '</name>',
                   '<extract>', '"%s"' % windows_folder(relative), '</extract>', '</file>']
     with open(os.path.join(work, "app.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 
 
 def build_ours(app, work):
-    describe(app, work)
+    write_description(app, work)
     run = Run([BUILDER, "app.txt"], work)
     if run.status:
         raise RuntimeError("sfxbuild failed: " + run.output[-300:])
@@ -103,12 +104,17 @@ def areas(package_path):
 
 
 def decodes_to_the_files(package_path, app):
+    """Every file's bytes under its folder and name; the package orders them its own way."""
     with open(package_path, "rb") as f:
         package = read_package(f.read())
-    paths = all_files(app)
-    if len(paths) != len(package.entries):
+    wanted = {windows_folder(relative) + os.path.basename(path): path
+              for relative, paths in datasets.folders(app) for path in paths}
+    if len(wanted) != len(package.entries):
         return False
-    for path, entry in zip(paths, package.entries):
+    for entry in package.entries:
+        path = wanted.get(entry.folder + entry.name)
+        if path is None:
+            return False
         with open(path, "rb") as f:
             if hashlib.sha256(f.read()).digest() != hashlib.sha256(entry.data).digest():
                 return False
@@ -140,8 +146,8 @@ def main():
             label, size, 100 * size / payload, size / ours_size, seconds, seconds / ours_time,
             peak / 1024))
     head, entries, contents = areas(os.path.join(work, "pkg.exe"))
-    print("sfxbuild's package: %d bytes before the contents, %d of them its %d entries; "
-          "%d of contents" % (head, entries, entries // 544, contents))
+    print("sfxbuild's package: %d bytes before the contents, %d of them its entry table "
+          "(%d entries, packed); %d of contents" % (head, entries, len(all_files(app)), contents))
     if "solid" in rows:
         print("contents (blocks and their table) against one solid stream: %+.2f%%" % (
             100 * (contents / rows["solid"][0] - 1)))

@@ -113,7 +113,10 @@ def _not_commands(rel):
 
 def _sources():
     """(folder in the tree, source folder, which of its files) in tree order."""
-    wine = sorted(glob.glob("/usr/lib/*/wine/*-windows") + glob.glob("/usr/lib/wine/*-windows"))
+    # The 32-bit Wine's: where wine64 is installed beside it for the 64-bit
+    # builder's tests, its 640 MB of libraries would double the tree.
+    wine = sorted(glob.glob("/usr/lib/i386-linux-gnu/wine/*-windows") +
+                  glob.glob("/usr/lib/wine/*-windows"))
     return ([("programs/" + os.path.basename(w), w, _any_file) for w in wine] +
             [("doc", "/usr/share/doc", _any_file), ("man", "/usr/share/man", _not_commands),
              ("images", "/usr/share", _image)])

@@ -33,7 +33,7 @@ ROWS = [  # label, the command's start, the address space limit
 def main():
     app = datasets.make(datasets.APPLICATION)
     work = fresh(SCRATCH)
-    compression.describe(app, work)
+    compression.write_description(app, work)
     print("memory: a compressed build of a real application,", datasets.summary(app))
     print("%-11s %5s %9s %9s %10s %s" % ("build", "exit", "time", "peak", "bytes", "same bytes"))
     first = None

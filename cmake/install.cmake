@@ -1,9 +1,10 @@
 # make install and make deb: the Linux builder, its manual page, the Windows
-# builder beside it, the examples, the copyright and the changelog. Nothing of
-# the build tree goes in.
+# builders beside it (the 64-bit one in win64/), the examples, the copyright
+# and the changelog. Nothing of the build tree goes in.
 include(GNUInstallDirs)
 
 get_filename_component(sfx_windows_programs ${SFX_STUB} DIRECTORY)
+get_filename_component(sfx_programs ${sfx_windows_programs} DIRECTORY)
 set(sfx_man_source ${CMAKE_SOURCE_DIR}/builder/sfxbuild.1)
 set(sfx_man_page ${CMAKE_BINARY_DIR}/man/sfxbuild.1.gz)
 add_custom_command(OUTPUT ${sfx_man_page}
@@ -22,6 +23,7 @@ add_custom_target(sfx_changelog ALL DEPENDS ${sfx_changelog})
 install(TARGETS sfxbuild RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${sfx_man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${sfx_windows_programs}/sfxbuild.exe DESTINATION ${CMAKE_INSTALL_DATADIR}/sfxkit)
+install(FILES ${sfx_programs}/win64/sfxbuild.exe DESTINATION ${CMAKE_INSTALL_DATADIR}/sfxkit/win64)
 # Packages built from the examples in the clone stay out.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sfxkit/examples
   PATTERN "*.exe" EXCLUDE)
@@ -44,7 +46,8 @@ every file with its time and attributes.
 
 The description is typed at a console or kept in a file; sfxbuild --list,
 --verify and --extract read packages without Windows. The package holds the
-Linux builder, its manual page, the Windows builder and an example.]=])
+Linux builder, its manual page, the Windows builders (32-bit, and 64-bit
+for all of a 64-bit machine's cores and memory) and an example.]=])
 set(CPACK_PACKAGE_CONTACT "sfxkit maintainers <sfxkit@example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/cpack)

@@ -38,7 +38,7 @@ constexpr char RunNotPackaged[] = "Program to run is not among the package's fil
 
 // Running a package's program, in its folders.
 constexpr char CannotStart[] = "Cannot start";
-constexpr char NotSupported[] = "Not supported";
+constexpr char NoPlaceFolder[] = "No folder for";
 
 // Texts and the version resource.
 constexpr char ErrorFormat[] = "Error format ";

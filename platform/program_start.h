@@ -13,4 +13,10 @@ namespace platform {
 /// line to /bin/sh instead.
 bool runProgram(char16_t* commandLine, const char16_t* folder, uint32_t* exitCode);
 
+/// `path` made full against the current folder, in `out` (`room` units), so
+/// that a program started in another folder is still found, and so is a
+/// script, which the system hands its interpreter by the path as given.
+/// False when it does not fit.
+bool fullPath(const char16_t* path, char16_t* out, uint32_t room);
+
 }  // namespace platform

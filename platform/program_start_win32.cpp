@@ -21,4 +21,10 @@ bool runProgram(char16_t* commandLine, const char16_t* folder, uint32_t* exitCod
   return known != 0;
 }
 
+bool fullPath(const char16_t* path, char16_t* out, uint32_t room) {
+  DWORD n = GetFullPathNameW(reinterpret_cast<const WCHAR*>(path), room,
+                             reinterpret_cast<WCHAR*>(out), nullptr);
+  return n > 0 && n < room;
+}
+
 }  // namespace platform

@@ -46,3 +46,11 @@ const char16_t* readWord(const char16_t* p, char16_t* out) {
   *out = u'\0';
   return p;
 }
+
+const char16_t* afterText(const char16_t* word, const char* text) {
+  for (; *text; ++text, ++word) {
+    char16_t c = *word >= u'A' && *word <= u'Z' ? *word + (u'a' - u'A') : *word;
+    if (c != static_cast<unsigned char>(*text)) return nullptr;
+  }
+  return word;
+}

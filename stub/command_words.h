@@ -12,3 +12,7 @@ const char16_t* skipBlanks(const char16_t* p);
 /// room for the units up to the word's end and one more. Returns its end:
 /// a blank outside quotes, or the end of the line.
 const char16_t* readWord(const char16_t* p, char16_t* out);
+
+/// The rest of `word` after `text` (ASCII, lower case), case ignored; null
+/// when `word` does not start with it.
+const char16_t* afterText(const char16_t* word, const char* text);

@@ -25,21 +25,29 @@ class PackageRun {
   bool answered(platform::ConsoleScreen& console, int* code);
   /// Quietens the process's own console when the arguments ask for it.
   void quietenIfAsked();
-  /// Moves the installer's files to the folder the switches name, if any
-  /// (see moveEntries). False, recorded in the reporter: also for a package that asks for
-  /// places or temporary extraction, which this stub does not do ("Not
-  /// supported" and the record's key).
+  /// Resolves the places the folders and the program start with, when the
+  /// package asks for it, then moves the installer's files to the folder the
+  /// switches name, or to a new temporary folder when the package asks for
+  /// one (see moveEntries), and finds the program there. False, recorded in
+  /// the reporter, when a place, the folder or the program cannot be had.
   bool placeFiles(RecordList<FileEntry>& entries);
   /// Once the files are `written`: starts the program, when the package runs
   /// one, and returns its exit code; 1 when the files were not written or it
   /// could not be started (its message shown on `screen`), 0 when there is none.
   int finish(bool written, platform::ConsoleScreen& screen);
 
+  /// Removes the temporary folder, if it made one, with all that is in it.
+  ~PackageRun();
+
  private:
   Reporter& report_;
-  Text extract_;  // the installer's folder as the package names it
-  Text run_;      // the command line to start at the end; empty: none
+  Text extract_;                     // the installer's folder as the package names it
+  Text run_;                         // the command line to start at the end; empty: none
+  Text program_;                     // its program, as placeFiles finds it
+  const char* arguments_ = nullptr;  // in run_, after the program
   uint32_t codePage_;
-  const char* unsupported_ = nullptr;  // the key of a record asking what the stub cannot do
+  bool places_ = false;      // folders may start with a place
+  bool temporary_ = false;   // the installer's files go to a temporary folder
+  char16_t made_[PathRoom];  // that folder, once made; empty before
   SwitchRequest request_;
 };

@@ -6,7 +6,7 @@
 
 #include "common/reporter.h"
 
-/// Starts `program` (its full path, quoted) followed by `arguments` (the
+/// Starts `program` (made full against the current folder, quoted) followed by `arguments` (the
 /// rest of the run's value as written) and `passed` (the words passed on, as
 /// they were written) in `folder` (empty: the current one), and waits for
 /// it; the texts are in `codePage`, the names'. Its exit code in

@@ -7,6 +7,20 @@ namespace {
 
 bool isLetter(char c) { return isalpha(static_cast<unsigned char>(c)) != 0; }
 
+// The colour words in one text, each ended by its zero, in the order of their
+// bits: blue 1, green 2, red 4. A table of pointers would cost the stub a
+// relocation apiece.
+constexpr char ColorNames[] = "blue\0green\0red\0";
+
+// Whether `word` is the text at `at` in ColorNames, its zero included.
+constexpr bool colorAt(size_t at, const char* word) {
+  size_t i = 0;
+  while (word[i] && ColorNames[at + i] == word[i]) ++i;
+  return !word[i] && !ColorNames[at + i];
+}
+static_assert(colorAt(0, ColorBlue) && colorAt(5, ColorGreen) && colorAt(11, ColorRed),
+              "ColorNames spells the format's colours");
+
 }  // namespace
 
 const char* SettingsReader::nextWord(const char* value) {
@@ -31,9 +45,11 @@ uint16_t SettingsReader::colorAttribute() {
   if (!color) return 0;
   uint16_t bits = 0;
   for (const char* word = nextWord(color); *word; word = nextWord(color)) {
-    if (strcmp(word, ColorBlue) == 0) bits |= 1;
-    if (strcmp(word, ColorGreen) == 0) bits |= 2;
-    if (strcmp(word, ColorRed) == 0) bits |= 4;
+    uint16_t bit = 1;
+    for (const char* name = ColorNames; *name;
+         name += strlen(name) + 1, bit = static_cast<uint16_t>(bit << 1)) {
+      if (strcmp(word, name) == 0) bits |= bit;
+    }
   }
   return bits;
 }

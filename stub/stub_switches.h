@@ -26,9 +26,11 @@ struct SwitchRequest {
 /// every word goes to the program when the package `runs` one, else none
 /// counts. With them: "/S", "/?" and "/D=FOLDER" (case ignored), which takes
 /// the rest of the line as it stands, so that a folder with blanks needs no
-/// quotes; any other word is passed on when it `runs` a program, else wrong.
-/// So is a folder that is empty, does not fit or cannot be written in
-/// `codePage`, the package's names'.
+/// quotes; when it `runs` no program, also "-y" (nothing to confirm) and the
+/// folder as the next word after "-o" or "--target", or as the rest of the
+/// word after "-o". Any other word is passed on when it `runs` a program,
+/// else wrong. So is a folder that is empty, does not fit or cannot be
+/// written in `codePage`, the package's names'.
 void readSwitches(const char16_t* line, bool switches, bool runs, uint32_t codePage,
                   SwitchRequest* out);
 

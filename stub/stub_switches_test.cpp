@@ -89,6 +89,46 @@ TEST(StubSwitches, ReadAsThePackageAsks) {
   }
 }
 
+TEST(StubSwitches, ThePeersSpellingsOnlyWithoutAProgram) {
+  struct Case {
+    const char* what;
+    std::u16string arguments;
+    bool runs;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"-y confirms nothing", u" -y", false, {false, false, false, "", u""}},
+      {"-o and the next word", u" -o C:\\App", false, {false, false, false, "C:\\App\\", u""}},
+      {"-o with the folder in its word",
+       u" -OC:\\App\\",
+       false,
+       {false, false, false, "C:\\App\\", u""}},
+      {"--target and a quoted folder",
+       u" --TARGET \"C:\\My App\" /S",
+       false,
+       {true, false, false, "C:\\My App\\", u""}},
+      {"the last folder given",
+       u" -o C:\\A --target C:\\B",
+       false,
+       {false, false, false, "C:\\B\\", u""}},
+      {"-o at the end", u" -o", false, {false, false, true, "", u""}},
+      {"--target at the end", u" --target", false, {false, false, true, "", u""}},
+      {"--target cut short", u" --targe C:\\App", false, {false, false, true, "", u""}},
+      {"-y and more", u" -yes", false, {false, false, true, "", u""}},
+      {"a wrong word before a folder stays wrong",
+       u" /X /D=C:\\App",
+       false,
+       {false, false, true, "C:\\App\\", u""}},
+      {"a program takes them as its own",
+       u" -y -o C:\\App --target C:\\B -oC:\\C",
+       true,
+       {false, false, false, "", u" -y -o C:\\App --target C:\\B -oC:\\C"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(read(c.arguments, true, c.runs), c.outcome) << c.what;
+  }
+}
+
 TEST(StubSwitches, RefuseAFolderThatDoesNotFit) {
   std::u16string folder(PathRoom - 2, u'a');
   EXPECT_FALSE(read(u" /D=" + folder, true, false).wrong);

@@ -74,8 +74,14 @@ class CompressedPackageTest(unittest.TestCase):
                 with open(os.path.join(cwd, "pkg.exe"), "rb") as f:
                     raw = f.read()
                 package = read_package(raw)
-                self.assertEqual(package.settings[:2], [("package/compression", "lzma2-x86"),
+                self.assertEqual(package.settings[:2], [("package/compression", "lzma2-x86-2"),
                                                         ("package/check", package.settings[1][1])])
+                # Like files side by side: the executables first, then by
+                # extension (the kind here), then by name.
+                names = sorted(("%02d.%s" % (i, kind) for i, kind in enumerate(kinds)),
+                               key=lambda n: (not n.endswith(".dll"), n.split(".")[1], n))
+                self.assertEqual([e.name for e in package.entries], names)
+                made = [made[int(n[:2])] for n in names]
                 self.assertEqual([e.data for e in package.entries], made)
                 self.assertEqual([e.size for e in package.entries], [len(m) for m in made])
                 self.assertEqual(package.trailing, b"")

@@ -6,7 +6,7 @@ import subprocess
 import sys
 import unittest
 
-from support.preamble import TOP, SCRATCH, WINE_RUN, SFXBUILD_WIN32, BUILD_LINUX
+from support.preamble import TOP, SCRATCH, WINE_RUN, SFXBUILD_WIN32, SFXBUILD_WIN64, BUILD_LINUX
 from support.package_writer import wine_path
 from support.scratch import fresh, write
 
@@ -18,6 +18,7 @@ INSTALLED = [
     "share/doc/sfxkit/copyright",
     "share/man/man1/sfxbuild.1.gz",
     "share/sfxkit/sfxbuild.exe",
+    "share/sfxkit/win64/sfxbuild.exe",
     "share/sfxkit/examples/demo/demo.txt",
     "share/sfxkit/examples/demo/files/readme.txt",
     "share/sfxkit/examples/setup/setup.txt",
@@ -35,9 +36,11 @@ class InstallTest(unittest.TestCase):
         run("cmake", "--install", BUILD_LINUX, "--prefix", "/opt/sfx", env=dict(os.environ, DESTDIR=root))
         for path in INSTALLED:
             self.assertTrue(os.path.isfile(os.path.join(root, "opt/sfx", path)), path)
-        with open(SFXBUILD_WIN32, "rb") as shipped, \
-                open(os.path.join(root, "opt/sfx/share/sfxkit/sfxbuild.exe"), "rb") as installed:
-            self.assertEqual(shipped.read(), installed.read())
+        for shipped, installed in ((SFXBUILD_WIN32, "sfxbuild.exe"),
+                                   (SFXBUILD_WIN64, "win64/sfxbuild.exe")):
+            with open(shipped, "rb") as f, \
+                    open(os.path.join(root, "opt/sfx/share/sfxkit", installed), "rb") as g:
+                self.assertTrue(f.read() == g.read(), installed)
 
     def test_debian_package_holds_the_files_and_its_builder_works(self):
         root = fresh(os.path.join(SCRATCH, "install", "deb"))
@@ -50,7 +53,8 @@ class InstallTest(unittest.TestCase):
         self.assertEqual([n for n in names if "examples" not in n], [
             "./usr/bin/sfxbuild", "./usr/share/doc/sfxkit/changelog.Debian.gz",
             "./usr/share/doc/sfxkit/copyright", "./usr/share/lintian/overrides/sfxkit",
-            "./usr/share/man/man1/sfxbuild.1.gz", "./usr/share/sfxkit/sfxbuild.exe"])
+            "./usr/share/man/man1/sfxbuild.1.gz", "./usr/share/sfxkit/sfxbuild.exe",
+            "./usr/share/sfxkit/win64/sfxbuild.exe"])
         self.assertNotIn("build/", listing)
         fields = run("dpkg-deb", "-f", deb, "Package", "Version", "Architecture",
                      "Depends").stdout.decode()

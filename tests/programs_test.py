@@ -1,4 +1,5 @@
-"""The three shipped programs exist, run, and the stub imports only two DLLs;
+"""The four shipped programs exist, run, and the stub imports only two DLLs;
+both Windows builders import system DLLs only and carry the stub's bytes;
 the stub is relocatable (ASLR) and no-execute compatible (DEP), its
 relocations name every address in it, and a package keeps them and runs at
 another base."""
@@ -14,7 +15,8 @@ from support.package_writer import wine_path
 from support.pe_relocations import (BASE_RELOCATION_DIRECTORY, DYNAMIC_BASE, NX_COMPAT,
                                     RELOCS_STRIPPED, rebase, relocation_sites)
 from support.pe_resources import resources
-from support.preamble import SCRATCH, TOP, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32, STUB
+from support.preamble import (SCRATCH, TOP, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32,
+                              SFXBUILD_WIN64, STUB)
 from support.scratch import fresh, noise, write
 
 STUB_LIMIT = 27 * 1024  # 27,648 bytes
@@ -24,6 +26,10 @@ WINDOWS_8_1 = "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"  # and 11
 OTHER_BASE = 0x10000000  # free in a Wine process, far from the stub's own 0x400000
 JOBS = os.environ.get("JOBS", "4")  # make's
+# Each Windows builder and its machine; the 64-bit one runs in wine-run's 64-bit prefix.
+WINDOWS_BUILDERS = ((SFXBUILD_WIN32, 0x14C), (SFXBUILD_WIN64, 0x8664))
+BUILDERS = [[SFXBUILD_LINUX]] + [[WINE_RUN, builder] for builder, _ in WINDOWS_BUILDERS]
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "msvcrt.dll"}
 
 
 def section_names(pe):
@@ -41,10 +47,33 @@ class ProgramsTest(unittest.TestCase):
                               capture_output=True, timeout=30)
         self.assertEqual(done.returncode, 0)
 
-    def test_windows_builder_runs(self):
-        done = subprocess.run([WINE_RUN, SFXBUILD_WIN32],
-                              input=b"exit\n", capture_output=True, timeout=120)
-        self.assertEqual(done.returncode, 0)
+    def test_windows_builders_run(self):
+        for builder, _ in WINDOWS_BUILDERS:
+            with self.subTest(builder=builder):
+                done = subprocess.run([WINE_RUN, builder],
+                                      input=b"exit\n", capture_output=True, timeout=120)
+                self.assertEqual(done.returncode, 0)
+
+    def test_windows_builders_need_system_dlls_only_and_carry_the_stub(self):
+        # Static runtimes (no libgcc, libstdc++ or winpthread DLL beside the
+        # program), and the one 32-bit stub, byte for byte, in each.
+        with open(STUB, "rb") as f:
+            stub = f.read()
+        for builder, machine in WINDOWS_BUILDERS:
+            with self.subTest(builder=builder):
+                pe = pefile.PE(builder)
+                self.assertEqual(pe.FILE_HEADER.Machine, machine)
+                self.assertEqual(pe.FILE_HEADER.TimeDateStamp, 0)
+                dlls = {entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT}
+                self.assertTrue(dlls <= SYSTEM_DLLS, dlls)
+                (binary,) = [kind for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries
+                             if kind.name and str(kind.name) == "BINARY"]
+                (name,) = binary.directory.entries
+                self.assertEqual(str(name.name), "IDU_SAMPLEEXE")
+                (language,) = name.directory.entries
+                entry = language.data.struct
+                self.assertTrue(pe.get_data(entry.OffsetToData, entry.Size) == stub,
+                                "the carried stub differs")
 
     def test_stub_imports_only_system_dlls(self):
         pe = pefile.PE(STUB)
@@ -94,11 +123,11 @@ class ProgramsTest(unittest.TestCase):
         self.assertTrue(rebase(shipped, OTHER_BASE) == other, "the rebased stub differs")
 
     def test_package_keeps_the_relocations(self):
-        # Both builders, with a product: the version resource is rewritten and
+        # Every builder, with a product: the version resource is rewritten and
         # grows; what comes before it stays as the stub has it.
         stub = pefile.PE(STUB)
         root = self.sources("keeps")
-        for builder in ([SFXBUILD_LINUX], [WINE_RUN, SFXBUILD_WIN32]):
+        for builder in BUILDERS:
             with self.subTest(builder=builder[-1]):
                 package = pefile.PE(self.build(root, builder))
                 self.assertRelocatable(package)
@@ -121,10 +150,10 @@ class ProgramsTest(unittest.TestCase):
     def test_package_runs_at_another_base(self):
         # As the loader relocates it where its own base is taken (under Wine,
         # which loads an executable at its base, the rebased copy runs at
-        # OTHER_BASE): stored and compressed, from both builders.
+        # OTHER_BASE): stored and compressed, from every builder.
         for compression in ("", 'compression "lzma"'):
             root = self.sources("runs-" + ("compressed" if compression else "stored"), compression)
-            for builder in ([SFXBUILD_LINUX], [WINE_RUN, SFXBUILD_WIN32]):
+            for builder in BUILDERS:
                 with self.subTest(compression=compression, builder=builder[-1]):
                     fresh(os.path.join(root, "out"))
                     with open(self.build(root, builder), "rb") as f:

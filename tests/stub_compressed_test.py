@@ -5,6 +5,7 @@ damaged is "Package damaged " from the stub, with nothing written, and
 "damaged" from --verify."""
 import os
 import shutil
+import struct
 import subprocess
 import unittest
 
@@ -64,8 +65,16 @@ class StubCompressedTest(unittest.TestCase):
         return done.returncode, done.stdout.decode("utf-8", "replace")
 
     def test_files_come_out_whole(self):
+        # The earlier layout, its entries stored, still reads as the new one.
+        for compression in ("lzma2-x86", "lzma2-x86-2"):
+            with self.subTest(compression):
+                shutil.rmtree(os.path.join(self.root, "out"), ignore_errors=True)
+                self.files_come_out_whole(compression)
+
+    def files_come_out_whole(self, compression):
         files, blocks = self.sample()
-        write_package(STUB, self.package, files, check=True, blocks=blocks)
+        write_package(STUB, self.package, files, check=True, blocks=blocks,
+                      compression=compression)
         code, stdout = self.run_stub()
         self.assertEqual(code, 0, stdout)
         self.assertEqual(stdout, "".join(f"install {f.folder}{f.name} successfully.\n"
@@ -76,9 +85,13 @@ class StubCompressedTest(unittest.TestCase):
         self.assertEqual(self.inspect("--verify", self.package), (0, f"{self.package}: ok\n"))
         code, listing = self.inspect("--list", self.package)
         packed = sum(len(b.packed) for b in blocks)
-        self.assertIn(f"compressed lzma2-x86: {len(blocks)} blocks, {packed} bytes packed of "
+        self.assertIn(f"compressed {compression}: {len(blocks)} blocks, {packed} bytes packed of "
                       f"4300000, {100 * packed / 4300000:.1f}%\n", listing)
+        self.assertEqual("entry table: " in listing, compression == "lzma2-x86-2", listing)
+        for f in files:
+            self.assertIn(f"  {f.folder}{f.name}\n", listing)
         extracted = os.path.join(self.root, "extracted")
+        shutil.rmtree(extracted, ignore_errors=True)
         self.assertEqual(self.inspect("--extract", self.package, extracted)[0], 0)
         for f in files:
             with open(os.path.join(extracted, "Z", self.root.lstrip("/"), "out", f.name),
@@ -119,13 +132,25 @@ class StubCompressedTest(unittest.TestCase):
                  ("more bytes than the files", more, "lzma2-x86"),
                  ("a reserved byte", reserved, "lzma2-x86"),
                  ("an unknown compression", lambda blocks: None, "lzma2-arm64")]
-        for what, harm, compression in cases:
+        # The packed entry table: a flipped bit in its stream, a record whose
+        # unpacked size is not whole entries.
+        def table_bit(area):
+            return area[:30] + bytes([area[30] ^ 0x10]) + area[31:]
+
+        def table_size(area):
+            return area[:12] + struct.pack("<I", struct.unpack_from("<I", area, 12)[0] - 1) + \
+                area[16:]
+
+        cases = [(what, harm, compression, None) for what, harm, compression in cases] + [
+            ("a flipped bit in the entry table", lambda blocks: None, "lzma2-x86-2", table_bit),
+            ("an entry table of half an entry", lambda blocks: None, "lzma2-x86-2", table_size)]
+        for what, harm, compression, spoil in cases:
             with self.subTest(what):
                 shutil.rmtree(os.path.join(self.root, "out"), ignore_errors=True)
                 files, blocks = self.sample()
                 harm(blocks)
                 write_package(STUB, self.package, files, check=True, blocks=blocks,
-                              compression=compression)
+                              compression=compression, spoil_entries=spoil)
                 code, stdout = self.run_stub()
                 self.assertEqual((code, stdout),
                                  (1, f"Package damaged  {wine_path(self.package)}\n"))

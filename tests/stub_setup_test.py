@@ -131,15 +131,39 @@ class StubSetupTest(unittest.TestCase):
                 self.assertTrue(out.endswith(f"Cannot start {self.folder}{run}\n"), out)
                 self.assertEqual(self.installed(), ["doc/readme.txt", "setup.exe"])
 
-    def test_what_the_stub_does_not_do_is_refused_before_anything_is_written(self):
-        for key in ("package/places", "package/temporary"):
-            with self.subTest(key):
-                shutil.rmtree(self.out, ignore_errors=True)
-                self.build(run="setup.exe", more=[(key, "yes")])
-                self.assertEqual(self.run_stub(), (1, f"Not supported {key}\n"))
+    def test_the_peers_spellings_take_a_folder_without_a_program(self):
+        elsewhere = os.path.join(self.root, "elsewhere with blanks")
+        given = wine_path(elsewhere)
+        for arguments in (["-y", "-o", given], ["-o" + given, "-y"], ["--target", given],
+                          ["-Y", "--TARGET", given + "\\", "/S"]):
+            with self.subTest(arguments=arguments):
+                shutil.rmtree(elsewhere, ignore_errors=True)
+                self.build(switches=True)
+                status, out = self.run_stub(*arguments)
+                self.assertEqual(status, 0, out)
+                self.assertEqual(self.installed(elsewhere), ["doc/readme.txt", "setup.exe"])
                 self.assertFalse(os.path.exists(self.out))
-                self.build(run="setup.exe --exit=6", more=[(key, "no")])
-                self.assertEqual(self.run_stub()[0], 6)
+        for arguments in (["-o"], ["--target"]):
+            with self.subTest(arguments=arguments):
+                self.build(switches=True)
+                self.assertEqual(self.run_stub(*arguments), (2, USAGE))
+                self.assertFalse(os.path.exists(self.out))
+
+    def test_a_program_in_a_relative_folder_runs_there(self):
+        """A script is handed to its interpreter by the path it is started
+        with, which has to hold in the program's own folder too."""
+        for run in ("setup.cmd", "setup.exe --exit=4"):
+            with self.subTest(run=run):
+                shutil.rmtree(os.path.join(self.root, "rel"), ignore_errors=True)
+                script = f'@echo off\r\necho %CD%> "{wine_path(self.root)}\\report.txt"\r\n'
+                files = [PackedFile("setup.exe", "rel\\", REPORTER),
+                         PackedFile("setup.cmd", "rel\\", script.encode())]
+                settings = pieces("package/extract", "rel\\") + pieces("package/run", run)
+                write_package(STUB, self.package, files, settings, check=True)
+                status, out = self.run_stub()
+                self.assertEqual(status, 4 if run.endswith("4") else 0, out)
+                folder = os.path.join(self.root, "rel" if run.endswith("4") else "")
+                self.assertEqual(self.report(folder)[0], wine_path(self.root) + "\\rel")
 
     def test_a_package_without_the_records_ignores_its_arguments(self):
         files = [PackedFile("a.txt", self.folder, b"hello")]

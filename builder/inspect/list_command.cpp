@@ -67,6 +67,12 @@ void printPacked(const PackageReader& reader) {
          reader.layout().compression->value, std::to_string(blocks).c_str(),
          blocks == 1 ? "block" : "blocks", std::to_string(packed).c_str(),
          std::to_string(unpacked).c_str(), ratio);
+  const PackageHeader& header = reader.layout().header;
+  if (reader.layout().compression->packedEntries && header.entriesSize >= BlockRecordSize) {
+    printf("entry table: %s bytes packed of %s\n",
+           std::to_string(header.entriesSize - BlockRecordSize).c_str(),
+           std::to_string(uint64_t{reader.entryCount()} * FileEntrySize).c_str());
+  }
 }
 
 // The rights the manifest asks for, unless they are the stub's own, and what

@@ -1,5 +1,7 @@
 #include "builder/inspect/package_reader.h"
 
+#include <stdlib.h>
+
 #include "base/utf8.h"
 #include "base/windows_1252.h"
 #include "builder/pe/pe_checksum.h"
@@ -117,6 +119,15 @@ PackageReader::PackageReader(PackageSource& source) : source_(source) {
   Blocks sink;
   sink.list = &blocks_;
   if (executable_) fault_ = judgePackage(source_, &sink, &layout_);
+  // A packed table is read again whole: the judgement hands over the
+  // entries only up to a fault.
+  uint8_t* table = nullptr;
+  uint32_t count = 0;
+  if (executable_ && packedEntries() &&
+      unpackEntryTable(source_, layout_.header, &table, &count) == Fault::None) {
+    table_.assign(table, table + size_t{count} * FileEntrySize);
+  }
+  free(table);
   checksumHolds_ = !executable_ || fault_ != Fault::None || checksumHolds(source_);
 }
 
@@ -131,6 +142,10 @@ bool PackageReader::setting(uint32_t index, SettingRecord* out) {
 
 bool PackageReader::entry(uint32_t index, FileEntry* out) {
   if (index >= entryCount()) return false;
+  if (packedEntries()) {
+    decodeEntry(table_.data() + size_t{index} * FileEntrySize, out);
+    return true;
+  }
   const uint8_t* bytes = source_.bytesAt(
       entriesOffset(layout_.header) + uint64_t{index} * FileEntrySize, FileEntrySize);
   if (!bytes) return false;

@@ -37,7 +37,10 @@ class PackageReader {
   explicit PackageReader(PackageSource& source);
 
   uint32_t settingCount() const { return ::settingCount(layout_.header); }
-  uint32_t entryCount() const { return ::entryCount(layout_.header); }
+  uint32_t entryCount() const {
+    return packedEntries() ? static_cast<uint32_t>(table_.size() / FileEntrySize)
+                           : ::entryCount(layout_.header);
+  }
   /// Where the first file's bytes begin.
   uint64_t contentsOffset() const { return ::contentsOffset(layout_.header); }
 
@@ -75,8 +78,11 @@ class PackageReader {
     std::vector<BlockRecord>* list;
   };
 
+  bool packedEntries() const { return layout_.compression && layout_.compression->packedEntries; }
+
   PackageSource& source_;
   std::vector<BlockRecord> blocks_;
+  std::vector<uint8_t> table_;  // a packed entry table's records, once it decoded
   bool executable_ = false;
   bool checksumHolds_ = true;  // the PE checksum, judged once the rest is sound
   Fault fault_ = Fault::None;

@@ -39,6 +39,9 @@ std::string placeLine(const Place& place) {
 }
 
 std::string packageRights(PackageSource& source, uint32_t executableSize) {
+  // A data offset past the file's end names no executable to read (and no
+  // room to reserve).
+  if (executableSize > source.size()) return std::string();
   std::vector<uint8_t> image;
   image.reserve(executableSize);
   for (uint32_t at = 0; at < executableSize;) {

@@ -7,6 +7,8 @@
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
 #include "builder/package/block_plan.h"
+#include "builder/package/entry_order.h"
+#include "builder/package/entry_table.h"
 #include "builder/package/install_records.h"
 #include "builder/package/pending_package.h"
 #include "builder/pe/resource_change.h"
@@ -64,6 +66,9 @@ bool PackageBuilder::buildSteps() {
   // The free-space check asks where the package goes, so it needs the name first.
   readOutputName();
   if (!checkProduct() || !checkOwnSources() || !checkDiskSpace()) return false;
+  if (compression && compression->packedEntries && !orderLikeFilesTogether(report, entries)) {
+    return false;
+  }
   PendingPackage pending(report, &createFailure);
   if (!pending.create(outputName)) return false;
   // The whole package goes through its one stream until it takes its name:
@@ -131,15 +136,29 @@ bool PackageBuilder::computeHeader(FileOperations& package) {
     report.setError(msg::PackageTooLarge, outputName.c_str());
     return false;
   }
+  entryArea = entryRecords(entries);
+  if (compression && compression->packedEntries) {
+    if (entryArea.size() > MaxBlockSize) {
+      report.setError(msg::PackageTooLarge, outputName.c_str());
+      return false;
+    }
+    entryArea = packedEntryTable(entryArea);
+    if (entryArea.empty()) {
+      report.setError(msg::NoMemoryToCompress, outputName.c_str());
+      return false;
+    }
+  }
   header.dataOffset = static_cast<uint32_t>(stubSize);
   header.settingsSize = static_cast<uint32_t>(SettingRecordSize * settings.size());
-  header.entriesSize = static_cast<uint32_t>(FileEntrySize * entries.size());
+  header.entriesSize = static_cast<uint32_t>(entryArea.size());
   return true;
 }
 
 PackageBuilder::Extent PackageBuilder::extent(uint64_t stubSize) const {
-  uint64_t contentsStart = stubSize + uint64_t{SettingRecordSize} * settings.size() +
-                           uint64_t{FileEntrySize} * entries.size();
+  uint64_t entryBytes = compression && compression->packedEntries
+                            ? mostEntryTable(entries.size())
+                            : uint64_t{FileEntrySize} * entries.size();
+  uint64_t contentsStart = stubSize + uint64_t{SettingRecordSize} * settings.size() + entryBytes;
   uint64_t contents = 0;
   for (const FileEntry& e : entries) contents += e.size;
   // No block grows: at worst it is stored, behind its record.

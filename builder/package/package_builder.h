@@ -61,9 +61,12 @@ class PackageBuilder {
   /// Puts the product's texts into the version resource of the stub copy in
   /// `package`. False when it did not, with the failure shown.
   bool patchVersion(FileOperations& package);
-  /// The header from the length of `package` (the stub copy alone) and the
-  /// record counts. False, with "Package too large " recorded, when the stub
-  /// could not seek past the entries or the package would reach 4 GiB.
+  /// The header from the length of `package` (the stub copy alone), the
+  /// record count and the entry area, packed first where the compression
+  /// value says so. False, with "Package too large " recorded, when the stub
+  /// could not seek past the entries, the package would reach 4 GiB or a
+  /// packed entry table would pass MaxBlockSize ("Not enough memory to
+  /// compress" when it could not be packed).
   bool computeHeader(FileOperations& package);
   /// Where the contents begin after a stub of `stubSize` bytes, the records
   /// and the entries, and the most the package can take: its contents, a
@@ -91,6 +94,7 @@ class PackageBuilder {
   bool finishPackage(FileOperations& package);
 
   PackageHeader header = {};
+  std::vector<uint8_t> entryArea;  // the entries as the package holds them
   FileEntry entry = {};
   std::vector<FileEntry> entries;  // `name` holds the source path here
   std::vector<SettingRecord> settings;

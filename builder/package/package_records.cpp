@@ -27,7 +27,8 @@ bool outsideAscii(const char* text) {
 // The value each of the installer's "compression" words writes; "none" (or
 // no word) writes no record.
 const CompressionRow* compressionOf(const std::string& word) {
-  constexpr std::pair<const char*, const char*> values[] = {{CompressionLzma, CompressionLzma2}};
+  constexpr std::pair<const char*, const char*> values[] = {
+      {CompressionLzma, CompressionLzma2Entries}};
   for (const auto& value : values) {
     if (word == value.first) return compressionRow(value.second);
   }

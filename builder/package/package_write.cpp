@@ -165,16 +165,12 @@ bool PackageBuilder::writeDataArea(FileOperations& package) {
   flushRecords(package);
   if (showIfPending(report)) return false;
 
-  for (const FileEntry& source : entries) {
-    FileEntry e = source;
-    // Names and folders go in UTF-8, as the builder holds them.
-    std::string bare = packagedName(e.name);
-    memset(e.name, 0, sizeof e.name);
-    memcpy(e.name, bare.c_str(), bare.size() < PathRoom ? bare.size() : PathRoom - 1);
-    uint8_t bytes[FileEntrySize];
-    encodeEntry(e, bytes);
-    sums.add(bytes, FileEntrySize);
-    appendRecord(package, bytes, FileEntrySize);
+  for (uint32_t at = 0; at < entryArea.size();) {
+    uint32_t n = static_cast<uint32_t>(entryArea.size() - at);
+    n = n < FileEntrySize ? n : FileEntrySize;
+    sums.add(entryArea.data() + at, n);
+    appendRecord(package, entryArea.data() + at, n);
+    at += n;
   }
   flushRecords(package);
   return !showIfPending(report);

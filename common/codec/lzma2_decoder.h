@@ -53,19 +53,22 @@ class Lzma2Decoder {
 
   void restart();
 
+  // start() and startInto() set every field a decode reads, and each chunk
+  // its own before it reads them: a new decoder sets only what decoding
+  // before a start and the destructor read (the stub makes one a block).
   LzmaDictionary dict_;
   uint8_t* owned_ = nullptr;  // the dictionary start() allocated
   uint32_t ownedSize_ = 0;
-  bool inPlace_ = false;
-  uint32_t unpackedLeft_ = 0;
-  uint32_t packedLeft_ = 0;  // not yet taken from the caller
+  bool inPlace_;
+  uint32_t unpackedLeft_;
+  uint32_t packedLeft_;  // not yet taken from the caller
   Phase phase_ = Phase::Error;
-  bool needDictionaryReset_ = true;
-  bool needProperties_ = true;
-  uint8_t header_[11] = {};  // control, sizes, properties, range coder start
-  uint8_t headerSize_ = 0;
-  uint8_t tailSize_ = 0;
-  uint8_t tail_[LzmaDecoder::MaxSymbolBytes] = {};  // zero past tailSize_
+  bool needDictionaryReset_;
+  bool needProperties_;
+  uint8_t header_[11];  // control, sizes, properties, range coder start
+  uint8_t headerSize_;
+  uint8_t tailSize_;
+  uint8_t tail_[LzmaDecoder::MaxSymbolBytes];  // zero past tailSize_ while decoding
   // Last, as its model: the fields before it take shorter instructions.
   LzmaDecoder lzma_;
 };

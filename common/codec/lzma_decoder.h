@@ -8,10 +8,11 @@
 
 /// The window matches copy from; the decoded bytes land here first.
 struct LzmaDictionary {
-  uint8_t* bytes = nullptr;
-  uint32_t size = 0;  // a multiple of 16, so that `pos` keeps the position bits
-  uint32_t pos = 0;
-  bool wrapped = false;  // every byte of the window holds decoded data
+  // Set when a stream starts: the window, then reset().
+  uint8_t* bytes;
+  uint32_t size;  // a multiple of 16, so that `pos` keeps the position bits
+  uint32_t pos;
+  bool wrapped;  // every byte of the window holds decoded data
 
   void reset() {
     pos = 0;
@@ -64,13 +65,15 @@ class LzmaDecoder {
     uint16_t literal[16][0x300];  // lc + lp <= 4
   };
 
-  uint32_t range_ = 0;
-  uint32_t code_ = 0;
-  uint32_t state_ = 0;
-  uint32_t rep_[4] = {};
-  uint32_t pendingLength_ = 0;
-  uint8_t lc_ = 0;
-  uint8_t lpMask_ = 0;
-  uint8_t pbMask_ = 0;
+  // Set by setProperties, resetState and startRange, which LZMA2 calls
+  // before a chunk decodes.
+  uint32_t range_;
+  uint32_t code_;
+  uint32_t state_;
+  uint32_t rep_[4];
+  uint32_t pendingLength_;
+  uint8_t lc_;
+  uint8_t lpMask_;
+  uint8_t pbMask_;
   Model model_;  // last: the fields before it take shorter instructions
 };

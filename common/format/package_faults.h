@@ -28,17 +28,19 @@ enum class Fault : uint8_t {
   CheckUnreadable,  // the "package/check" record holds no check text
   ContentsUnreadable,
   CheckMismatch,
-  CompressionUnknown,    // a "package/compression" record of a value no row of Compressions has
-  BlocksPastEnd,         // the block table ends past the end of the file, or cannot be read
-  BlockTableReserved,    // the table's reserved field is not 0
-  BlockOffsetWrong,      // a block does not follow the one before without a gap
-  BlockMethodUnknown,    // ... has no BlockMethod
-  BlockSizeWrong,        // ... unpacks to 0 or more than MaxBlockSize, or stored changes its size
-  BlockDictionaryWrong,  // ... names no LZMA2 dictionary, or one while stored
-  BlockReserved,         // ... has reserved bytes that are not 0
-  BlocksSumWrong,        // the blocks unpack to other than the entries' bytes
-  BlockUndecodable,      // a block does not decode to exactly its unpacked size
-  Count,                 // not a fault: the number of them
+  CompressionUnknown,     // a "package/compression" record of a value no row of Compressions has
+  BlocksPastEnd,          // the block table ends past the end of the file, or cannot be read
+  BlockTableReserved,     // the table's reserved field is not 0
+  BlockOffsetWrong,       // a block does not follow the one before without a gap
+  BlockMethodUnknown,     // ... has no BlockMethod
+  BlockSizeWrong,         // ... unpacks to 0 or more than MaxBlockSize, or stored changes its size
+  BlockDictionaryWrong,   // ... names no LZMA2 dictionary, or one while stored
+  BlockReserved,          // ... has reserved bytes that are not 0
+  BlocksSumWrong,         // the blocks unpack to other than the entries' bytes
+  BlockUndecodable,       // a block does not decode to exactly its unpacked size
+  EntryTableWrong,        // a packed entry table's record breaks its rules (package_format.h)
+  EntryTableUndecodable,  // ... or its bytes do not decode to exactly its unpacked size
+  Count,                  // not a fault: the number of them
 };
 
 /// How the inspection commands call a refused package.
@@ -128,6 +130,10 @@ constexpr FaultRow FaultTable[] = {
      "the blocks do not unpack to the entries' bytes"},
     {Fault::BlockUndecodable, fault_table::Damaged, fault_table::Damage, FaultNumber::Block,
      "block # does not decode to its size"},
+    {Fault::EntryTableWrong, fault_table::Damaged, fault_table::Damage, FaultNumber::None,
+     "the entry table's record does not hold"},
+    {Fault::EntryTableUndecodable, fault_table::Damaged, fault_table::Damage, FaultNumber::None,
+     "the entry table does not decode to its size"},
 };
 
 /// The stub's message for `fault` (not None), without the table: the stub

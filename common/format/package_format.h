@@ -214,17 +214,22 @@ inline void encodeBlockRecord(const BlockRecord& record, uint8_t* bytes) {
 // method; the builder packs with these methods alone.
 
 inline constexpr char CompressionKey[] = "package/compression";
-inline constexpr char CompressionLzma2[] = "lzma2-x86";
+inline constexpr char CompressionLzma2[] = "lzma2-x86";           // an earlier sfxkit's, still read
+inline constexpr char CompressionLzma2Entries[] = "lzma2-x86-2";  // the entries packed too
 
 struct CompressionRow {
-  const char* value;  // of the record
-  uint32_t methods;   // a bit per BlockMethod its blocks may use
+  const char* value;   // of the record
+  uint8_t methods;     // a bit per BlockMethod its blocks may use
+  bool packedEntries;  // the entry area holds the packed entry table (below)
 };
 
-constexpr uint32_t methodBit(BlockMethod method) { return 1u << method; }
+constexpr uint8_t methodBit(BlockMethod method) { return static_cast<uint8_t>(1u << method); }
+constexpr uint8_t ContentsMethods =
+    methodBit(BlockStored) | methodBit(BlockLzma2) | methodBit(BlockX86Lzma2);
 
 inline constexpr CompressionRow Compressions[] = {
-    {CompressionLzma2, methodBit(BlockStored) | methodBit(BlockLzma2) | methodBit(BlockX86Lzma2)},
+    {CompressionLzma2, ContentsMethods, false},
+    {CompressionLzma2Entries, ContentsMethods, true},
 };
 
 // The builder stores a block that does not shrink and packs one without a
@@ -237,7 +242,7 @@ constexpr bool everyValueStoresAndPacks() {
   return true;
 }
 static_assert(everyValueStoresAndPacks(), "every compression value stores and packs with LZMA2");
-static_assert(BlockMethodCount <= 32, "a method is a bit of a mask");
+static_assert(BlockMethodCount <= 8, "a method is a bit of a mask");
 
 /// The row of `value`, a record's value field or a shorter text; null when no
 /// row has it.
@@ -249,6 +254,21 @@ inline const CompressionRow* compressionRow(const char* value) {
   }
   return nullptr;
 }
+
+// ---- packed entry table -------------------------------------------------------
+// Where the compression value says so, the entry area (entriesSize bytes at
+// entriesOffset, as the header has always said) holds the entries packed:
+//
+//   entriesOffset       BlockRecord (24 bytes): offset 24, its packed bytes
+//                       right after it; packedSize = entriesSize - 24;
+//                       unpackedSize = 544 * the entry count; method stored
+//                       or LZMA2, and their rules as for a block
+//   + 24                the packed bytes: the FileEntry records back to back
+//
+// The block table follows at contentsOffset, as ever: the header still says
+// how much the stub reads before it can judge every entry.
+
+constexpr uint8_t EntryTableMethods = methodBit(BlockStored) | methodBit(BlockLzma2);
 
 /// Where the first packed block begins, from contentsOffset.
 inline uint64_t packedBlocksOffset(uint32_t blockCount) {

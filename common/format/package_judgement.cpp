@@ -1,9 +1,13 @@
 #include "common/format/package_judgement.h"
 
+#include <stdlib.h>
 #include <string.h>
+
+#include <new>
 
 #include "common/codec/lzma2_decoder.h"
 #include "common/file_operations.h"
+#include "common/format/block_decoder.h"
 #include "common/format/entry_paths.h"
 #include "common/format/entry_rules.h"
 #include "common/format/package_check.h"
@@ -142,7 +146,51 @@ Fault readBlockTable(PackageSource& source, RecordSink* sink, PackageLayout* lay
   return Fault::None;
 }
 
+// A packed entry table's entries, each judged as a stored one is.
+Fault readPackedEntries(PackageSource& source, Judging& judging) {
+  PackageLayout* layout = judging.layout;
+  uint8_t* table = nullptr;
+  Fault fault = unpackEntryTable(source, layout->header, &table, &layout->entryCount);
+  for (uint32_t i = 0; fault == Fault::None && i < layout->entryCount; ++i) {
+    fault = takeEntry(table + i * FileEntrySize, i, judging);
+  }
+  free(table);
+  return fault;
+}
+
 }  // namespace
+
+Fault unpackEntryTable(PackageSource& source, const PackageHeader& header, uint8_t** table,
+                       uint32_t* count) {
+  *count = 0;
+  uint64_t at = entriesOffset(header);
+  // Bytes past the file's end do not read: the package is truncated.
+  const uint8_t* bytes = source.bytesAt(at, BlockRecordSize);
+  if (!bytes) return Fault::EntriesUnreadable;
+  BlockRecord record;
+  decodeBlockRecord(bytes, &record);
+  // An area shorter than the record wants a packed size near 4 GiB, which no
+  // buffer holds: its bytes then do not decode.
+  uint32_t entries = record.unpackedSize / FileEntrySize;
+  if (blockFault(record, BlockRecordSize, EntryTableMethods) != Fault::None ||
+      record.packedSize != header.entriesSize - BlockRecordSize ||
+      entries * FileEntrySize != record.unpackedSize) {
+    return Fault::EntryTableWrong;
+  }
+  // The decoder's model after the buffer the table decodes in; decoding in
+  // place, it owns nothing to release.
+  uint32_t room = inPlaceSize(record.unpackedSize);
+  *table = static_cast<uint8_t*>(malloc(room + sizeof(Lzma2Decoder)));
+  if (!*table) outOfMemory();
+  Lzma2Decoder* decoder = new (*table + room) Lzma2Decoder;
+  Fault fault = readPackedBlock(source, at, record, *table);
+  if (fault != Fault::None || !decodeBlock(record, *table, *decoder)) {
+    return fault == Fault::ContentsUnreadable ? Fault::EntriesUnreadable
+                                              : Fault::EntryTableUndecodable;
+  }
+  *count = entries;
+  return Fault::None;
+}
 
 void readPackageHeader(PackageSource& source, PackageLayout* layout) {
   *layout = PackageLayout{};
@@ -169,8 +217,13 @@ Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout*
     return Fault::CodePageNotUtf8;
   if (layout->compressed && !layout->compression) return Fault::CompressionUnknown;
   Judging judging = {layout, sink};
-  Fault fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
-                           Fault::EntriesUnreadable, takeEntry, judging);
+  Fault fault;
+  if (layout->compression && layout->compression->packedEntries) {
+    fault = readPackedEntries(source, judging);
+  } else {
+    fault = eachRecord(source, entriesOffset(header), count, FileEntrySize, EntriesBatch,
+                       Fault::EntriesUnreadable, takeEntry, judging);
+  }
   if (fault != Fault::None) return fault;
   layout->contentsEnd = contentsOffset(header) + layout->unpackedSize;
   if (layout->compressed) fault = readBlockTable(source, sink, layout);

@@ -25,6 +25,7 @@ struct PackageLayout {
   uint32_t check = 0;
   bool compressed = false;                      // a "package/compression" record
   const CompressionRow* compression = nullptr;  // ... and the row of its value
+  uint32_t entryCount = 0;                      // of a packed entry table, once read
   uint64_t unpackedSize = 0;                    // the entries' bytes
   uint32_t blockCount = 0;                      // of a compressed package
   uint32_t largestBlock = 0;                    // the most bytes a block unpacks to
@@ -62,6 +63,15 @@ Fault readPackageSettings(PackageSource& source, RecordSink* sink, PackageLayout
 Fault readPackageEntries(PackageSource& source, RecordSink* sink, PackageLayout* layout);
 /// With a check record, the hash of the data area against it.
 Fault checkPackageContents(PackageSource& source, const PackageLayout& layout);
+
+/// The packed entry table (package_format.h) of the package of `header`:
+/// its record judged, its bytes decoded into `*table`, the FileEntry
+/// records back to back, their number in `*count` (0 on a fault). `*table`
+/// is left as it was (the caller sets it null) until it is allocated; the
+/// caller frees it (malloc's) whatever the fault. Ends the program
+/// with "Not enough memory" when the table does not fit.
+Fault unpackEntryTable(PackageSource& source, const PackageHeader& header, uint8_t** table,
+                       uint32_t* count);
 
 /// All the steps: the whole judgement of a package.
 Fault judgePackage(PackageSource& source, RecordSink* sink, PackageLayout* layout);

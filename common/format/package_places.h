@@ -6,35 +6,23 @@
 #pragma once
 
 #include <stddef.h>
-#include <stdint.h>
-
-/// Where the stub finds a place's folder on the target.
-enum class PlaceSource : uint8_t {
-  Environment,  // the variable `variable`, else `fallback` when that is given
-  Temporary,    // the user's temporary folder
-  Windows,      // the Windows folder
-};
 
 struct Place {
   const char* spelling;    // as a folder starts with it, "%ProgramFiles%"
   const char* meaning;     // what it stands for, for --list
   const char* folderName;  // the folder --extract maps it to under its DIR
-  PlaceSource source;
-  const char16_t* variable;  // of an Environment place
-  const char16_t* fallback;  // ... read when `variable` is unset; null: none
 };
 
+// The stub resolves a place by the environment variable its spelling names
+// between the percent signs, "%ProgramW6432%" falling back to ProgramFiles
+// where it is unset (32-bit Windows), so it links none of this table.
 constexpr Place Places[] = {
-    {"%ProgramFiles%", "the Program Files folder of 32-bit programs", "ProgramFiles",
-     PlaceSource::Environment, u"ProgramFiles", nullptr},
-    {"%ProgramW6432%", "the native Program Files folder", "ProgramW6432", PlaceSource::Environment,
-     u"ProgramW6432", u"ProgramFiles"},
-    {"%LOCALAPPDATA%", "the user's local application data folder", "LOCALAPPDATA",
-     PlaceSource::Environment, u"LOCALAPPDATA", nullptr},
-    {"%APPDATA%", "the user's roaming application data folder", "APPDATA", PlaceSource::Environment,
-     u"APPDATA", nullptr},
-    {"%TEMP%", "the user's temporary folder", "TEMP", PlaceSource::Temporary, nullptr, nullptr},
-    {"%WINDIR%", "the Windows folder", "WINDIR", PlaceSource::Windows, nullptr, nullptr},
+    {"%ProgramFiles%", "the Program Files folder of 32-bit programs", "ProgramFiles"},
+    {"%ProgramW6432%", "the native Program Files folder", "ProgramW6432"},
+    {"%LOCALAPPDATA%", "the user's local application data folder", "LOCALAPPDATA"},
+    {"%APPDATA%", "the user's roaming application data folder", "APPDATA"},
+    {"%TEMP%", "the user's temporary folder", "TEMP"},
+    {"%WINDIR%", "the Windows folder", "WINDIR"},
 };
 
 /// The place `folder` starts with, its spelling's length in `*length`; null

@@ -8,9 +8,11 @@
 
 #include "common/text.h"
 
-/// Grows the allocation at `*records` to hold at least `wanted` records of `size`
-/// bytes, doubling; ends the program with "Not enough memory" when it cannot.
-void growRecords(void** records, uint32_t* capacity, uint64_t wanted, size_t size);
+/// Room for `count` more records of `size` bytes after the `*held` at
+/// `*records`, the allocation grown to hold them (doubling, from 16), and
+/// `*held` counting them. Ends the program with "Not enough memory" when it
+/// cannot grow. One function for every kind of record: the stub carries it once.
+void* moreRecords(void** records, uint32_t* held, uint32_t* capacity, uint32_t count, size_t size);
 
 template <typename Record>
 class RecordList {
@@ -23,9 +25,10 @@ class RecordList {
   /// Copies `count` records from `bytes` (packed, byte for byte) to the end.
   /// Ends the program with "Not enough memory" when the list cannot grow.
   void appendBytes(const void* bytes, uint32_t count) {
-    reserve(count_ + count);
-    memcpy(records_ + count_, bytes, size_t{count} * sizeof(Record));
-    count_ += count;
+    void* room = records_;
+    void* to = moreRecords(&room, &count_, &capacity_, count, sizeof(Record));
+    records_ = static_cast<Record*>(room);
+    memcpy(to, bytes, size_t{count} * sizeof(Record));
   }
   void append(const Record& record) { appendBytes(&record, 1); }
 
@@ -37,13 +40,6 @@ class RecordList {
   const Record* end() const { return records_ + count_; }
 
  private:
-  void reserve(uint64_t wanted) {
-    if (wanted <= capacity_) return;
-    void* grown = records_;
-    growRecords(&grown, &capacity_, wanted, sizeof(Record));
-    records_ = static_cast<Record*>(grown);
-  }
-
   Record* records_ = nullptr;
   uint32_t count_ = 0;
   uint32_t capacity_ = 0;

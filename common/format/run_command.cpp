@@ -1,10 +1,12 @@
 #include "common/format/run_command.h"
 
-#include <string.h>
-
 #include "common/format/package_places.h"
 
-size_t runProgramLength(const char* command) { return strcspn(command, " "); }
+size_t runProgramLength(const char* command) {
+  size_t n = 0;
+  while (command[n] && command[n] != ' ') ++n;
+  return n;
+}
 
 bool runProgramAbsolute(const char* program, size_t n, bool places) {
   if (n > 0 && (program[0] == '\\' || program[0] == '/')) return true;

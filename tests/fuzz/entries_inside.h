@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "common/byte_view.h"
-#include "common/format/package_format.h"
+#include "common/format/package_judgement.h"
+#include "common/format/package_source.h"
 
 namespace fuzz_support {
 
@@ -20,23 +20,21 @@ inline bool staysInside(const char* text, size_t room) {
   return folder.find("..") == std::string::npos && folder.find(':') == std::string::npos;
 }
 
-/// True when every entry the header promises stays inside. Entries are found
-/// where the extractor will look for them: from the header.
+/// True when every entry the extractor may write stays inside. The entries
+/// are those the judgement hands over, as the extractor reads them (a packed
+/// entry table decoded); one that fails the judgement writes nothing.
 inline bool writesOnlyInside(const uint8_t* data, size_t size) {
-  ByteView bytes(data, size);
-  const uint8_t* at = bytes.at(HeaderOffset, HeaderSize);
-  if (!at) return true;  // the extractor takes zeros: no entries
-  PackageHeader header;
-  decodeHeader(at, &header);
-  for (uint64_t i = 0; i < entryCount(header); ++i) {
-    // The extractor refuses a short entry area.
-    at = bytes.at(entriesOffset(header) + i * FileEntrySize, FileEntrySize);
-    if (!at) break;
-    FileEntry entry;
-    decodeEntry(at, &entry);
-    if (!staysInside(entry.name, PathRoom) || !staysInside(entry.folder, PathRoom)) return false;
-  }
-  return true;
+  struct Inside : RecordSink {
+    void setting(const SettingRecord&) override {}
+    void entry(const FileEntry& entry) override {
+      inside = inside && staysInside(entry.name, PathRoom) && staysInside(entry.folder, PathRoom);
+    }
+    bool inside = true;
+  } sink;
+  MemorySource source(data, size);
+  PackageLayout layout;
+  judgePackage(source, &sink, &layout);
+  return sink.inside;
 }
 
 }  // namespace fuzz_support

@@ -101,8 +101,9 @@ inline void requireListing(PackageReader& reader, const std::string& listing) {
     if (!showsSizeAndTime(takeLine(), entry)) fail("an entry misread", listing);
   }
   std::string line = takeLine();
-  while (line.compare(0, 9, "warning: ") == 0) line = takeLine();  // entries with one target
-  if (line.compare(0, 11, "compressed ") == 0) line = takeLine();  // the blocks' totals
+  while (line.compare(0, 9, "warning: ") == 0) line = takeLine();    // entries with one target
+  if (line.compare(0, 11, "compressed ") == 0) line = takeLine();    // the blocks' totals
+  if (line.compare(0, 13, "entry table: ") == 0) line = takeLine();  // a packed table's
   std::string summary = std::to_string(files) + (files == 1 ? " file, " : " files, ");
   if (line.compare(0, summary.size(), summary) != 0) fail("no summary", listing);
   if (at != listing.size()) fail("lines past the summary", listing);

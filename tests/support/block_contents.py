@@ -7,6 +7,8 @@ from dataclasses import dataclass
 
 COMPRESSION_KEY = "package/compression"
 LZMA2_X86 = "lzma2-x86"
+LZMA2_X86_ENTRIES = "lzma2-x86-2"  # the entry table packed too
+COMPRESSIONS = (LZMA2_X86, LZMA2_X86_ENTRIES)
 TABLE_HEADER = struct.Struct("<II")
 RECORD = struct.Struct("<QIIBB6s")
 STORED, LZMA2, X86_LZMA2 = 0, 1, 2
@@ -62,6 +64,18 @@ def decode_block(packed, block):
     if not decoder.eof or decoder.unused_data or len(data) != block.unpacked_size:
         raise ValueError("block at %d does not decode to its size" % block.offset)
     return data
+
+
+def unpack_entry_table(area):
+    """The entry records of a packed entry table: its record (offset 24,
+    stored or LZMA2), then its packed bytes, the whole area."""
+    fields = RECORD.unpack_from(area, 0)
+    table = Block(*fields[:5])
+    if (fields[5] != bytes(6) or table.offset != RECORD.size or table.method > LZMA2 or
+            table.packed_size != len(area) - RECORD.size or table.unpacked_size % 544 or
+            not 1 <= table.unpacked_size <= MAX_BLOCK):
+        raise ValueError("entry table record %r" % (fields,))
+    return decode_block(area[RECORD.size:], table)
 
 
 def unpack(raw, start):

@@ -73,6 +73,11 @@ void PackageImage::compress(std::vector<ImageBlock> packed) {
   placeBlocks();
 }
 
+void PackageImage::compressWithEntries(std::vector<ImageBlock> packed) {
+  compress(std::move(packed));
+  compression = CompressionLzma2Entries;
+}
+
 void PackageImage::placeBlocks() {
   uint64_t offset = packedBlocksOffset(static_cast<uint32_t>(blocks.size()));
   for (ImageBlock& block : blocks) {
@@ -92,8 +97,28 @@ size_t PackageImage::entriesOffset() const {
   return executableSize + records * SettingRecordSize + settingsPadding;
 }
 
-size_t PackageImage::contentsOffset() const {
-  return entriesOffset() + files.size() * FileEntrySize + entriesPadding;
+size_t PackageImage::contentsOffset() const { return entriesOffset() + entryArea().size(); }
+
+std::string PackageImage::entryRecords() const {
+  std::string records;
+  for (const PackedFile& file : files) appendRecord(&records, entryOf(file));
+  return records;
+}
+
+std::string PackageImage::entryArea() const {
+  std::string area = entryRecords();
+  if (compression == CompressionLzma2Entries) {
+    ImageBlock table = entryTable;
+    if (!ownEntryTable) {
+      table = copiedBlock(area);
+      table.record.offset = BlockRecordSize;
+    }
+    area.clear();
+    appendRecord(&area, table.record);
+    area += table.packed;
+  }
+  area.append(entriesPadding, '\x5a');
+  return area;
 }
 
 std::string PackageImage::bytes() const {
@@ -113,13 +138,13 @@ std::string PackageImage::bytes() const {
   }
   uint32_t settingsSize =
       static_cast<uint32_t>(records.size() * SettingRecordSize) + settingsPadding;
-  uint32_t entriesSize = static_cast<uint32_t>(files.size() * FileEntrySize) + entriesPadding;
+  std::string entries = entryArea();
+  uint32_t entriesSize = static_cast<uint32_t>(entries.size());
   encodeHeader({executableSize, settingsSize, entriesSize},
                reinterpret_cast<uint8_t*>(&out[HeaderOffset]));
   for (const SettingRecord& record : records) appendRecord(&out, record);
   out.append(settingsPadding, '\x5a');
-  for (const PackedFile& file : files) appendRecord(&out, entryOf(file));
-  out.append(entriesPadding, '\x5a');
+  out += entries;
   if (compression.empty()) {
     for (const PackedFile& file : files) out += file.bytes;
   } else {

@@ -49,13 +49,24 @@ struct PackageImage {
   // check, and the block table and `blocks` in place of the files' bytes.
   std::string compression;
   std::vector<ImageBlock> blocks;
+  // With CompressionLzma2Entries, the entry area holds this table, its
+  // record at offset 0: the entries' records as copiedBlock packs them
+  // (offset 24) unless a test sets it.
+  bool ownEntryTable = false;
+  ImageBlock entryTable;
 
-  /// Compressed as the builder does it: "lzma2-x86", the offsets in order.
+  /// Compressed as the builder did it, "lzma2-x86", the offsets in order.
   void compress(std::vector<ImageBlock> packed);
+  /// Compressed as the builder does it: "lzma2-x86-2", the entries packed too.
+  void compressWithEntries(std::vector<ImageBlock> packed);
   /// Sets each block's offset to follow the one before, from the table's end.
   void placeBlocks();
   /// All files' bytes in entry order, as the blocks must unpack them.
   std::string contents() const;
+  /// The entries' records, 544 bytes each.
+  std::string entryRecords() const;
+  /// The entry area: the records, or the packed table; then the padding.
+  std::string entryArea() const;
 
   void set(const std::string& key, const std::string& value);
   /// The package file's bytes.

@@ -41,24 +41,30 @@ class Package:
 def read_package(raw):
     """Parses the bytes of a package; raises ValueError when they do not add up."""
     data_offset, settings_size, entries_size = struct.unpack_from("<3I", raw, HEADER_OFFSET)
-    if settings_size % SETTING_SIZE or entries_size % ENTRY_SIZE:
-        raise ValueError("area sizes %d, %d" % (settings_size, entries_size))
+    if settings_size % SETTING_SIZE:
+        raise ValueError("settings area of %d bytes" % settings_size)
     at = data_offset
     settings = []
     for _ in range(settings_size // SETTING_SIZE):
         settings.append((text_field(raw[at:at + 30]), text_field(raw[at + 30:at + 50])))
         at += SETTING_SIZE
+    compression = dict(settings).get(block_contents.COMPRESSION_KEY)
+    area = raw[at:at + entries_size]
+    at += entries_size
+    if compression == block_contents.LZMA2_X86_ENTRIES:
+        area = block_contents.unpack_entry_table(area)
+    if len(area) % ENTRY_SIZE:
+        raise ValueError("entries area of %d bytes" % len(area))
     records = []
-    for _ in range(entries_size // ENTRY_SIZE):
-        record = raw[at:at + ENTRY_SIZE]
+    for i in range(len(area) // ENTRY_SIZE):
+        record = area[i * ENTRY_SIZE:(i + 1) * ENTRY_SIZE]
         size, reserved1, modified, attributes, reserved2 = struct.unpack_from("<IIqII", record, 520)
         if reserved1 or reserved2:
             raise ValueError("reserved words not zero")
         records.append((text_field(record[:260]), text_field(record[260:520]), size, modified,
                         attributes))
-        at += ENTRY_SIZE
     total = sum(record[2] for record in records)
-    if dict(settings).get(block_contents.COMPRESSION_KEY) == block_contents.LZMA2_X86:
+    if compression in block_contents.COMPRESSIONS:
         stream, end = block_contents.unpack(raw, at)
     else:
         stream, end = raw[at:at + total], at + total

@@ -48,6 +48,13 @@ def lzma_blocks(data, size, x86=False):
     return [lzma_block(data[at:at + size], x86) for at in range(0, len(data), size)]
 
 
+def packed_entry_table(records):
+    """The entry area of "lzma2-x86-2": its record, then `records` as LZMA2."""
+    table = lzma_block(records)
+    return BLOCK.pack(BLOCK.size, len(table.packed), len(records), LZMA2, table.dictionary,
+                      bytes(6)) + table.packed
+
+
 class PackedFile:
     def __init__(self, name, folder, data=b"", modified=1700000000, attributes=0x20):
         self.name, self.folder, self.data = name, folder, data
@@ -107,7 +114,7 @@ def block_area(blocks):
 
 
 def write_package(stub, path, files, settings=(), check=False, code_page=None, gap=0,
-                  blocks=None, compression="lzma2-x86"):
+                  blocks=None, compression="lzma2-x86", spoil_entries=None):
     """Copies `stub` to `path` and appends the data area, after a hole of `gap`
     zero bytes (sparse where the file system allows). `settings` are (key,
     value) pairs; a file's data is bytes or the path of a file to copy.
@@ -115,7 +122,8 @@ def write_package(stub, path, files, settings=(), check=False, code_page=None, g
     XXH32 of the data area with its own value counted as zeros. The PE
     checksum is set for the whole file, as the builders set it. With `blocks`
     the contents are those blocks behind their table, and "package/compression"
-    says `compression`."""
+    says `compression`; "lzma2-x86-2" packs the entries too, their area then
+    passed through `spoil_entries` when given."""
     shutil.copyfile(stub, path)
     settings = list(settings)
     if code_page is not None:
@@ -128,6 +136,10 @@ def write_package(stub, path, files, settings=(), check=False, code_page=None, g
     entries_area = b"".join(
         ENTRY.pack(_text(f.name), _text(f.folder), f.size(), 0, f.modified, f.attributes, 0)
         for f in files)
+    if blocks is not None and compression == "lzma2-x86-2":
+        entries_area = packed_entry_table(entries_area)
+        if spoil_entries:
+            entries_area = spoil_entries(entries_area)
     with open(path, "r+b") as out:
         stub_end = out.seek(0, os.SEEK_END)
         data_offset = stub_end + gap

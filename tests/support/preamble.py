@@ -12,6 +12,7 @@ WINE_PREFIX = os.environ.get("SFX_WINEPREFIX", os.path.join(TOP, "build", "wine"
 # The shipped programs.
 SFXBUILD_LINUX = os.path.join(TOP, "out", "linux", "sfxbuild")
 SFXBUILD_WIN32 = os.path.join(TOP, "out", "win32", "sfxbuild.exe")
+SFXBUILD_WIN64 = os.path.join(TOP, "out", "win64", "sfxbuild.exe")
 STUB = os.path.join(TOP, "out", "win32", "sfxstub.exe")
 
 # The preset builds, for what they hold beside the shipped programs.

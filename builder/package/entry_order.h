@@ -1,0 +1,18 @@
+// The order a compressed package holds its entries in: like files side by
+// side, so that one block's dictionary holds them together (as 7-Zip's solid
+// archives sort them), and the executables in blocks of their own, which
+// their branch filter suits.
+#pragma once
+
+#include <vector>
+
+#include "common/format/package_format.h"
+#include "common/reporter.h"
+
+/// Sorts `entries` (their `name` the source path): first the executables
+/// (whose heads suit a branch filter, code_filter.h) as one kind, whatever
+/// their extension, then the other files by the extension of the name they
+/// get; within a kind by that name, then by folder, each without case in
+/// ASCII, then as they came: the same order on every builder. False, with
+/// the failure recorded, when a source's head cannot be read.
+bool orderLikeFilesTogether(Reporter& report, std::vector<FileEntry>& entries);
