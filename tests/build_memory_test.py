@@ -1,15 +1,17 @@
 """Compressed builds within the memory the builder may use, on a stream of
-three blocks: the same bytes from any number of threads (either builder) and
+three blocks: the same bytes from any number of threads (every builder) and
 any order of the options, the same bytes under a limit that leaves room for
 one block at a time, a smaller encoder that says so under a tighter one, and
 a clear refusal, nothing written, where not even that fits."""
 import os
+import struct
 import subprocess
 import sys
 import unittest
 
+from support import block_contents
 from support.package_reader import read_package
-from support.preamble import SCRATCH, SFXBUILD_LINUX, SFXBUILD_WIN32, WINE_RUN
+from support.preamble import SCRATCH, SFXBUILD_LINUX, SFXBUILD_WIN32, SFXBUILD_WIN64, WINE_RUN
 from support.scratch import fresh, noise
 
 MiB = 1 << 20
@@ -70,8 +72,9 @@ class BuildMemoryTest(unittest.TestCase):
     def test_the_stream_is_in_three_blocks(self):
         package = read_package(self.unlimited)
         self.assertEqual([e.data for e in package.entries], self.made)
-        table_at = package.data_offset + 50 * len(package.settings) + 544 * len(package.entries)
-        self.assertEqual(int.from_bytes(self.unlimited[table_at:table_at + 4], "little"), 3)
+        data_offset, settings_size, entries_size = struct.unpack_from("<3I", self.unlimited, 28)
+        contents = data_offset + settings_size + entries_size
+        self.assertEqual(len(block_contents.read_table(self.unlimited, contents)), 3)
 
     def test_any_threads_and_any_order_give_the_same_bytes(self):
         orders = [
@@ -87,10 +90,12 @@ class BuildMemoryTest(unittest.TestCase):
             package, _ = build(self.root, ["taskset", "-c", "0", SFXBUILD_LINUX,
                                            "--compression", "lzma", "setup.txt"])
             self.assertEqual(package, self.unlimited)
-        with self.subTest("the Windows builder, two threads"):
-            package, _ = build(self.root, [WINE_RUN, SFXBUILD_WIN32, "--compression", "lzma",
-                                           "-j", "2", "setup.txt"])
-            self.assertEqual(package, self.unlimited)
+        for name, builder, threads in [("32-bit", SFXBUILD_WIN32, "2"),
+                                       ("64-bit", SFXBUILD_WIN64, "0")]:
+            with self.subTest("the %s Windows builder, -j %s" % (name, threads)):
+                package, _ = build(self.root, [WINE_RUN, builder, "--compression", "lzma",
+                                               "-j", threads, "setup.txt"])
+                self.assertEqual(package, self.unlimited)
 
     def test_under_an_address_space_limit(self):
         arguments = ["--compression", "lzma", "setup.txt"]
