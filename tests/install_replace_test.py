@@ -10,7 +10,7 @@ import unittest
 from support.preamble import SCRATCH, SFXBUILD_LINUX, STUB, WINE_RUN
 from support.package_writer import (PackedFile, lzma_blocks, seal_pe_checksum, wine_path,
                                     write_package)
-from support.scratch import fresh, noise
+from support.scratch import fresh, noise, wait_until
 
 EARLIER = b"the earlier copy, whole\r\n"
 OURS = "~sfx.tmp"  # the stub's folder for the file it writes, beside its final name
@@ -38,14 +38,6 @@ def huge_package(stub, path, files):
     with open(path, "r+b") as f:
         f.truncate(end + files[-1].huge)
     seal_pe_checksum(path, end, end + files[-1].huge)
-
-
-def wait_until(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError("waited in vain for " + what)
-        time.sleep(0.002)
 
 
 def size_of(path):
