@@ -18,10 +18,14 @@ bool sameText(const char16_t* a, const char16_t* b) {
 
 // Under Wine every question scans a folder, and a compressed package's files
 // come with like files, not by folder.
+FreeSpaceCheck::FreeSpaceCheck(Reporter& report, VolumeQuery query)
+    : report_(report),
+      query_(query),
+      known_(static_cast<KnownFolder*>(calloc(KnownSlots, sizeof *known_))) {
+  if (!known_) outOfMemory();
+}
+
 bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t size) {
-  if (!known_ && !(known_ = static_cast<KnownFolder*>(calloc(KnownSlots, sizeof *known_)))) {
-    outOfMemory();
-  }
   uint32_t hash = 0;
   size_t length = 0;
   for (; folder[length]; ++length) hash = hash * 31 + folder[length];
@@ -38,10 +42,8 @@ bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t siz
       ++index;
     }
     if (index == totals_.count()) totals_.append(VolumeTotal{volume, 0});
-    if (length < sizeof known.text / sizeof *known.text) {
-      known.volume = index + 1;
-      memcpy(known.text, folder, (length + 1) * sizeof *folder);
-    }
+    known.volume = index + 1;
+    memcpy(known.text, folder, (length + 1) * sizeof *folder);
   }
   VolumeTotal& counted = totals_[index];
   counted.total += size;

@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "common/format/entry_paths.h"
 #include "common/format/record_list.h"
 #include "common/reporter.h"
 #include "platform/disk_space.h"
@@ -17,13 +18,15 @@ using VolumeQuery = bool (*)(const char16_t* folder, platform::Volume* out);
 
 class FreeSpaceCheck {
  public:
-  /// Records its refusals in `report`.
-  FreeSpaceCheck(Reporter& report, VolumeQuery query) : report_(report), query_(query) {}
+  /// Records its refusals in `report`. Ends the program with "Not enough
+  /// memory" when its table of folders cannot be had.
+  FreeSpaceCheck(Reporter& report, VolumeQuery query);
   ~FreeSpaceCheck() { free(known_); }
   FreeSpaceCheck(const FreeSpaceCheck&) = delete;
   FreeSpaceCheck& operator=(const FreeSpaceCheck&) = delete;
 
-  /// Counts `size` bytes bound for `folder`, `shown` as the subject of its
+  /// Counts `size` bytes bound for `folder` (an entry's folder, within
+  /// WidePathRoom with its NUL), `shown` as the subject of its
   /// messages. False, recorded in the reporter, when its volume is unknown ("It is impossible
   /// to determine the amount of free disk space on ") or cannot hold what it
   /// holds so far ("There is not enough space on "). Each folder asks the
@@ -39,12 +42,12 @@ class FreeSpaceCheck {
   // same slot asks again and takes it.
   struct KnownFolder {
     uint32_t volume;  // one more than its index in totals_; 0 for none
-    char16_t text[platform::VolumeIdRoom];
+    char16_t text[WidePathRoom];
   };
   static constexpr uint32_t KnownSlots = 4096;
 
   Reporter& report_;
   VolumeQuery query_;
   RecordList<VolumeTotal> totals_;
-  KnownFolder* known_ = nullptr;
+  KnownFolder* known_;
 };
