@@ -140,9 +140,35 @@ bool settleEncoder(FileOperations& package, ProgressObserver* progress, uint32_t
   return true;
 }
 
+// Tells the observer of the bytes written and of each file whose last byte
+// they reach: a file read into a block that waits for its packing is not done.
+class WrittenFiles {
+ public:
+  WrittenFiles(const std::vector<FileEntry>& entries, ProgressObserver* progress)
+      : entries_(entries), progress_(progress) {}
+
+  void moved(uint64_t n, uint64_t packed) {
+    if (!progress_) return;
+    progress_->moved(n);
+    progress_->packed(packed);
+    done_ += n;
+    while (next_ < entries_.size() && ended_ + entries_[next_].size <= done_) {
+      ended_ += entries_[next_++].size;
+      progress_->fileDone();
+    }
+  }
+
+ private:
+  const std::vector<FileEntry>& entries_;
+  ProgressObserver* progress_;
+  uint64_t done_ = 0;   // bytes written
+  uint64_t ended_ = 0;  // where the files told of end
+  size_t next_ = 0;     // the first file not told of
+};
+
 class BlockWriter {
  public:
-  BlockWriter(FileOperations& package, uint32_t count, ProgressObserver* progress)
+  BlockWriter(FileOperations& package, uint32_t count, WrittenFiles& progress)
       : package_(package),
         progress_(progress),
         records_(count),
@@ -164,10 +190,7 @@ class BlockWriter {
     r.dictionary = p.method == BlockStored ? 0 : p.dictionary;
     package_.writeFrom(slot.bytes(), p.size);
     offset_ += p.size;
-    if (progress_) {
-      progress_->moved(r.unpackedSize);
-      progress_->packed(p.size);
-    }
+    progress_.moved(r.unpackedSize, p.size);
   }
 
   // The table in the room left for it at `start`.
@@ -202,7 +225,7 @@ class BlockWriter {
 
  private:
   FileOperations& package_;
-  ProgressObserver* progress_;
+  WrittenFiles& progress_;
   std::vector<BlockRecord> records_;
   uint64_t offset_;  // from contentsOffset, where the next block goes
 };
@@ -323,7 +346,8 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   SlotSize most = slotSize(plan);
   // Over once the threads, whose slots go first, are done.
   ProgressSpan span(progress, total, static_cast<uint32_t>(entries.size()));
-  BlockWriter writer(package, count, progress);
+  WrittenFiles written(entries, progress);
+  BlockWriter writer(package, count, written);
   SlotPool slots(writer, most, packing);
   if (count > 0 && !slots.first(progress)) {
     report.setError(msg::NoMemoryToCompress, package.fileName.c_str());
@@ -331,7 +355,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   }
   writer.seek(start);
   writer.writeAll(std::vector<uint8_t>(static_cast<size_t>(packedBlocksOffset(count))));
-  SourceStream stream(report, entries, progress);
+  SourceStream stream(report, entries);
   for (uint32_t i = 0; i < count && !report.error; ++i) {
     Slot* slot = slots.next();
     if (!slot) break;
