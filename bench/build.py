@@ -22,7 +22,7 @@ SCRATCH = os.path.join(os.environ.get("SFX_SCRATCH", os.path.join(TOP, "build", 
 BUILDER = os.path.join(TOP, "out", "linux", "sfxbuild")
 BASELINE = os.environ.get("SFX_BENCH_BASELINE")
 RUNS = 3
-GOALS = {"1x1GiB": 1.2, "1000x1MiB": 1.2, "10000x4KiB": 1.3, "application": 1.3}  # times cat
+GOALS = {"1x1GiB": 1.2, "1000x1MiB": 1.2, "10000x4KiB": 1.2, "application": 1.3}  # times cat
 TARGET = "C:\\Bench\\"
 ENTRY = struct.Struct("<260s260s")
 

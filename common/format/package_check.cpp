@@ -13,8 +13,12 @@ constexpr uint32_t Prime1 = 2654435761u, Prime2 = 2246822519u, Prime3 = 32664899
 
 uint32_t rotateLeft(uint32_t x, unsigned bits) { return x << bits | x >> (32 - bits); }
 
+// A word loaded whole: the byte-wise load of loadU32 becomes a call at -Oz.
+// Both programs run on little-endian processors only.
 uint32_t mixLane(uint32_t lane, const uint8_t* bytes) {
-  return rotateLeft(lane + loadU32(bytes) * Prime2, 13) * Prime1;
+  uint32_t word;
+  memcpy(&word, bytes, 4);
+  return rotateLeft(lane + word * Prime2, 13) * Prime1;
 }
 
 constexpr char CheckPrefix[] = "xxh32:";
@@ -32,42 +36,50 @@ size_t fieldLength(const char (&value)[SettingValueRoom]) {
 DataAreaHash::DataAreaHash(uint64_t valueOffset)
     : lanes_{Prime1 + Prime2, Prime2, 0, 0u - Prime1}, valueOffset_(valueOffset) {}
 
+// A piece at a time: up to the value field, within it (as zeros), after it;
+// of each, whole stripes of 16 bytes in place, a part stripe into pending_.
 void DataAreaHash::update(const void* bytes, size_t n) {
-  const unsigned char* p = static_cast<const unsigned char*>(bytes);
-  uint64_t end = position_ + n;
-  uint64_t zeroEnd = valueOffset_ + SettingValueRoom;
-  if (end <= valueOffset_ || position_ >= zeroEnd) {
-    feed(p, n);
-    return;
-  }
-  // The part before the value field, the field as zeros, the part after it.
-  size_t before = position_ < valueOffset_ ? static_cast<size_t>(valueOffset_ - position_) : 0;
-  size_t inside = static_cast<size_t>((end < zeroEnd ? end : zeroEnd) - position_) - before;
   static const unsigned char zeros[SettingValueRoom] = {};
-  feed(p, before);
-  feed(zeros, inside);
-  feed(p + before + inside, n - before - inside);
-}
-
-// Stripes of 16 bytes, one lane each 4; a part stripe waits in pending_.
-void DataAreaHash::feed(const void* bytes, size_t n) {
-  const uint8_t* p = static_cast<const uint8_t*>(bytes);
+  const unsigned char* p = static_cast<const unsigned char*>(bytes);
   while (n > 0) {
+    uint64_t toField = valueOffset_ - position_;  // past the field: wraps, as large as can be
+    size_t take = toField < n ? static_cast<size_t>(toField) : n;
+    const unsigned char* from = p;
+    uint64_t into = position_ - valueOffset_;
+    if (position_ >= valueOffset_ && into < SettingValueRoom) {
+      size_t rest = SettingValueRoom - static_cast<size_t>(into);
+      take = rest < n ? rest : n;
+      from = zeros;
+    }
     uint32_t held = static_cast<uint32_t>(position_ & 15);
-    const uint8_t* stripe = p;
-    size_t take = 16;
-    if (held != 0 || n < 16) {
-      take = 16 - held < n ? 16 - held : n;
-      memcpy(pending_ + held, p, take);
-      stripe = pending_;
+    if (held != 0 || take < 16) {
+      take = take < 16 - held ? take : 16 - held;
+      memcpy(pending_ + held, from, take);
+      if (held + take == 16) mixStripes(pending_, 1);
+    } else {
+      take &= ~size_t{15};
+      mixStripes(from, take / 16);
     }
     position_ += take;
     p += take;
     n -= take;
-    if ((position_ & 15) == 0) {
-      for (int i = 0; i < 4; ++i) lanes_[i] = mixLane(lanes_[i], stripe + 4 * i);
-    }
   }
+}
+
+// The lanes stay in registers across the stripes, which doubles the stub's
+// speed over one stripe at a time.
+void DataAreaHash::mixStripes(const uint8_t* p, size_t count) {
+  uint32_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+  for (; count > 0; --count, p += 16) {
+    a = mixLane(a, p);
+    b = mixLane(b, p + 4);
+    c = mixLane(c, p + 8);
+    d = mixLane(d, p + 12);
+  }
+  lanes_[0] = a;
+  lanes_[1] = b;
+  lanes_[2] = c;
+  lanes_[3] = d;
 }
 
 uint32_t DataAreaHash::digest() const {
@@ -101,14 +113,17 @@ void formatCheck(uint32_t hash, char (&value)[SettingValueRoom]) {
 }
 
 bool parseCheck(const char (&value)[SettingValueRoom], uint32_t* hash) {
-  if (fieldLength(value) != CheckTextLength || memcmp(value, CheckPrefix, PrefixLength) != 0) {
-    return false;
-  }
+  // A NUL, like any other byte that is no digit, ends the text too early.
+  if (value[CheckTextLength] != '\0' || memcmp(value, CheckPrefix, PrefixLength) != 0) return false;
   uint32_t result = 0;
   for (size_t i = PrefixLength; i < CheckTextLength; ++i) {
-    const char* digit = static_cast<const char*>(memchr(HexDigits, value[i], 16));
-    if (!digit) return false;
-    result = result << 4 | static_cast<uint32_t>(digit - HexDigits);
+    uint32_t digit = static_cast<unsigned char>(value[i]) - uint32_t{'0'};
+    if (digit > 9) {
+      digit = static_cast<unsigned char>(value[i]) - uint32_t{'a'};
+      if (digit > 5) return false;
+      digit += 10;
+    }
+    result = result << 4 | digit;
   }
   *hash = result;
   return true;

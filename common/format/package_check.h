@@ -22,7 +22,7 @@ class DataAreaHash {
   uint32_t digest() const;
 
  private:
-  void feed(const void* bytes, size_t n);
+  void mixStripes(const uint8_t* stripes, size_t count);
 
   uint32_t lanes_[4];
   uint8_t pending_[16] = {};

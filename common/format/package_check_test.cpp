@@ -27,30 +27,37 @@ TEST(DataAreaHash, IsPlainXxh32WhenTheFieldLiesBeyond) {
 }
 
 TEST(DataAreaHash, CountsTheValueFieldAsZerosHoweverTheBytesArrive) {
-  std::vector<uint8_t> area = sampleArea(300);
-  const uint64_t field = settingValueOffset(2);  // 130
-  std::vector<uint8_t> zeroed = area;
-  memset(zeroed.data() + field, 0, SettingValueRoom);
-  uint32_t expected = XXH32(zeroed.data(), zeroed.size(), 0);
-  // Pieces that end before, inside, across and after the field.
-  const size_t pieceSizes[] = {1, 7, 20, 129, 131, 150, 300};
-  for (size_t piece : pieceSizes) {
-    DataAreaHash hash(field);
-    for (size_t at = 0; at < area.size(); at += piece) {
-      hash.update(area.data() + at, area.size() - at < piece ? area.size() - at : piece);
+  std::vector<uint8_t> area = sampleArea(1000);
+  // The field at the start, inside a stripe, on a stripe's start, as a record
+  // has it, at the end, and none (a package without the record).
+  const uint64_t fields[] = {0, 7, 16, settingValueOffset(2), 1000 - SettingValueRoom, UINT64_MAX};
+  // Pieces that end before, inside, across and after the field and the stripes.
+  const size_t pieceSizes[] = {1, 7, 16, 20, 33, 129, 131, 150, 1000};
+  for (uint64_t field : fields) {
+    std::vector<uint8_t> zeroed = area;
+    if (field != UINT64_MAX) memset(zeroed.data() + field, 0, SettingValueRoom);
+    uint32_t expected = XXH32(zeroed.data(), zeroed.size(), 0);
+    for (size_t piece : pieceSizes) {
+      DataAreaHash hash(field);
+      for (size_t at = 0; at < area.size(); at += piece) {
+        hash.update(area.data() + at, area.size() - at < piece ? area.size() - at : piece);
+      }
+      EXPECT_EQ(hash.digest(), expected) << "field at " << field << ", pieces of " << piece;
     }
-    EXPECT_EQ(hash.digest(), expected) << "pieces of " << piece;
   }
 }
 
 TEST(PackageCheck, FormatsAndParsesTheCheckText) {
   char value[SettingValueRoom];
+  for (uint32_t check : {0x0badf00du, 0x01234567u, 0x89abcdefu}) {
+    formatCheck(check, value);
+    EXPECT_EQ(strlen(value), CheckTextLength);
+    uint32_t hash = 0;
+    ASSERT_TRUE(parseCheck(value, &hash)) << value;
+    EXPECT_EQ(hash, check) << value;
+  }
   formatCheck(0x0badf00du, value);
   EXPECT_STREQ(value, "xxh32:0badf00d");
-  EXPECT_EQ(strlen(value), CheckTextLength);
-  uint32_t hash = 0;
-  ASSERT_TRUE(parseCheck(value, &hash));
-  EXPECT_EQ(hash, 0x0badf00du);
 }
 
 TEST(PackageCheck, RefusesCheckTextsItCannotRead) {
@@ -64,6 +71,10 @@ TEST(PackageCheck, RefusesCheckTextsItCannotRead) {
       "xxh64:0badf00d",
       "xxh32:0badf0zd",
       "xxh32: badf00d",
+      "xxh32:0badf00g",
+      "xxh32:0badf0:d",
+      "xxh32:0badf0`d",
+      "xxh32:0badf0/d",
   };
   for (const char* text : refused) {
     char value[SettingValueRoom] = {};
@@ -76,6 +87,9 @@ TEST(PackageCheck, RefusesCheckTextsItCannotRead) {
   memset(unterminated, 'a', sizeof unterminated);
   uint32_t hash = 0;
   EXPECT_FALSE(parseCheck(unterminated, &hash));
+  char cut[SettingValueRoom] = "xxh32:0bad";
+  memcpy(cut + 11, "f00d", 4);  // a NUL among the digits
+  EXPECT_FALSE(parseCheck(cut, &hash));
 }
 
 TEST(PackageCheck, ReadsCodePages) {
