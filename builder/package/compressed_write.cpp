@@ -5,6 +5,7 @@
 // then read back once for the sums, which must see the bytes in order.
 #include <string.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <system_error>
@@ -14,6 +15,7 @@
 #include "builder/package/block_packer.h"
 #include "builder/package/block_plan.h"
 #include "builder/package/code_filter.h"
+#include "builder/package/pack_meter.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/source_stream.h"
 #include "common/messages.h"
@@ -46,6 +48,8 @@ struct Slot {
   uint8_t filter = NoFilter;
   PackedBlock plain, filtered;
   std::thread worker, workerFiltered;
+  PackGauge gauges[2];                // plain, filtered
+  std::atomic<uint32_t> finished{0};  // forms packed
 
   ~Slot() { join(); }
   void join() {
@@ -100,15 +104,27 @@ void start(std::thread& thread, Job job) {
   }
 }
 
-void startPacking(Slot& slot, const PlannedBlock& block, bool variantsAtOnce) {
+uint32_t variants(const Slot& slot) { return slot.filter == NoFilter ? 1 : 2; }
+
+void startPacking(Slot& slot, const PlannedBlock& block, bool variantsAtOnce, uint32_t index,
+                  PackMeter& meter) {
   uint32_t size = block.size;
   slot.filter = block.filter;
+  slot.finished = 0;
+  for (PackGauge& g : slot.gauges) g.in = g.out = 0;
+  meter.started(index, slot.gauges, variants(slot));
   // Room for one byte less than the block: what does not fit is stored.
-  auto plain = [&slot, size] {
-    slot.plain = packBlock(slot.in.data(), size, NoFilter, slot.out.data(), size - 1);
+  auto plain = [&slot, &meter, size] {
+    slot.plain =
+        packBlock(slot.in.data(), size, NoFilter, slot.out.data(), size - 1, &slot.gauges[0]);
+    ++slot.finished;
+    meter.wake();
   };
-  auto filtered = [&slot, size] {
-    slot.filtered = packBlock(slot.in.data(), size, slot.filter, slot.outFiltered.data(), size - 1);
+  auto filtered = [&slot, &meter, size] {
+    slot.filtered = packBlock(slot.in.data(), size, slot.filter, slot.outFiltered.data(), size - 1,
+                              &slot.gauges[1]);
+    ++slot.finished;
+    meter.wake();
   };
   if (block.filter == NoFilter || variantsAtOnce) {
     start(slot.worker, plain);
@@ -123,14 +139,12 @@ void startPacking(Slot& slot, const PlannedBlock& block, bool variantsAtOnce) {
 
 class BlockWriter {
  public:
-  BlockWriter(FileOperations& package, uint32_t count, ProgressObserver* progress)
-      : package_(package),
-        progress_(progress),
-        records_(count),
-        offset_(packedBlocksOffset(count)) {}
+  BlockWriter(FileOperations& package, uint32_t count, PackMeter& meter)
+      : package_(package), meter_(meter), records_(count), offset_(packedBlocksOffset(count)) {}
 
   // Waits for the slot's block, then writes it after the one before.
   void finish(Slot& slot, uint32_t index) {
+    meter_.waitUntil([&slot] { return slot.finished == variants(slot); });
     slot.join();
     if (package_.report.error) return;
     if (!slot.plain.done || (slot.filter != NoFilter && !slot.filtered.done)) {
@@ -146,10 +160,7 @@ class BlockWriter {
     r.dictionary = p.method == BlockStored ? 0 : p.dictionary;
     package_.writeFrom(slot.bytes(), p.size);
     offset_ += p.size;
-    if (progress_) {
-      progress_->moved(r.unpackedSize);
-      progress_->packed(p.size);
-    }
+    meter_.written(index, p.size);
   }
 
   // The table in the room left for it at `start`.
@@ -182,10 +193,21 @@ class BlockWriter {
 
  private:
   FileOperations& package_;
-  ProgressObserver* progress_;
+  PackMeter& meter_;
   std::vector<BlockRecord> records_;
   uint64_t offset_;  // from contentsOffset, where the next block goes
 };
+
+// A block's bytes in pieces, the meter told between them: reading one from
+// a slow disk takes seconds.
+bool readBlock(SourceStream& stream, uint8_t* out, uint32_t size, PackMeter& meter) {
+  constexpr uint32_t Piece = 16u << 20;
+  for (uint32_t at = 0; at < size; at += Piece) {
+    if (!stream.read(out + at, size - at < Piece ? size - at : Piece)) return false;
+    meter.tell();
+  }
+  return true;
+}
 
 // The written contents once more, in order, into the sums.
 void sumBack(FileOperations& package, uint64_t start, uint64_t size, PackageSums& sums) {
@@ -218,7 +240,8 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   for (const PlannedBlock& b : plan) total += b.size;
   // Over once the threads, whose slots go first, are done.
   ProgressSpan span(progress, total, static_cast<uint32_t>(entries.size()));
-  BlockWriter writer(package, count, progress);
+  PackMeter meter(plan, entries, progress);
+  BlockWriter writer(package, count, meter);
   writer.seek(start);
   writer.writeAll(std::vector<uint8_t>(static_cast<size_t>(packedBlocksOffset(count))));
 
@@ -232,15 +255,15 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     busy.pop_front();
     return slot;
   };
-  SourceStream stream(report, entries, progress);
+  SourceStream stream(report, entries);
   for (uint32_t i = 0; i < count && !report.error; ++i) {
     Slot* slot = i < slots.size() ? slots[i].get() : finishOldest();
     if (report.error) break;
     slot->in.resize(plan[i].size);
     slot->out.resize(plan[i].size);
     slot->outFiltered.resize(plan[i].filter != NoFilter ? plan[i].size : 0);
-    if (!stream.read(slot->in.data(), plan[i].size)) break;
-    startPacking(*slot, plan[i], threads.variantsAtOnce);
+    if (!readBlock(stream, slot->in.data(), plan[i].size, meter)) break;
+    startPacking(*slot, plan[i], threads.variantsAtOnce, i, meter);
     busy.emplace_back(slot, i);
   }
   while (!busy.empty()) finishOldest();

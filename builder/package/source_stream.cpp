@@ -15,7 +15,6 @@ bool SourceStream::endsHere() {
   fclose(source_.file);
   source_.file = nullptr;
   if (!ends) source_.report.setError(msg::ErrorReadingFile, source_.fileName.c_str());
-  if (ends && progress_) progress_->fileDone();
   return ends;
 }
 

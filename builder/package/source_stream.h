@@ -6,16 +6,14 @@
 
 #include <vector>
 
-#include "builder/package/progress_observer.h"
 #include "common/file_operations.h"
 #include "common/format/package_format.h"
 
 class SourceStream {
  public:
-  /// `progress`, when given, is told of each source read to its end; failures
-  /// are recorded in `report`.
-  SourceStream(Reporter& report, const std::vector<FileEntry>& entries, ProgressObserver* progress)
-      : entries_(entries), progress_(progress), source_(report) {}
+  /// Failures are recorded in `report`.
+  SourceStream(Reporter& report, const std::vector<FileEntry>& entries)
+      : entries_(entries), source_(report) {}
   SourceStream(const SourceStream&) = delete;
   SourceStream& operator=(const SourceStream&) = delete;
   ~SourceStream();
@@ -32,7 +30,6 @@ class SourceStream {
   bool endsHere();
 
   const std::vector<FileEntry>& entries_;
-  ProgressObserver* progress_;
   size_t index_ = 0;  // of the source after the open one
   FileOperations source_;
   uint32_t left_ = 0;  // of the open source
