@@ -33,6 +33,7 @@ constexpr char FreeSpaceUnknown[] =
 constexpr char NoSpaceOn[] = "There is not enough space on ";
 constexpr char NoSpaceOnDisk[] = "There is not enough space on the disk";
 constexpr char NoMemoryToCompress[] = "Not enough memory to compress ";
+constexpr char NoMemory[] = "Not enough memory";
 constexpr char RunNotPackaged[] = "Program to run is not among the package's files:";
 
 // Running a package's program, in its folders.

@@ -43,6 +43,10 @@ class ConsoleScreen {
 /// The process's own console, opened by this call: the run asks once.
 ConsoleScreen& systemConsole();
 
+/// Writes out what the process's own console still holds back, before
+/// another program writes to the same console or file.
+void flushSystemConsole();
+
 /// Makes the process's own console show nothing from now on, as if it were
 /// none that takes no text either: a quiet run's.
 void quietenSystemConsole();

@@ -30,6 +30,8 @@ StreamScreen screen;
 
 ConsoleScreen& systemConsole() { return screen; }
 
+void flushSystemConsole() { fflush(stdout); }
+
 void quietenSystemConsole() { screen.quiet = true; }
 
 }  // namespace platform

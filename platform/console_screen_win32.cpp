@@ -135,6 +135,11 @@ ConsoleScreen& systemConsole() {
   return screen;
 }
 
+void flushSystemConsole() {
+  screen.flush();
+  fflush(stdout);
+}
+
 void quietenSystemConsole() { screen.quieten(); }
 
 }  // namespace platform

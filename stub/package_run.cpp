@@ -101,6 +101,7 @@ int PackageRun::finish(bool written, platform::ConsoleScreen& screen) {
   if (!written) return 1;
   if (run_.empty()) return 0;
   uint32_t code = 1;
+  platform::flushSystemConsole();
   if (!startProgram(report_, program_.c_str(), arguments_, request_.passed, extract_.c_str(),
                     codePage_, &code)) {
     showFailure(report_, screen);

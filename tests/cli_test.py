@@ -133,7 +133,8 @@ class OptionsTest(unittest.TestCase):
                                       (["--list"], "--list takes one PACKAGE"),
                                       (["--verify"], "--verify takes one PACKAGE or more"),
                                       (["--extract"], "--extract takes a PACKAGE"),
-                                      (["a.txt", "--list"], "options come first")]:
+                                      (["a.txt", "--list", "b.txt"], "--list takes one PACKAGE"),
+                                      (["a.txt", "-j"], "-j takes a number")]:
                     code, out, err = builder.run(*args, cwd=root)
                     self.assertEqual((code, out), (2, ""), args)
                     self.assertTrue(err.startswith("sfxbuild: " + message), err)

@@ -70,6 +70,21 @@ class StubSetupTest(unittest.TestCase):
                                       f"install {self.folder}doc\\readme.txt successfully.\n")
                 self.assertEqual(self.report(), (self.folder.rstrip("\\"), [f"--exit={code}"]))
 
+    def test_the_program_writes_after_the_packages_lines(self):
+        # Redirected to a file the stub's lines are buffered: they must be out
+        # before the program writes to the same file.
+        self.build(run="setup.exe --say")
+        log = os.path.join(self.root, "log.txt")
+        with open(log, "wb") as sink:
+            status = subprocess.run([WINE_RUN, self.package], cwd=self.root, stdout=sink,
+                                    timeout=300).returncode
+        with open(log, "rb") as f:
+            out = f.read().decode("latin-1").replace("\r\n", "\n")
+        self.assertEqual(status, 0, out)
+        self.assertEqual(out, f"install {self.folder}setup.exe successfully.\n"
+                              f"install {self.folder}doc\\readme.txt successfully.\n"
+                              "said\n")
+
     def test_arguments_go_to_the_program_as_they_were_given(self):
         arguments = ["a b", 'say "hi"', "C:\\dir\\", "C:\\dir with blanks\\", "back\\\\\"slash",
                      "", "tab\there", "/S", "-o", "caf\u00e9"]

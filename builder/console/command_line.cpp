@@ -1,5 +1,6 @@
 #include "builder/console/command_line.h"
 
+#include <stdlib.h>
 #include <string.h>
 
 #include <utility>
@@ -9,13 +10,28 @@
 
 namespace {
 
+bool anyButEmpty(const char* value) { return value[0] != '\0'; }
+
+bool compressionWord(const char* value) {
+  for (const char* const* word = CompressionWords; *word; ++word) {
+    if (strcmp(*word, value) == 0) return true;
+  }
+  return false;
+}
+
+// 0 to MostThreads, in decimal digits.
+bool threadCount(const char* value) {
+  size_t n = strlen(value);
+  return n > 0 && n <= 4 && strspn(value, "0123456789") == n && atoi(value) <= MostThreads;
+}
+
 // An option that takes one value and tells the build of every FILE. Its
 // problems are its spelling as given followed by the texts of its row: its
-// value missing or not allowed, the option given twice, no FILE after it.
+// value missing or not allowed, the option given twice, no FILE with it.
 struct ValueOption {
   const char* shortName;             // "-o", or null
   const char* longName;              // "--output-dir"
-  const char* const* allowed;        // the values it takes, ending in null; null: any but empty
+  bool (*takes)(const char* value);  // whether it takes the value
   std::string BuildOptions::*field;  // where its value goes
   const char* badValue;
   const char* givenTwice;
@@ -24,13 +40,16 @@ struct ValueOption {
 };
 
 const ValueOption valueOptions[] = {
-    {"-o", "--output-dir", nullptr, &BuildOptions::outputDir, " wants a DIR", " given twice",
+    {"-o", "--output-dir", anyButEmpty, &BuildOptions::outputDir, " wants a DIR", " given twice",
      " DIR wants a FILE after it",
      "                                       (-o, --output-dir: the packages into DIR)\n"},
-    {nullptr, "--compression", CompressionWords, &BuildOptions::compression, " takes none or lzma",
+    {nullptr, "--compression", compressionWord, &BuildOptions::compression, " takes none or lzma",
      " comes once", " wants a FILE after it",
      "       sfxbuild --compression none|lzma [-o DIR] FILE...\n"
      "                                       the same, compressed as told\n"},
+    {"-j", "--threads", threadCount, &BuildOptions::threads, " takes a number from 0 to 4096",
+     " given twice", " N wants a FILE after it",
+     "                                       (-j, --threads N: N threads, 0 automatic)\n"},
 };
 
 // An option that chooses what sfxbuild does, with the operands it takes.
@@ -74,47 +93,11 @@ const ValueOption* valueOptionNamed(const char* argument) {
   return nullptr;
 }
 
-bool allows(const ValueOption& option, const char* value) {
-  if (!option.allowed) return value[0] != '\0';
-  for (const char* const* word = option.allowed; *word; ++word) {
-    if (strcmp(*word, value) == 0) return true;
+const InvocationOption* invocationNamed(const char* argument) {
+  for (const InvocationOption& option : invocationOptions) {
+    if (strcmp(argument, option.name) == 0) return &option;
   }
-  return false;
-}
-
-// What follows the value-taking options: an invocation option and its
-// operands, or the FILEs of a build.
-CommandLine parseInvocation(int count, const char* const* arguments) {
-  CommandLine line;
-  if (count <= 0) return line;
-  int first = 0;
-  const InvocationOption* chosen = nullptr;
-  if (strcmp(arguments[0], "--") == 0) {
-    first = 1;
-  } else if (isOption(arguments[0])) {
-    for (const InvocationOption& option : invocationOptions) {
-      if (strcmp(arguments[0], option.name) == 0) chosen = &option;
-    }
-    if (!chosen) return misused(console_text::UnknownOption + std::string(arguments[0]));
-    first = 1;
-  }
-  for (int i = first; i < count; ++i) {
-    if (first == 0 && isOption(arguments[i])) {
-      return misused(console_text::OptionsComeFirst + std::string(arguments[i]));
-    }
-    line.operands.push_back(arguments[i]);
-  }
-  if (!chosen) {
-    if (line.operands.empty()) return misused(console_text::EndOfOptionsWantsFile);
-    line.invocation = Invocation::Build;
-    return line;
-  }
-  int n = static_cast<int>(line.operands.size());
-  if (n < chosen->fewest || (chosen->most >= 0 && n > chosen->most)) {
-    return misused(std::string(chosen->name) + chosen->wrongOperands);
-  }
-  line.invocation = chosen->invocation;
-  return line;
+  return nullptr;
 }
 
 struct GivenOption {
@@ -123,22 +106,49 @@ struct GivenOption {
   const char* value;
 };
 
+// The operands an invocation option takes, or the FILEs of a build.
+CommandLine withOperands(const InvocationOption* chosen, std::vector<std::string> operands,
+                         bool ended) {
+  CommandLine line;
+  line.operands = std::move(operands);
+  int n = static_cast<int>(line.operands.size());
+  if (!chosen) {
+    if (n == 0 && ended) return misused(console_text::EndOfOptionsWantsFile);
+    line.invocation = n == 0 ? Invocation::Console : Invocation::Build;
+  } else if (n < chosen->fewest || (chosen->most >= 0 && n > chosen->most)) {
+    return misused(std::string(chosen->name) + chosen->wrongOperands);
+  } else {
+    line.invocation = chosen->invocation;
+  }
+  return line;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(int count, const char* const* arguments) {
   std::vector<GivenOption> given;
-  int at = 0;
-  while (at < count) {
-    const ValueOption* option = valueOptionNamed(arguments[at]);
-    if (!option) break;
-    const char* value = at + 1 < count ? arguments[at + 1] : nullptr;
-    if (!value || !allows(*option, value)) {
-      return misused(arguments[at] + std::string(option->badValue));
+  std::vector<std::string> operands;
+  const InvocationOption* chosen = nullptr;
+  bool ended = false;
+  for (int at = 0; at < count; ++at) {
+    const char* argument = arguments[at];
+    if (ended || !isOption(argument)) {
+      operands.push_back(argument);
+    } else if (strcmp(argument, "--") == 0) {
+      ended = true;
+    } else if (const ValueOption* option = valueOptionNamed(argument)) {
+      const char* value = at + 1 < count ? arguments[at + 1] : nullptr;
+      if (!value || !option->takes(value)) return misused(argument + std::string(option->badValue));
+      given.push_back({option, argument, value});
+      ++at;
+    } else if (const InvocationOption* invocation = invocationNamed(argument)) {
+      if (chosen) return misused(console_text::notTogether(chosen->name, argument));
+      chosen = invocation;
+    } else {
+      return misused(console_text::UnknownOption + std::string(argument));
     }
-    given.push_back({option, arguments[at], value});
-    at += 2;
   }
-  CommandLine line = parseInvocation(count - at, arguments + at);
+  CommandLine line = withOperands(chosen, std::move(operands), ended);
   if (line.invocation == Invocation::Misused) return line;
   // Judged from the last option back: of two the earlier is named, and
   // without a FILE the last.

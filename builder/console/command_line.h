@@ -6,7 +6,7 @@
 
 enum class Invocation {
   Console,  // no arguments: commands from standard input
-  Build,    // [-o DIR] [--compression WORD] FILE...: each description built in turn
+  Build,    // [-o DIR] [--compression WORD] [-j N] FILE...: each description built in turn
   List,     // --list PACKAGE
   Verify,   // --verify PACKAGE...
   Extract,  // --extract PACKAGE [DIR]
@@ -20,7 +20,11 @@ enum class Invocation {
 struct BuildOptions {
   std::string outputDir;    // -o DIR, --output-dir DIR: where the packages go
   std::string compression;  // --compression: "none" or "lzma" for every FILE
+  std::string threads;      // -j N, --threads N: blocks packed at once at most; "0": automatic
 };
+
+/// The most threads --threads takes.
+constexpr int MostThreads = 4096;
 
 struct CommandLine {
   Invocation invocation = Invocation::Console;
@@ -29,9 +33,10 @@ struct CommandLine {
   std::string problem;
 };
 
-/// Parses the `count` arguments after the program's name. The value-taking
-/// options stand first, in any order, each once, and want a FILE after them;
-/// "--" ends the options, so that a FILE may begin with "-".
+/// Parses the `count` arguments after the program's name. Options stand
+/// anywhere before a "--", which ends them, so that a FILE may begin with "-";
+/// the value-taking ones each once, and only with a FILE; one invocation
+/// option at most, its operands wherever they stand.
 CommandLine parseCommandLine(int count, const char* const* arguments);
 
 /// The usage text that --help prints and a misused command line shows.

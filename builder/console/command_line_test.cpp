@@ -14,6 +14,7 @@ struct Case {
   const char* problem;
   const char* outputDir = "";
   const char* compression = "";
+  const char* threads = "";
 };
 
 TEST(CommandLine, ParsesEveryInvocation) {
@@ -39,8 +40,7 @@ TEST(CommandLine, ParsesEveryInvocation) {
       {{"-o", "out"}, Invocation::Misused, {}, "-o DIR wants a FILE after it"},
       {{"-o", "out", "--list", "p"}, Invocation::Misused, {}, "-o DIR wants a FILE after it"},
       {{"-o", "a", "-o", "b", "f"}, Invocation::Misused, {}, "-o given twice"},
-      {{"-o", "out", "a.txt", "-x"}, Invocation::Misused, {}, "options come first: -x"},
-      {{"a.txt", "-o", "out"}, Invocation::Misused, {}, "options come first: -o"},
+      {{"-o", "out", "a.txt", "-x"}, Invocation::Misused, {}, "unknown option -x"},
       {{"--list"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
       {{"--list", "p", "q"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
       {{"--verify"}, Invocation::Misused, {}, "--verify takes one PACKAGE or more"},
@@ -51,7 +51,6 @@ TEST(CommandLine, ParsesEveryInvocation) {
        "--extract takes a PACKAGE and at most one DIR"},
       {{"--help", "x"}, Invocation::Misused, {}, "--help takes no operands"},
       {{"--version", "x"}, Invocation::Misused, {}, "--version takes no operands"},
-      {{"a.txt", "--list"}, Invocation::Misused, {}, "options come first: --list"},
       {{"--"}, Invocation::Misused, {}, "\"--\" wants a FILE after it"},
       {{"--compression", "lzma", "a.txt"}, Invocation::Build, {"a.txt"}, "", "", "lzma"},
       {{"--compression", "none", "--", "-a.txt"}, Invocation::Build, {"-a.txt"}, "", "", "none"},
@@ -69,10 +68,6 @@ TEST(CommandLine, ParsesEveryInvocation) {
        Invocation::Misused,
        {},
        "--compression comes once"},
-      {{"a.txt", "--compression", "lzma"},
-       Invocation::Misused,
-       {},
-       "options come first: --compression"},
       // Two options at once: a value's fault first, then what follows them,
       // then the options from the last back.
       {{"-o", "out", "--compression", "zip", "a"},
@@ -87,7 +82,7 @@ TEST(CommandLine, ParsesEveryInvocation) {
       {{"--compression", "lzma", "-o", "out", "a", "-x"},
        Invocation::Misused,
        {},
-       "options come first: -x"},
+       "unknown option -x"},
       {{"-o", "out", "--compression", "lzma"},
        Invocation::Misused,
        {},
@@ -106,6 +101,20 @@ TEST(CommandLine, ParsesEveryInvocation) {
        {},
        "--compression comes once"},
       {{"-o", "--list", "a"}, Invocation::Build, {"a"}, "", "--list"},
+      {{"-j", "4", "a"}, Invocation::Build, {"a"}, "", "", "", "4"},
+      {{"--threads", "0", "a"}, Invocation::Build, {"a"}, "", "", "", "0"},
+      {{"a", "--threads", "4096"}, Invocation::Build, {"a"}, "", "", "", "4096"},
+      {{"-j", "4097", "a"}, Invocation::Misused, {}, "-j takes a number from 0 to 4096"},
+      {{"--threads", "-1", "a"},
+       Invocation::Misused,
+       {},
+       "--threads takes a number from 0 to 4096"},
+      {{"-j", "2x", "a"}, Invocation::Misused, {}, "-j takes a number from 0 to 4096"},
+      {{"-j", "", "a"}, Invocation::Misused, {}, "-j takes a number from 0 to 4096"},
+      {{"a", "-j"}, Invocation::Misused, {}, "-j takes a number from 0 to 4096"},
+      {{"-j", "2", "--threads", "3", "a"}, Invocation::Misused, {}, "-j given twice"},
+      {{"-j", "2"}, Invocation::Misused, {}, "-j N wants a FILE after it"},
+      {{"--list", "p", "-j", "2"}, Invocation::Misused, {}, "-j N wants a FILE after it"},
   };
   for (const Case& c : cases) {
     CommandLine line = parseCommandLine(static_cast<int>(c.arguments.size()), c.arguments.data());
@@ -115,8 +124,74 @@ TEST(CommandLine, ParsesEveryInvocation) {
     if (c.invocation != Invocation::Misused) {
       EXPECT_EQ(line.operands, c.operands) << shown;
       EXPECT_EQ(line.options.outputDir, c.outputDir) << shown;
+      EXPECT_EQ(line.options.threads, c.threads) << shown;
     }
     EXPECT_EQ(line.options.compression, c.compression) << shown;
+  }
+}
+
+// Options stand anywhere before "--", GNU-style: every order of one
+// command line parses alike, and after "--" all is operands.
+TEST(CommandLine, OptionsAnywhereBeforeTheEnd) {
+  struct Order {
+    std::vector<const char*> arguments;
+    Invocation invocation;
+    std::vector<std::string> operands;
+    const char* problem;
+    bool options = false;  // --compression lzma, -o out and -j 2 among them
+  };
+  const Order orders[] = {
+      {{"--compression", "lzma", "-o", "out", "-j", "2", "a", "b"},
+       Invocation::Build,
+       {"a", "b"},
+       "",
+       true},
+      {{"a", "b", "--compression", "lzma", "-o", "out", "-j", "2"},
+       Invocation::Build,
+       {"a", "b"},
+       "",
+       true},
+      {{"a", "--compression", "lzma", "b", "-j", "2", "-o", "out"},
+       Invocation::Build,
+       {"a", "b"},
+       "",
+       true},
+      {{"-j", "2", "a", "-o", "out", "--compression", "lzma", "--", "b"},
+       Invocation::Build,
+       {"a", "b"},
+       "",
+       true},
+      {{"--compression", "lzma", "-o", "out", "-j", "2", "--", "a", "-o", "x"},
+       Invocation::Build,
+       {"a", "-o", "x"},
+       "",
+       true},
+      {{"p.exe", "--list"}, Invocation::List, {"p.exe"}, ""},
+      {{"p.exe", "--extract", "dir"}, Invocation::Extract, {"p.exe", "dir"}, ""},
+      {{"p.exe", "--verify", "q.exe"}, Invocation::Verify, {"p.exe", "q.exe"}, ""},
+      {{"--list", "--", "-p.exe"}, Invocation::List, {"-p.exe"}, ""},
+      {{"--verify", "p.exe", "--list"},
+       Invocation::Misused,
+       {},
+       "--list does not go with --verify"},
+      {{"a.txt", "--list", "b.txt"}, Invocation::Misused, {}, "--list takes one PACKAGE"},
+      {{"a.txt", "--", "--list"}, Invocation::Build, {"a.txt", "--list"}, ""},
+      {{"a.txt", "--compression"}, Invocation::Misused, {}, "--compression takes none or lzma"},
+      {{"a.txt", "--", "--compression", "lzma"},
+       Invocation::Build,
+       {"a.txt", "--compression", "lzma"},
+       ""},
+  };
+  for (const Order& o : orders) {
+    CommandLine line = parseCommandLine(static_cast<int>(o.arguments.size()), o.arguments.data());
+    std::string shown;
+    for (const char* a : o.arguments) shown += std::string(a) + " ";
+    EXPECT_EQ(line.invocation, o.invocation) << shown;
+    EXPECT_EQ(line.problem, o.problem) << shown;
+    EXPECT_EQ(line.operands, o.operands) << shown;
+    EXPECT_EQ(line.options.compression, o.options ? "lzma" : "") << shown;
+    EXPECT_EQ(line.options.outputDir, o.options ? "out" : "") << shown;
+    EXPECT_EQ(line.options.threads, o.options ? "2" : "") << shown;
   }
 }
 
@@ -128,6 +203,7 @@ TEST(CommandLine, UsageText) {
             "                                       (-o, --output-dir: the packages into DIR)\n"
             "       sfxbuild --compression none|lzma [-o DIR] FILE...\n"
             "                                       the same, compressed as told\n"
+            "                                       (-j, --threads N: N threads, 0 automatic)\n"
             "       sfxbuild --list PACKAGE         show what a package holds\n"
             "       sfxbuild --verify PACKAGE...    check packages against their check record\n"
             "       sfxbuild --extract PACKAGE [DIR] write a package's files under DIR\n"

@@ -25,6 +25,10 @@ std::string folderWantsBackSlash(const std::string& folder) {
   return "a folder ends with a back slash: \"" + folder + "\\\"";
 }
 
+std::string notTogether(const char* first, const char* second) {
+  return std::string(second) + " does not go with " + first;
+}
+
 std::string versionFills(const std::string& version, const std::string& filled) {
   return "version \"" + version + "\" fills from the right: the file version is " + filled;
 }

@@ -66,7 +66,8 @@ std::string versionFills(const std::string& version, const std::string& filled);
 
 // The command line: its problems, after "sfxbuild: ", and its usage.
 constexpr char UnknownOption[] = "unknown option ";
-constexpr char OptionsComeFirst[] = "options come first: ";
+/// Two options that each choose what sfxbuild does.
+std::string notTogether(const char* first, const char* second);
 constexpr char EndOfOptionsWantsFile[] = "\"--\" wants a FILE after it";
 // The usage's first lines; each option's follow from its row of the tables.
 constexpr char UsageHead[] =

@@ -1,12 +1,15 @@
 #include <locale.h>
 #include <stdio.h>
 
+#include <new>
+
 #include "builder/console/char_source.h"
 #include "builder/console/command_line.h"
 #include "builder/console/interpreter.h"
 #include "builder/console/progress_line.h"
 #include "builder/console/script_build.h"
 #include "builder/inspect/inspect_commands.h"
+#include "common/text.h"
 #include "sfx_version.h"
 
 namespace {
@@ -27,11 +30,7 @@ int misused(const CommandLine& line) {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  setlocale(LC_ALL, "");
-  CommandLine line = parseCommandLine(argc - 1, argv + 1);
+int run(const CommandLine& line) {
   const std::vector<std::string>& operands = line.operands;
   switch (line.invocation) {
     case Invocation::Console:
@@ -57,4 +56,18 @@ int main(int argc, char** argv) {
       break;
   }
   return misused(line);
+}
+
+}  // namespace
+
+// A build guards its own allocations; this catches what the library's
+// containers throw anywhere else, so that even then the run ends as the
+// builder's buffers end it, with its message and status 1.
+int main(int argc, char** argv) {
+  setlocale(LC_ALL, "");
+  try {
+    return run(parseCommandLine(argc - 1, argv + 1));
+  } catch (const std::bad_alloc&) {
+    outOfMemory();
+  }
 }

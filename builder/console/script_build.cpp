@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <inttypes.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include <initializer_list>
 #include <string>
@@ -52,6 +53,7 @@ struct Output {
   std::string folder;       // absolute; empty: beside each FILE
   std::string shown;        // as given
   std::string compression;  // empty: each FILE's own
+  uint32_t threads = 0;     // blocks packed at once at most; 0: automatic
 };
 
 // Why `folder` (as folderOf gives it) can hold no file: null when it can, or
@@ -152,6 +154,7 @@ bool readAndBuild(ConsoleSession& session, const std::string& path, const std::s
   }
   PackageBuilder builder(doc, session.report);
   builder.outputFolder = output.folder;
+  builder.threads = output.threads;
   if (progressWanted()) {
     builder.progress = progress;
     messages.progress = progress;
@@ -222,6 +225,7 @@ int buildFiles(const std::vector<std::string>& files, const BuildOptions& option
   Output output;
   output.shown = platform::programTextToUtf8(options.outputDir);
   output.compression = options.compression;
+  output.threads = static_cast<uint32_t>(strtoul(options.threads.c_str(), nullptr, 10));
   if (!options.outputDir.empty() && !outputFolderOf(output.shown, &output.folder)) return 1;
   bool allBuilt = true;
   for (const std::string& file : files) {

@@ -16,7 +16,8 @@
 /// "PACKAGE: N files, SIZE bytes" on standard output or "FILE: not built" on
 /// standard error. With `options.outputDir`, relative package names are taken
 /// from there, absolute ones refused. A `compression` word, when not empty,
-/// replaces the installer's "compression" of every FILE. With `packages`,
+/// replaces the installer's "compression" of every FILE; `threads`, when not
+/// empty or "0", bounds the blocks packed at once. With `packages`,
 /// the path of each package built, as its line names it (in UTF-8), is
 /// appended there. Returns the exit status: 1 when any FILE was not built,
 /// else 0.

@@ -15,14 +15,17 @@ constexpr uint32_t GaugeStep = 256u << 10;
 // liblzma's strongest preset, with a dictionary of the block's size: every
 // match the block holds is in reach (measured on an application's files, a
 // third of the loss against one solid stream goes with a 64 MiB one), and the
-// stub, which decodes a block whole, needs no more.
+// stub, which decodes a block whole, needs no more. Where memory is short,
+// hash chains take half the trees' memory, and a smaller dictionary less.
 struct Chain {
   lzma_options_lzma lzma2 = {};
   lzma_filter filters[3] = {};
 
-  Chain(uint32_t size, uint8_t filter) {
+  Chain(uint32_t size, uint8_t filter, uint8_t step) {
     lzma_lzma_preset(&lzma2, 9);
-    lzma2.dict_size = size < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : size;
+    uint32_t dictionary = packerDictionary(size, step);
+    lzma2.dict_size = dictionary < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : dictionary;
+    if (step % 2) lzma2.mf = LZMA_MF_HC4;
     int n = 0;
     if (filter != NoFilter) filters[n++] = {filter, nullptr};
     filters[n++] = {LZMA_FILTER_LZMA2, &lzma2};
@@ -40,10 +43,10 @@ struct Chain {
 }  // namespace
 
 PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out, uint32_t room,
-                      PackGauge* gauge) {
+                      uint8_t step, PackGauge* gauge) {
   PackedBlock block;
   block.size = size;
-  Chain chain(size, filter);
+  Chain chain(size, filter, step);
   lzma_stream stream = LZMA_STREAM_INIT;
   lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
   if (ret != LZMA_OK) return block;
@@ -103,7 +106,19 @@ bool decodesInPlace(const uint8_t* stream, uint32_t size, uint32_t unpacked) {
   return false;
 }
 
-uint64_t packerMemory(uint32_t size) {
-  Chain chain(size, XzFilterX86);
+uint64_t packerMemory(uint32_t size, uint8_t step) {
+  Chain chain(size, XzFilterX86, step);
   return lzma_raw_encoder_memusage(chain.filters);
 }
+
+bool packerFits(uint32_t size, uint8_t step) {
+  Chain chain(size, XzFilterX86, step);
+  lzma_stream stream = LZMA_STREAM_INIT;
+  bool fits = lzma_raw_encoder(&stream, chain.filters) == LZMA_OK;
+  lzma_end(&stream);
+  return fits;
+}
+
+uint32_t packerDictionary(uint32_t size, uint8_t step) { return size >> (step / 2); }
+
+const char* packerMatchFinder(uint8_t step) { return step % 2 ? "hc4" : "bt4"; }

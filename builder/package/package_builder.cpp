@@ -2,6 +2,8 @@
 
 #include <stdio.h>
 
+#include <new>
+
 #include "builder/description/element_schema.h"
 #include "builder/files/stub_copy.h"
 #include "builder/package/block_plan.h"
@@ -39,8 +41,18 @@ bool addProductTexts(const Description& doc, ResourceChange& change) {
 PackageBuilder::PackageBuilder(const Description& description, Reporter& reporter)
     : doc(description), report(reporter) {}
 
+// The library's containers throw when memory runs out: such a build fails
+// as any other, its package file discarded as it unwinds.
 bool PackageBuilder::build() {
-  if (buildSteps()) return true;
+  try {
+    if (buildSteps()) return true;
+  } catch (const std::bad_alloc&) {
+    if (compression) {
+      report.setError(msg::NoMemoryToCompress, outputName.c_str());
+    } else {
+      report.setError(msg::NoMemory);
+    }
+  }
   showIfPending(report);
   return false;
 }

@@ -84,7 +84,10 @@ class PackageBuilder {
   /// or the package cannot be written.
   bool writeContents(FileOperations& package);
   /// writeContents for a compressed package: the block table, then the
-  /// blocks, packed on as many threads as the cores and the memory allow.
+  /// blocks, packed on as many threads as `threads`, the processors and the
+  /// memory allow, with the strongest encoder the memory's limits allow.
+  /// False with "Not enough memory to compress " shown when not even one
+  /// block's smallest encoder fits.
   bool writeCompressedContents(FileOperations& package);
   /// Writes the check's value and then the PE checksum of the whole file into
   /// the written package. False, with the message shown, when it could not.
@@ -106,6 +109,7 @@ class PackageBuilder {
   bool inKernel = true;  // false: every source through the buffer loop
   const CompressionRow* compression = nullptr;  // the installer's "compression"; null: none
   ProgressObserver* progress = nullptr;         // told of the contents as they are copied
+  uint32_t threads = 0;                         // blocks packed at once at most; 0: one a processor
   // Why the package file could not be made, when the system said; set
   // before "File not create " is recorded, for the messages that show it.
   const char* createFailure = nullptr;

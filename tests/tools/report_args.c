@@ -1,6 +1,7 @@
 /* The program the tests' packages run: it writes its current folder and its
  * arguments, one a line in UTF-8, to report.txt in its current folder, and
- * exits with the number after "--exit=" when that is its first argument.
+ * exits with the number after "--exit=" when that is its first argument;
+ * given "--say", it also prints "said" on its standard output.
  *   report_args [--exit=N] [ARGUMENT...] */
 #include <stdio.h>
 #include <stdlib.h>
@@ -21,7 +22,10 @@ int wmain(int argc, wchar_t** argv) {
   FILE* out = _wfopen(L"report.txt", L"wb");
   if (!out || !GetCurrentDirectoryW(Room, folder)) return 100;
   put(out, folder);
-  for (int i = 1; i < argc; ++i) put(out, argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    put(out, argv[i]);
+    if (wcscmp(argv[i], L"--say") == 0) puts("said");
+  }
   fclose(out);
   return argc > 1 && wcsncmp(argv[1], L"--exit=", 7) == 0 ? _wtoi(argv[1] + 7) : 0;
 }
