@@ -4,7 +4,8 @@
 on a file and on a console (an 80-column tmux pane), against a plain 32-bit
 loop of CreateFileW, WriteFile and CloseHandle over the same bytes of the
 package (tests/tools/file_loop.c), run the same way. With
-SFX_BENCH_STUB_BEFORE naming an older stub, its times stand beside."""
+SFX_BENCH_STUB_BEFORE naming an older stub, its times stand beside, and the
+stub's against them (goal: at most 1.1 times the older stub's)."""
 import os
 import shutil
 import statistics
@@ -30,6 +31,7 @@ COUNTS = (2000, 10000)
 SIZE = 4096
 RUNS = 3
 GOALS = {"/dev/null": 1.1, "cmd > NUL": 1.1, "file": 1.1, "console": 2.0}  # times the loop
+GOAL_BEFORE = 1.1  # times the older stub
 
 
 def in_cmd(command, output, work):
@@ -140,7 +142,8 @@ def measure(count, files):
                f"{GOALS[way]:5.1f} {verdict:<6}")
         if BEFORE:
             before = statistics.median(times["before"])
-            row += f" {before:8.3f} s {before / loop_time:6.2f}"
+            verdict = "met" if stub / before <= GOAL_BEFORE else "MISSED"
+            row += f" {before:8.3f} s {before / loop_time:6.2f} {stub / before:6.2f} {verdict}"
         print(row, flush=True)
 
 
@@ -153,7 +156,7 @@ def main():
     header = (f"{'files':>6}  {'output':<12} {'stub':>10} {'loop':>10} {'ratio':>6} "
               f"{'goal':>5} {'':<6}")
     if BEFORE:
-        header += f" {'before':>10} {'ratio':>6}"
+        header += f" {'before':>10} {'ratio':>6} {'stub/before':>6} (goal {GOAL_BEFORE})"
     print(header, flush=True)
     for count in COUNTS:
         measure(count, files)

@@ -44,8 +44,10 @@ class PendingFile {
   /// POSIX: the new file gets the permission bits of the file it will replace,
   /// without set-user-ID, set-group-ID and sticky, or those of a new file.
   /// `unnamed` false makes it a named one also where the system could do
-  /// without (the tests' way to that path).
-  Made create(const char* path, bool unnamed = true);
+  /// without (the tests' way to that path). `overReadOnly` takes a file
+  /// there that this user may not write for one to replace (POSIX only: an
+  /// extracted file that was read-only before).
+  Made create(const char* path, bool unnamed = true, bool overReadOnly = false);
 
   /// A new stream over the file for reading and writing, binary, at the file's
   /// offset; the caller closes it, the file stays open here. Null when it cannot.

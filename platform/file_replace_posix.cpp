@@ -229,7 +229,7 @@ PendingFile::PendingFile() : state_(new State) {}
 
 PendingFile::~PendingFile() { discard(); }
 
-PendingFile::Made PendingFile::create(const char* path, bool unnamed) {
+PendingFile::Made PendingFile::create(const char* path, bool unnamed, bool overReadOnly) {
   discard();
   State& s = *state_;
   std::string target;
@@ -238,7 +238,7 @@ PendingFile::Made PendingFile::create(const char* path, bool unnamed) {
   if (stat(target.c_str(), &earlier) == 0) {
     if (!S_ISREG(earlier.st_mode)) return Made::NotAFile;
     // Such a file is not replaced, as writing it in place would fail.
-    if (access(target.c_str(), W_OK) != 0) return Made::ReadOnly;
+    if (!overReadOnly && access(target.c_str(), W_OK) != 0) return Made::ReadOnly;
     s.existed = true;
   } else if (errno != ENOENT) {
     return Made::Failed;

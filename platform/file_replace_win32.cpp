@@ -286,7 +286,7 @@ PendingFile::PendingFile() : state_(new State) {}
 
 PendingFile::~PendingFile() { discard(); }
 
-PendingFile::Made PendingFile::create(const char* path, bool) {
+PendingFile::Made PendingFile::create(const char* path, bool, bool) {
   discard();
   watchConsole();
   std::wstring wide = widen(path);

@@ -1,7 +1,8 @@
-// Writing an extracted file by its UTF-16 path: its folder level, the file,
-// its modification time through the handle that wrote it, and its attribute
-// bits. Each call looks the path up once at most: under Wine every lookup
-// scans the folder, which dominates a run of many small files.
+// Writing an extracted file by its UTF-16 path: its folder level, the file
+// under a temporary name, its modification time and attribute bits through
+// the handle that wrote it, and its move into place. Under Wine every lookup
+// of a name that is not there scans the folder, which dominates a run of many
+// small files: the calls look the final name up once.
 #pragma once
 
 #include <stdint.h>
@@ -19,20 +20,27 @@ constexpr uint32_t FolderBit = 0x10;
 /// name is there already (creating the file then tells which).
 bool makeFolderLevel(const char16_t* folder);
 
-/// Creates or empties `path` for writing, shared for reading, a new file with
-/// the FileBits of `attributes`. An existing file whose read-only, hidden or
-/// system bit refuses the write has them cleared first; `existed` tells that a
-/// file was there. NoOutput when it cannot be created.
-intptr_t createOutput(const char16_t* path, uint32_t attributes, bool* existed);
+/// Creates the file that takes `path`'s name once complete, for writing,
+/// shared for reading, under a temporary name in that name's folder: nothing
+/// at `path` changes until placeOutput. Ctrl+C, Ctrl+Break and closing the
+/// console (SIGINT, SIGTERM and SIGHUP on POSIX) while it is open remove it
+/// and end the program as an interrupted one. NoOutput when it cannot be made.
+intptr_t createOutput(const char16_t* path);
 /// Writes all `n` bytes; false when the system wrote fewer.
 bool writeOutput(intptr_t file, const uint8_t* bytes, uint32_t n);
-/// Sets the last-write time, seconds since 1970-01-01 UTC within storableTime.
-bool stampOutput(intptr_t file, int64_t modified);
-/// Closes the file; false when the system reports a failure (data may be lost).
-bool closeOutput(intptr_t file);
-
-/// Deletes the closed file at `path`, whatever its bits; false when it stays.
-bool removeOutput(const char16_t* path);
+/// Sets the last-write time, seconds since 1970-01-01 UTC within storableTime,
+/// and the FileBits of `attributes`.
+bool stampOutput(intptr_t file, int64_t modified, uint32_t attributes);
+/// Gives the complete file the name `path` (the one it was created for),
+/// replacing a file there whatever its bits, and closes it. False when it
+/// cannot, what was at `path` staying as it was: discard the file then.
+bool placeOutput(intptr_t file, const char16_t* path);
+/// Removes the file and closes it.
+void discardOutput(intptr_t file);
+/// Removes what createOutput made for its temporary names (Windows: a folder
+/// `~sfx.tmp` in the folder written to, kept for the next file there): call
+/// it before a file of another folder and at the end.
+void endOutputs();
 
 /// Sets the FileBits of `attributes` on the closed file at `path`.
 bool setFileBits(const char16_t* path, uint32_t attributes);

@@ -1,3 +1,4 @@
+#include <string.h>
 #include <windows.h>
 
 #include "platform/output_file.h"
@@ -6,7 +7,7 @@ namespace platform {
 namespace {
 
 const WCHAR* wide(const char16_t* path) { return reinterpret_cast<const WCHAR*>(path); }
-HANDLE handleOf(intptr_t file) { return reinterpret_cast<HANDLE>(file); }
+WCHAR* wide(char16_t* path) { return reinterpret_cast<WCHAR*>(path); }
 
 // Zero means "leave as is" to the system: a file without bits is a normal one.
 DWORD creatable(uint32_t attributes) {
@@ -14,9 +15,129 @@ DWORD creatable(uint32_t attributes) {
   return bits ? bits : FILE_ATTRIBUTE_NORMAL;
 }
 
-HANDLE create(const char16_t* path, uint32_t attributes) {
-  return CreateFileW(wide(path), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                     creatable(attributes), nullptr);
+// The file's own folder holds a folder of ours, `~sfx.tmp`, where each file is
+// written as `~sfx.tmp` and renamed into place through its handle: under Wine
+// a name that is not there costs a scan of its folder, and a file made beside
+// its final name would cost two, the rename's being the only one here. The
+// rename names the target in the system's own form, "\??\" and the full path,
+// which with "\\?\" in place of "\??\" names our folder too, however long.
+constexpr DWORD Room = 1200;              // units of a full path and the temporary names
+constexpr DWORD OursLength = 8;           // "~sfx.tmp", for the folder and the file in it
+constexpr UINT Interrupted = 0xC000013A;  // STATUS_CONTROL_C_EXIT
+
+// In one object, reached through one call: its address is in the code once
+// rather than once a use (and each would need a relocation).
+struct Outputs {
+  HANDLE volatile pending;    // the file being written; null when none
+  LONG volatile stopping;     // the console's handler ends the program
+  bool watching;              // the console's handler is on
+  DWORD oursEnd;              // units of our folder in `ours`; 0 when none is made
+  FILE_RENAME_INFO renaming;  // FileName: the target, while a file is written
+  char16_t rest[Room];
+  char16_t ours[Room];  // "\\?\" form of the file in our folder
+};
+Outputs outputs;
+
+[[gnu::noinline]] Outputs& state() { return outputs; }
+
+char16_t* targetName(Outputs& o) { return reinterpret_cast<char16_t*>(o.renaming.FileName); }
+
+// One place for each call the writes make more than once: a call's site costs
+// a relocation.
+[[gnu::noinline]] bool setInfo(HANDLE file, FILE_INFO_BY_HANDLE_CLASS kind, void* info,
+                               DWORD size) {
+  return SetFileInformationByHandle(file, kind, info, size) != FALSE;
+}
+
+// The writing thread, once the console's handler is at work, which ends the
+// program: a wait on the thread's own pseudo-handle, -2, never over.
+[[gnu::noinline]] void awaitTheEnd(Outputs& o) {
+  if (o.stopping) WaitForSingleObject(reinterpret_cast<HANDLE>(-2), INFINITE);
+}
+
+bool close(HANDLE file) { return CloseHandle(file) != FALSE; }
+
+void discard(HANDLE file) {
+  FILE_DISPOSITION_INFO gone = {TRUE};
+  setInfo(file, FileDispositionInfo, &gone, sizeof gone);
+  close(file);
+}
+
+// Our folder goes once it holds no file.
+[[gnu::noinline]] bool removeOurs(Outputs& o) {
+  if (o.oursEnd == 0) return true;
+  o.ours[o.oursEnd] = u'\0';  // the folder, without its file
+  return RemoveDirectoryW(wide(o.ours)) != FALSE;
+}
+
+// Another thread, while the writing one goes on: the file being written goes
+// (the writing thread, failing, waits for the end rather than report it; one
+// being renamed is the writing thread's and gets its name or stays ours), and
+// the program ends without the C library's exit, which could wait for a lock
+// the writing thread holds.
+BOOL WINAPI onConsoleEnd(DWORD) {
+  Outputs& o = state();
+  o.stopping = 1;
+  HANDLE file = InterlockedExchangePointer(const_cast<HANDLE*>(&o.pending), nullptr);
+  if (file) discard(file);
+  removeOurs(o);
+  TerminateProcess(reinterpret_cast<HANDLE>(-1), Interrupted);
+  return TRUE;
+}
+
+// The target's full path in the system's form at targetName(): a drive's
+// "C:\" gets "\??\" before it, "\\?\" becomes "\??\", a share's "\\server\"
+// becomes "\??\UNC\server\" (the entry rules refuse a device's "\\.\"). The
+// units of its folder, up to its last separator; 0 when it is too long.
+DWORD fullTarget(Outputs& o, const char16_t* path) {
+  char16_t* name = targetName(o);
+  char16_t* full = name + 6;
+  WCHAR* base = nullptr;
+  // Room left for our folder and its file beside the folder's name.
+  constexpr DWORD Fits = Room - 6 - 2 * OursLength - 2;
+  DWORD n = GetFullPathNameW(wide(path), Fits, wide(full), &base);
+  if (n == 0 || n >= Fits) return 0;  // an entry's path ends in its name: `base` is set
+  char16_t* start = full - 4;
+  if (full[1] == u'\\') {
+    start = full;
+    if (full[2] != u'?' || full[3] != u'\\') {
+      start = full - 6;
+      start[4] = u'U', start[5] = u'N', start[6] = u'C';
+    }
+  }
+  start[0] = start[3] = u'\\';
+  start[1] = start[2] = u'?';
+  DWORD lead = static_cast<DWORD>(full - start);
+  memmove(name, start, 2 * (n + lead) + 2);  // and its end: Wine reads up to it
+  o.renaming.FileNameLength = 2 * (n + lead);
+  o.renaming.ReplaceIfExists = TRUE;
+  return static_cast<DWORD>(reinterpret_cast<char16_t*>(base) - full) + lead;
+}
+
+// Our folder beside the target's name, the first `folder` units of it; made
+// once for a run of files in one folder.
+bool makeOurs(Outputs& o, DWORD folder) {
+  if (o.oursEnd) return true;
+  char16_t* ours = o.ours;
+  memmove(ours, targetName(o), 2 * folder);
+  // "~sfx.tmp" and its end, a pair of units at a time: no constant to point at.
+  using Pair = uint32_t __attribute__((may_alias, aligned(2)));
+  Pair* name = reinterpret_cast<Pair*>(ours + folder);
+  name[0] = 0x0073007E, name[1] = 0x00780066, name[2] = 0x0074002E, name[3] = 0x0070006D;
+  ours[folder + OursLength] = u'\0';
+  ours[1] = u'\\';
+  if (!makeFolderLevel(ours)) return false;
+  // The file in it takes the folder's name, up to its end.
+  DWORD end = o.oursEnd = folder + OursLength;
+  memmove(ours + end + 1, ours + folder, 2 * OursLength + 2);
+  ours[end] = u'\\';
+  return true;
+}
+
+HANDLE handleOf(intptr_t file) { return reinterpret_cast<HANDLE>(file); }
+
+bool renameOver(Outputs& o, HANDLE file) {
+  return setInfo(file, FileRenameInfo, &o.renaming, sizeof o.renaming + o.renaming.FileNameLength);
 }
 
 }  // namespace
@@ -25,20 +146,17 @@ bool makeFolderLevel(const char16_t* folder) {
   return CreateDirectoryW(wide(folder), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-intptr_t createOutput(const char16_t* path, uint32_t attributes, bool* existed) {
-  HANDLE file = create(path, attributes);
-  *existed = file != INVALID_HANDLE_VALUE && GetLastError() == ERROR_ALREADY_EXISTS;
-  if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-    // Only the second lookup of a run over the package's own earlier files.
-    DWORD found = GetFileAttributesW(wide(path));
-    constexpr DWORD Refusing = ReadOnlyBit | HiddenBit | SystemBit;
-    if (found != INVALID_FILE_ATTRIBUTES && !(found & FILE_ATTRIBUTE_DIRECTORY) &&
-        (found & Refusing) && SetFileAttributesW(wide(path), creatable(found & ~Refusing))) {
-      file = create(path, attributes);
-      *existed = true;
-    }
-  }
-  return file == INVALID_HANDLE_VALUE ? NoOutput : reinterpret_cast<intptr_t>(file);
+intptr_t createOutput(const char16_t* path) {
+  Outputs& o = state();
+  if (!o.watching) o.watching = SetConsoleCtrlHandler(onConsoleEnd, TRUE) != FALSE;
+  awaitTheEnd(o);
+  DWORD folder = fullTarget(o, path);
+  if (folder == 0 || !makeOurs(o, folder)) return NoOutput;
+  HANDLE made = CreateFileW(wide(o.ours), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made == INVALID_HANDLE_VALUE) return NoOutput;
+  o.pending = made;
+  return reinterpret_cast<intptr_t>(made);
 }
 
 bool writeOutput(intptr_t file, const uint8_t* bytes, uint32_t n) {
@@ -46,23 +164,43 @@ bool writeOutput(intptr_t file, const uint8_t* bytes, uint32_t n) {
   return WriteFile(handleOf(file), bytes, n, &written, nullptr) && written == n;
 }
 
-bool stampOutput(intptr_t file, int64_t modified) {
+bool stampOutput(intptr_t file, int64_t modified, uint32_t attributes) {
   // 100-nanosecond units since 1601-01-01; the caller keeps to the storable range.
   constexpr int64_t SecondsFrom1601To1970 = 11644473600LL;
-  uint64_t units = static_cast<uint64_t>(modified + SecondsFrom1601To1970) * 10000000ULL;
-  FILETIME written = {static_cast<DWORD>(units), static_cast<DWORD>(units >> 32)};
-  return SetFileTime(handleOf(file), nullptr, nullptr, &written) != FALSE;
+  FILE_BASIC_INFO basic = {};
+  basic.LastWriteTime.QuadPart = (modified + SecondsFrom1601To1970) * 10000000LL;
+  basic.FileAttributes = creatable(attributes);
+  return setInfo(handleOf(file), FileBasicInfo, &basic, sizeof basic);
 }
 
-bool closeOutput(intptr_t file) { return CloseHandle(handleOf(file)) != FALSE; }
-
-bool removeOutput(const char16_t* path) {
-  // A read-only file refuses to be deleted.
-  SetFileAttributesW(wide(path), FILE_ATTRIBUTE_NORMAL);
-  return DeleteFileW(wide(path)) != FALSE;
+bool placeOutput(intptr_t file, const char16_t* path) {
+  Outputs& o = state();
+  // Taken back from the console's handler; gone when the handler has it.
+  if (!InterlockedExchangePointer(const_cast<HANDLE*>(&o.pending), nullptr)) awaitTheEnd(o);
+  HANDLE own = handleOf(file);
+  bool placed = renameOver(o, own);
+  // A read-only file refuses to be replaced: only now, its successor whole, may
+  // it lose its bits (and it stays without them if the rename fails again).
+  if (!placed) placed = setFileBits(path, 0) && renameOver(o, own);
+  if (placed) close(own);
+  o.pending = placed ? nullptr : own;
+  return placed;
 }
 
-bool setFileBits(const char16_t* path, uint32_t attributes) {
+[[gnu::noinline]] void discardOutput(intptr_t file) {
+  Outputs& o = state();
+  awaitTheEnd(o);
+  o.pending = nullptr;
+  discard(handleOf(file));
+}
+
+void endOutputs() {
+  Outputs& o = state();
+  removeOurs(o);
+  o.oursEnd = 0;
+}
+
+[[gnu::noinline]] bool setFileBits(const char16_t* path, uint32_t attributes) {
   return SetFileAttributesW(wide(path), creatable(attributes)) != FALSE;
 }
 

@@ -27,9 +27,9 @@ class InstallLine : public WriteObserver {
 }  // namespace
 
 void showFailure(Reporter& report, platform::ConsoleScreen& screen) {
-  Text line(report.message);
-  line.append('\n');
-  screen.writeText(line.c_str());
+  // The screen holds a line's end for the text after it: one write either way.
+  screen.writeText(report.message.c_str());
+  screen.writeText("\n");
   report.error = false;
 }
 

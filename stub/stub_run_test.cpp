@@ -187,16 +187,20 @@ TEST_F(StubRunTest, FileThatCannotBeCreatedStopsTheRun) {
   image.files = {{"taken", in(""), "x"}, {"after.txt", in(""), "y"}};
   EXPECT_EQ(run(image.bytes()), 1);
   EXPECT_EQ(message(), "File not create  " + taken);
-  EXPECT_EQ(screen.stream, message() + "\n");
+  // Windows finds the folder when the whole file is to take its name.
+  std::string started = testing_support::separator() == '\\' ? "install " + taken + " " : "";
+  EXPECT_EQ(screen.stream, started + message() + "\n");
+  EXPECT_EQ(platform::fileBits(wide(taken).c_str()), platform::FolderBit);
 }
 
-TEST_F(StubRunTest, ShortWriteStopsTheRun) {
+// A device is no file that a whole one could take the place of.
+TEST_F(StubRunTest, DeviceStopsTheRun) {
   if (testing_support::separator() == '\\') GTEST_SKIP() << "needs /dev/full";
   PackageImage image;
   image.files = {{"full", "/dev/", "abc"}, {"after.txt", in(""), "y"}};
   EXPECT_EQ(run(image.bytes()), 1);
-  EXPECT_EQ(message(), "Error wtite in file: /dev/full");
-  EXPECT_EQ(screen.stream, "install /dev/full " + message() + "\n");
+  EXPECT_EQ(message(), "File not create  /dev/full");
+  EXPECT_EQ(screen.stream, message() + "\n");
 }
 
 TEST_F(StubRunTest, DamageFoundByTheCheckWritesNothing) {
@@ -259,8 +263,10 @@ TEST_F(StubRunTest, SecondRunWritesOverTheFirstOnesFiles) {
   platform::setFileBits(wide(in("") + "ro.txt").c_str(), 0x20);
 }
 
-// An indexer or a viewer holding the file open is no reason to fail.
-TEST_F(StubRunTest, FileHeldOpenForReadingStillGetsItsTime) {
+// A viewer holding the file open reads a whole copy throughout: on POSIX the
+// new one takes the name under it; on Windows a file open without its
+// deletion shared keeps its name, the run stops and the earlier copy stays.
+TEST_F(StubRunTest, FileHeldOpenForReadingStaysWholeThroughout) {
   PackageImage image;
   image.files = {{"viewed.txt", in(""), "first"}};
   ASSERT_EQ(run(image.bytes()), 0) << message();
@@ -269,12 +275,17 @@ TEST_F(StubRunTest, FileHeldOpenForReadingStillGetsItsTime) {
   ASSERT_NE(reader, nullptr);
   image.files[0].bytes = "second";
   image.files[0].modified = 1234567890;
-  EXPECT_EQ(run(image.bytes()), 0) << message();
+  bool windows = testing_support::separator() == '\\';
+  EXPECT_EQ(run(image.bytes()), windows ? 1 : 0) << message();
+  char seen[16] = {};
+  EXPECT_EQ(fread(seen, 1, sizeof seen, reader), 5u);
+  EXPECT_STREQ(seen, "first");
   fclose(reader);
-  EXPECT_EQ(ScopedFolder::read(path), "second");
+  EXPECT_EQ(ScopedFolder::read(path), windows ? "first" : "second");
+  EXPECT_EQ(message(), windows ? "File not create  " + path : "");
   platform::FileStatus status = {};
   ASSERT_EQ(platform::queryStatus(path.c_str(), &status), 0);
-  EXPECT_EQ(status.modified, 1234567890);
+  EXPECT_EQ(status.modified, windows ? 1700000000 : 1234567890);
 }
 
 TEST_F(StubRunTest, OnlyTheFileBitsOfAnEntryAreApplied) {
@@ -424,7 +435,7 @@ TEST_F(StubRunTest, CompressedDamageWritesNothing) {
 }
 
 // A block that does not decode is found before the first file that starts in
-// it is made; a file it cuts short is removed.
+// it is made; a file it cuts short is removed, and the earlier one stays.
 TEST_F(StubRunTest, LaterBlockThatDoesNotDecodeLeavesOnlyWholeFiles) {
   // Block 1 holds the start of b.bin, block 2 its end and all of c.bin.
   for (size_t damaged : {1, 2}) {
@@ -443,9 +454,8 @@ TEST_F(StubRunTest, LaterBlockThatDoesNotDecodeLeavesOnlyWholeFiles) {
     EXPECT_EQ(screen.stream, "install " + a + " successfully.\n" + started + message() + "\n");
     EXPECT_EQ(message(), "Package damaged  " + packagePath);
     EXPECT_TRUE(ScopedFolder::read(a) == image.files[0].bytes) << damaged;
-    EXPECT_EQ(ScopedFolder::read(b), damaged == 2 ? "" : "an older b") << damaged;
+    EXPECT_EQ(ScopedFolder::read(b), "an older b") << damaged;
     platform::FileStatus status;
-    EXPECT_EQ(platform::queryStatus(b.c_str(), &status) == 0, damaged == 1) << damaged;
     EXPECT_NE(platform::queryStatus(c.c_str(), &status), 0) << damaged;
   }
 }

@@ -48,6 +48,7 @@ sfx_end_to_end(verdicts verdicts_test.py)
 sfx_end_to_end(compressed_package compressed_package_test.py)
 sfx_end_to_end(build_progress build_progress_test.py)
 sfx_end_to_end(stub_setup stub_setup_test.py)
+sfx_end_to_end(install_replace install_replace_test.py)
 sfx_end_to_end(build_memory build_memory_test.py)
 sfx_end_to_end(stub_places stub_places_test.py)
 # Both run packages that make folders in the Wine prefix's temporary folder,

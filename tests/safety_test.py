@@ -11,13 +11,12 @@ import signal
 import stat
 import subprocess
 import sys
-import time
 import unittest
 
 from support.preamble import SCRATCH, WINE_PREFIX, WINE_RUN, SFXBUILD_LINUX, SFXBUILD_WIN32
 from support.package_reader import read_package
 from support import scratch
-from support.scratch import noise, write
+from support.scratch import noise, wait_until, write
 
 DONE = "Build complete "
 
@@ -130,14 +129,6 @@ def windows_temporary_files():
     return set(glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "Temp", "sfx*.tmp")) +
                glob.glob(os.path.join(WINE_PREFIX, "drive_c", "users", "*", "AppData", "Local",
                                       "Temp", "sfx*.tmp")))
-
-
-def wait_until(condition, seconds, what):
-    deadline = time.monotonic() + seconds
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError("waited in vain for " + what)
-        time.sleep(0.002)
 
 
 def unnamed_files_here(folder):

@@ -32,6 +32,7 @@ void ProgressLine::start(uint64_t bytes, uint32_t files) {
 
 void ProgressLine::moved(uint64_t n) {
   done_ += n;
+  if (cleared_) nextDraw_ = 0;
   maybeDraw();
 }
 
@@ -49,6 +50,7 @@ void ProgressLine::advanced(uint64_t bytes, uint32_t files, uint64_t packedBytes
   done_ += bytes;
   filesDone_ += files;
   packed_ += packedBytes;
+  if (cleared_ && bytes > 0) nextDraw_ = 0;
   maybeDraw();
 }
 
@@ -57,6 +59,9 @@ void ProgressLine::clear() {
   fprintf(out_, "\r%*s\r", static_cast<int>(shown_), "");
   fflush(out_);
   shown_ = 0;
+  // Back with the next bytes: a line cleared for each file's path would
+  // otherwise be gone nearly all the time.
+  cleared_ = true;
 }
 
 std::string ProgressLine::size(uint64_t bytes) {
@@ -77,6 +82,7 @@ void ProgressLine::maybeDraw() {
   uint64_t now = clock_();
   if (now < nextDraw_) return;
   nextDraw_ = now + Redraw;
+  cleared_ = false;
   uint64_t elapsed = now > started_ ? now - started_ : 1;
   std::string line = size(done_) + " of " + size(total_) + ", " + std::to_string(filesDone_) +
                      " of " + std::to_string(files_) + (files_ == 1 ? " file, " : " files, ") +

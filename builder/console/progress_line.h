@@ -25,7 +25,7 @@ class ProgressLine : public ProgressObserver {
   void fileDone() override;
   void packed(uint64_t n) override;
   void advanced(uint64_t bytes, uint32_t files, uint64_t packedBytes) override;
-  /// Removes the line; the next drawing brings it back.
+  /// Removes the line; the next bytes moved bring it back at once.
   void clear() override;
   void finish() override { clear(); }
 
@@ -44,7 +44,8 @@ class ProgressLine : public ProgressObserver {
   uint64_t packed_ = 0;
   uint32_t files_ = 0;
   uint32_t filesDone_ = 0;
-  size_t shown_ = 0;  // characters on the terminal's line now
+  size_t shown_ = 0;      // characters on the terminal's line now
+  bool cleared_ = false;  // the line was shown and stepped aside
 };
 
 /// True when standard error goes to a terminal, where a progress line belongs.

@@ -88,9 +88,16 @@ TEST_F(ProgressLineTest, AShorterLineCoversTheLongerOneAndAClearedLineComesBack)
   line.clear();
   std::string cleared = "\r" + std::string(second.size() - 1, ' ') + "\r";
   EXPECT_EQ(written(out), first + second + cleared);
-  now += 250;
+  now += 1;  // the path printed meanwhile: the file is counted, the line waits
   line.fileDone();
-  EXPECT_EQ(written(out), first + second + cleared + "\r1.0 KiB of 2.0 KiB, 1 of 1 file, 10 B/s");
+  EXPECT_EQ(written(out), first + second + cleared);
+  now += 1;
+  line.moved(1);  // for the next bytes, which bring it back at once
+  std::string third = "\r1.0 KiB of 2.0 KiB, 1 of 1 file, 10 B/s";
+  EXPECT_EQ(written(out), first + second + cleared + third);
+  now += 1;
+  line.moved(1);  // and then a quarter second goes by before the next drawing
+  EXPECT_EQ(written(out), first + second + cleared + third);
 }
 
 TEST_F(ProgressLineTest, FiguresToldAtOnceShowTogether) {

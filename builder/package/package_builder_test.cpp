@@ -420,6 +420,44 @@ TEST_F(PackageFileTest, CompressedContentsAreExactlyTheCollectedSizes) {
   }
 }
 
+// A progress line's files keep pace with its bytes: a file read into a block
+// that still waits for its packing is not done.
+TEST_F(PackageFileTest, CompressedBuildCountsAFileOnceItsBytesAreWritten) {
+  struct Recorder : ProgressObserver {
+    void start(uint64_t, uint32_t) override {}
+    void moved(uint64_t n) override { bytes += n; }
+    void fileDone() override { ends.push_back(bytes); }
+    void packed(uint64_t) override {}
+    void clear() override {}
+    void finish() override {}
+    uint64_t bytes = 0;
+    std::vector<uint64_t> ends;  // the bytes moved as each file was counted
+  } recorder;
+  open(0);
+  builder.compression = compressionRow(CompressionLzma2);
+  builder.sums = PackageSums(0, UINT64_MAX);
+  builder.progress = &recorder;
+  const uint32_t sizes[] = {70000, 0, 5, 300000};
+  builder.entries.clear();
+  for (uint32_t size : sizes) {
+    std::string name = "s" + std::to_string(size) + ".bin";
+    FileEntry e = {};
+    snprintf(e.name, sizeof e.name, "%s", folder.write(name, std::string(size, 'x')).c_str());
+    e.size = size;
+    builder.entries.push_back(e);
+  }
+  ASSERT_TRUE(builder.computeHeader(package));
+  ASSERT_TRUE(builder.writeCompressedContents(package));
+  package.close();
+  ASSERT_EQ(recorder.ends.size(), 4u);
+  uint64_t ended = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    ended += sizes[i];
+    EXPECT_GE(recorder.ends[i], ended) << i;
+  }
+  EXPECT_EQ(recorder.bytes, ended);
+}
+
 TEST_F(PackageFileTest, MissingSourceStopsTheContents) {
   open(0);
   FileEntry e = {};

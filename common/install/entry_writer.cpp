@@ -33,42 +33,16 @@ bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t ou
   return true;
 }
 
-// Everything after the file is made; false, recorded, at the first failure.
-bool fillOutput(PackageContents& contents, const FileEntry& entry, intptr_t out, bool existed,
-                const char16_t* path, const char* shown, WriteObserver& observer) {
-  bool copied = copyContents(contents, entry, out, shown, observer);
-  Reporter& report = contents.report();
-  // Through the handle that wrote it: a reader holding the file open is no obstacle.
-  bool stamped = copied && platform::stampOutput(out, entry.modified);
-  bool closed = platform::closeOutput(out);
-  if (!copied) return false;
-  if (!stamped) {
-    report.setError(msg::ErrorSetTime, shown);
-    return false;
-  }
-  if (!closed) {
-    report.setError(msg::ErrorWriteInFile, shown);
-    return false;
-  }
-  // A new file got its bits when it was made; the system adds archive itself.
-  bool exact = !existed && (entry.attributes & platform::ArchiveBit);
-  if (!exact && !platform::setFileBits(path, entry.attributes)) {
-    report.setError(msg::ErrorSetTime, shown);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-bool FolderLevels::make(char16_t* path, size_t levelEnd) {
-  if (levelEnd == 0) return true;
+[[gnu::noinline]] bool FolderLevels::make(char16_t* path, size_t levelEnd) {
   char16_t kept = path[levelEnd];
   path[levelEnd] = u'\0';
   size_t i = 0;
   while (i < levelEnd && i < LastFolderRoom && last_[i] == path[i]) ++i;
   bool same = i == levelEnd && i < LastFolderRoom && last_[i] == u'\0';
-  bool made = same || makeLevels(path, levelEnd);
+  if (!same) platform::endOutputs();  // the writes' temporary names are the folder's
+  bool made = same || levelEnd == 0 || makeLevels(path, levelEnd);
   if (made && !same) {
     bool fits = levelEnd < LastFolderRoom;
     for (i = 0; fits && i <= levelEnd; ++i) last_[i] = path[i];
@@ -90,17 +64,23 @@ bool FolderLevels::makeLevels(char16_t* path, size_t end) {
   return parentMade && platform::makeFolderLevel(path);
 }
 
-bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
-                    const char* shown, WriteObserver& observer) {
-  bool existed = false;
-  intptr_t out = platform::createOutput(path, entry.attributes, &existed);
-  if (out == platform::NoOutput) {
-    contents.report().setError(msg::FileNotCreate, shown);
-    return false;
+[[gnu::noinline]] bool writeEntryFile(PackageContents& contents, const FileEntry& entry,
+                                      const char16_t* path, const char* shown,
+                                      WriteObserver& observer) {
+  intptr_t out = platform::createOutput(path);
+  const char* failure = msg::FileNotCreate;
+  if (out != platform::NoOutput) {
+    observer.created();
+    if (!copyContents(contents, entry, out, shown, observer)) {
+      failure = nullptr;  // recorded already
+      // Through the handle that wrote it: a reader holding the file open is no obstacle.
+    } else if (!platform::stampOutput(out, entry.modified, entry.attributes)) {
+      failure = msg::ErrorSetTime;
+    } else if (platform::placeOutput(out, path)) {
+      return true;
+    }
+    platform::discardOutput(out);
   }
-  observer.created();
-  if (fillOutput(contents, entry, out, existed, path, shown, observer)) return true;
-  // Whatever was written would pass for the whole file.
-  platform::removeOutput(path);
+  if (failure) contents.report().setError(failure, shown);
   return false;
 }

@@ -11,12 +11,20 @@
 #include "common/format/package_contents.h"
 #include "common/format/package_format.h"
 #include "common/reporter.h"
+#include "platform/output_file.h"
 
 /// Makes the missing levels of the folders files are written to. A run of
 /// files in one folder asks the system about it once: under Wine every lookup
-/// scans the folder, which dominates a run of many small files.
+/// scans the folder, which dominates a run of many small files. Its end is
+/// the end of the run's writing: what the writes made for their temporary
+/// names goes.
 class FolderLevels {
  public:
+  FolderLevels() = default;
+  FolderLevels(const FolderLevels&) = delete;
+  FolderLevels& operator=(const FolderLevels&) = delete;
+  ~FolderLevels() { platform::endOutputs(); }
+
   /// The units of the folder it keeps, widened from an entry's folder and name.
   static constexpr size_t LastFolderRoom = 2 * PathRoom;
 
@@ -42,12 +50,12 @@ class WriteObserver {
 
 /// Writes `entry`'s file at `path` (its folder there already) from the next
 /// bytes of `contents`, which the caller made ready for it before it made the
-/// folder: created shared for reading, written a buffer at a time, its time
-/// set through the handle that wrote it, its attribute bits once it is
-/// closed. False at the first failure, recorded in `contents.report()` with
-/// `shown` as subject: "File not create ", "Error wtite in file:",
-/// "Error with set dtate modify ", or the failure of `contents` with the
-/// package's name; a file it made is then removed (one it replaced was
-/// emptied when it was made).
+/// folder: under a temporary name, shared for reading, written a buffer at a
+/// time, its time and attribute bits set through the handle that wrote it,
+/// then moved over `path`. False at the first failure, recorded in
+/// `contents.report()` with `shown` as subject: "File not create ", "Error
+/// wtite in file:", "Error with set dtate modify ", or the failure of
+/// `contents` with the package's name; the temporary file is removed then,
+/// and a file that was at `path` stays as it was.
 bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
                     const char* shown, WriteObserver& observer);

@@ -3,6 +3,7 @@ import os
 import random
 import shutil
 import subprocess
+import time
 
 
 def noise(size, seed):
@@ -40,3 +41,12 @@ def unmount_below(path):
     for point in sorted(points, reverse=True):
         if point == path or point.startswith(path + "/"):
             subprocess.run(["umount", "-l", point], capture_output=True)
+
+
+def wait_until(condition, seconds, what):
+    """Polls `condition` until it holds; fails the test after `seconds`."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError("waited in vain for " + what)
+        time.sleep(0.002)
