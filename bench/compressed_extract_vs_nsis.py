@@ -53,7 +53,7 @@ def build_ours(source, work, label, method):
     run = Run([compression.BUILDER, "--compression", method, label + ".txt"], work)
     if run.status:
         raise RuntimeError("sfxbuild failed: " + (run.output + run.errors)[-300:])
-    return os.path.join(work, label + ".exe"), target
+    return os.path.join(work, label + ".exe"), target, run
 
 
 def nsis_installer(source, work, reuse):
@@ -127,7 +127,7 @@ def compare(source, work, packages):
 def one_file(app):
     work = os.path.join(SCRATCH, "file")
     source = os.path.dirname(big_file(app, os.path.join(work, "source")))
-    ours, target = build_ours(source, work, "compressed", "lzma")
+    ours, target, _ = build_ours(source, work, "compressed", "lzma")
     times = compare(source, work, [("ours compressed", ours, target, []),
                                    ("NSIS /SOLID lzma", *nsis(source, work))])
     ratio = times["ours compressed"] / times["NSIS /SOLID lzma"]
@@ -138,8 +138,8 @@ def one_file(app):
 def tree(app):
     work = os.path.join(SCRATCH, "application")
     os.makedirs(work, exist_ok=True)
-    compressed, compressed_target = build_ours(app, work, "compressed", "lzma")
-    stored, stored_target = build_ours(app, work, "stored", "none")
+    compressed, compressed_target, _ = build_ours(app, work, "compressed", "lzma")
+    stored, stored_target, _ = build_ours(app, work, "stored", "none")
     times = compare(app, work, [
         ("ours compressed", compressed, compressed_target, []),
         ("ours stored", stored, stored_target, []),

@@ -46,6 +46,14 @@ void ProgressLine::packed(uint64_t n) {
   maybeDraw();
 }
 
+void ProgressLine::advanced(uint64_t bytes, uint32_t files, uint64_t packedBytes) {
+  done_ += bytes;
+  filesDone_ += files;
+  packed_ += packedBytes;
+  if (cleared_ && bytes > 0) nextDraw_ = 0;
+  maybeDraw();
+}
+
 void ProgressLine::clear() {
   if (shown_ == 0) return;
   fprintf(out_, "\r%*s\r", static_cast<int>(shown_), "");

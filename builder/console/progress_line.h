@@ -24,6 +24,7 @@ class ProgressLine : public ProgressObserver {
   void moved(uint64_t n) override;
   void fileDone() override;
   void packed(uint64_t n) override;
+  void advanced(uint64_t bytes, uint32_t files, uint64_t packedBytes) override;
   /// Removes the line; the next bytes moved bring it back at once.
   void clear() override;
   void finish() override { clear(); }

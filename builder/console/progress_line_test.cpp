@@ -100,6 +100,14 @@ TEST_F(ProgressLineTest, AShorterLineCoversTheLongerOneAndAClearedLineComesBack)
   EXPECT_EQ(written(out), first + second + cleared + third);
 }
 
+TEST_F(ProgressLineTest, FiguresToldAtOnceShowTogether) {
+  ProgressLine line(out, fakeClock);
+  line.start(4096, 3);
+  now += 1000;
+  line.advanced(2048, 2, 512);
+  EXPECT_EQ(written(out), "\r2.0 KiB of 4.0 KiB, 2 of 3 files, 2.0 KiB/s, packed 512 B");
+}
+
 TEST_F(ProgressLineTest, SizesInBinaryUnits) {
   EXPECT_EQ(ProgressLine::size(0), "0 B");
   EXPECT_EQ(ProgressLine::size(1023), "1023 B");

@@ -9,6 +9,9 @@ namespace {
 // The branch filters go by xz's IDs, as liblzma's do.
 static_assert(XzFilterX86 == LZMA_FILTER_X86, "the x86 filter's ID");
 
+// Input per call of the encoder: at its slowest, a tenth of a second or so.
+constexpr uint32_t GaugeStep = 256u << 10;
+
 // liblzma's strongest preset, with a dictionary of the block's size: every
 // match the block holds is in reach (measured on an application's files, a
 // third of the loss against one solid stream goes with a 64 MiB one), and the
@@ -40,7 +43,7 @@ struct Chain {
 }  // namespace
 
 PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out, uint32_t room,
-                      uint8_t step) {
+                      uint8_t step, PackGauge* gauge) {
   PackedBlock block;
   block.size = size;
   Chain chain(size, filter, step);
@@ -48,11 +51,22 @@ PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t*
   lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
   if (ret != LZMA_OK) return block;
   stream.next_in = in;
-  stream.avail_in = size;
   stream.next_out = out;
   stream.avail_out = room;
-  while (stream.avail_out > 0 && (ret = lzma_code(&stream, LZMA_FINISH)) == LZMA_OK) {
-  }
+  // The input a piece at a time, for the gauge: the encoder makes the same
+  // bytes however its input comes.
+  uint32_t given = 0;
+  do {
+    if (stream.avail_in == 0 && given < size) {
+      stream.avail_in = size - given < GaugeStep ? size - given : GaugeStep;
+      given += static_cast<uint32_t>(stream.avail_in);
+    }
+    ret = lzma_code(&stream, given == size ? LZMA_FINISH : LZMA_RUN);
+    if (gauge) {
+      gauge->in.store(static_cast<uint32_t>(stream.total_in), std::memory_order_relaxed);
+      gauge->out.store(static_cast<uint32_t>(stream.total_out), std::memory_order_relaxed);
+    }
+  } while (stream.avail_out > 0 && ret == LZMA_OK);
   uint64_t packed = stream.total_out;
   lzma_end(&stream);
   // Running out of room (LZMA_OK or LZMA_BUF_ERROR there) means: stored.

@@ -5,6 +5,7 @@
 // then read back once for the sums, which must see the bytes in order.
 #include <string.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "builder/package/block_plan.h"
 #include "builder/package/code_filter.h"
 #include "builder/package/compressed_write_memory.h"
+#include "builder/package/pack_meter.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/source_stream.h"
 #include "common/messages.h"
@@ -51,6 +53,8 @@ struct Slot {
   uint8_t filter = NoFilter;
   PackedBlock plain, filtered;
   std::thread worker, workerFiltered;
+  PackGauge gauges[2];                // plain, filtered
+  std::atomic<uint32_t> finished{0};  // forms packed on the threads
 
   ~Slot() { join(); }
   // Room for any block of the plan; false when the memory is not there.
@@ -94,24 +98,41 @@ void start(std::thread& thread, Job job) {
 
 // Room for one byte less than the block: what does not fit is stored.
 void packPlain(Slot& slot, uint8_t step) {
-  slot.plain = packBlock(slot.in.get(), slot.size, NoFilter, slot.out.get(), slot.size - 1, step);
+  slot.plain = packBlock(slot.in.get(), slot.size, NoFilter, slot.out.get(), slot.size - 1, step,
+                         &slot.gauges[0]);
 }
 
 void packFiltered(Slot& slot, uint8_t step) {
-  slot.filtered =
-      packBlock(slot.in.get(), slot.size, slot.filter, slot.outFiltered.get(), slot.size - 1, step);
+  slot.filtered = packBlock(slot.in.get(), slot.size, slot.filter, slot.outFiltered.get(),
+                            slot.size - 1, step, &slot.gauges[1]);
 }
 
-void startPacking(Slot& slot, uint8_t step, bool variantsAtOnce) {
+uint32_t variants(const Slot& slot) { return slot.filter == NoFilter ? 1 : 2; }
+
+void startPacking(Slot& slot, uint8_t step, bool variantsAtOnce, uint32_t index, PackMeter& meter) {
   Slot* s = &slot;
+  PackMeter* m = &meter;
+  slot.finished = 0;
+  for (PackGauge& g : slot.gauges) g.in = g.out = 0;
+  meter.started(index, slot.gauges, variants(slot));
+  auto plain = [s, m, step] {
+    packPlain(*s, step);
+    ++s->finished;
+    m->wake();
+  };
+  auto filtered = [s, m, step] {
+    packFiltered(*s, step);
+    ++s->finished;
+    m->wake();
+  };
   if (slot.filter == NoFilter || variantsAtOnce) {
-    start(slot.worker, [s, step] { packPlain(*s, step); });
-    if (slot.filter != NoFilter) start(slot.workerFiltered, [s, step] { packFiltered(*s, step); });
+    start(slot.worker, plain);
+    if (slot.filter != NoFilter) start(slot.workerFiltered, filtered);
     return;
   }
-  start(slot.worker, [s, step] {
-    packPlain(*s, step);
-    packFiltered(*s, step);
+  start(slot.worker, [plain, filtered] {
+    plain();
+    filtered();
   });
 }
 
@@ -140,39 +161,10 @@ bool settleEncoder(FileOperations& package, ProgressObserver* progress, uint32_t
   return true;
 }
 
-// Tells the observer of the bytes written and of each file whose last byte
-// they reach: a file read into a block that waits for its packing is not done.
-class WrittenFiles {
- public:
-  WrittenFiles(const std::vector<FileEntry>& entries, ProgressObserver* progress)
-      : entries_(entries), progress_(progress) {}
-
-  void moved(uint64_t n, uint64_t packed) {
-    if (!progress_) return;
-    progress_->moved(n);
-    progress_->packed(packed);
-    done_ += n;
-    while (next_ < entries_.size() && ended_ + entries_[next_].size <= done_) {
-      ended_ += entries_[next_++].size;
-      progress_->fileDone();
-    }
-  }
-
- private:
-  const std::vector<FileEntry>& entries_;
-  ProgressObserver* progress_;
-  uint64_t done_ = 0;   // bytes written
-  uint64_t ended_ = 0;  // where the files told of end
-  size_t next_ = 0;     // the first file not told of
-};
-
 class BlockWriter {
  public:
-  BlockWriter(FileOperations& package, uint32_t count, WrittenFiles& progress)
-      : package_(package),
-        progress_(progress),
-        records_(count),
-        offset_(packedBlocksOffset(count)) {}
+  BlockWriter(FileOperations& package, uint32_t count, PackMeter& meter)
+      : package_(package), meter_(meter), records_(count), offset_(packedBlocksOffset(count)) {}
 
   // Writes the slot's packed block after the one before.
   void write(const Slot& slot, uint32_t index) {
@@ -190,7 +182,7 @@ class BlockWriter {
     r.dictionary = p.method == BlockStored ? 0 : p.dictionary;
     package_.writeFrom(slot.bytes(), p.size);
     offset_ += p.size;
-    progress_.moved(r.unpackedSize, p.size);
+    meter_.written(index, p.size);
   }
 
   // The table in the room left for it at `start`.
@@ -221,11 +213,12 @@ class BlockWriter {
 
   uint64_t size() const { return offset_; }
   bool failed() const { return package_.report.error; }
+  PackMeter& meter() { return meter_; }
   FileOperations& package() { return package_; }
 
  private:
   FileOperations& package_;
-  WrittenFiles& progress_;
+  PackMeter& meter_;
   std::vector<BlockRecord> records_;
   uint64_t offset_;  // from contentsOffset, where the next block goes
 };
@@ -265,7 +258,7 @@ class SlotPool {
   }
 
   void start(Slot* slot, uint32_t index) {
-    startPacking(*slot, packing_.step, packing_.variantsAtOnce && !alone_);
+    startPacking(*slot, packing_.step, packing_.variantsAtOnce && !alone_, index, writer_.meter());
     busy_.emplace_back(slot, index);
   }
 
@@ -291,6 +284,7 @@ class SlotPool {
   Slot* finishOldest() {
     auto [slot, index] = busy_.front();
     busy_.pop_front();
+    writer_.meter().waitUntil([slot] { return slot->finished == variants(*slot); });
     slot->join();
     if (!slot->done()) packAlone(*slot);
     writer_.write(*slot, index);
@@ -312,6 +306,17 @@ class SlotPool {
   std::vector<std::unique_ptr<Slot>> slots_;
   std::deque<std::pair<Slot*, uint32_t>> busy_;  // in block order
 };
+
+// A block's bytes in pieces, the meter told between them: reading one from
+// a slow disk takes seconds.
+bool readBlock(SourceStream& stream, uint8_t* out, uint32_t size, PackMeter& meter) {
+  constexpr uint32_t Piece = 16u << 20;
+  for (uint32_t at = 0; at < size; at += Piece) {
+    if (!stream.read(out + at, size - at < Piece ? size - at : Piece)) return false;
+    meter.tell();
+  }
+  return true;
+}
 
 // The written contents once more, in order, into the sums.
 void sumBack(FileOperations& package, uint64_t start, uint64_t size, PackageSums& sums) {
@@ -346,8 +351,8 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
   SlotSize most = slotSize(plan);
   // Over once the threads, whose slots go first, are done.
   ProgressSpan span(progress, total, static_cast<uint32_t>(entries.size()));
-  WrittenFiles written(entries, progress);
-  BlockWriter writer(package, count, written);
+  PackMeter meter(plan, entries, progress);
+  BlockWriter writer(package, count, meter);
   SlotPool slots(writer, most, packing);
   if (count > 0 && !slots.first(progress)) {
     report.setError(msg::NoMemoryToCompress, package.fileName.c_str());
@@ -361,7 +366,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     if (!slot) break;
     slot->size = plan[i].size;
     slot->filter = plan[i].filter;
-    if (!stream.read(slot->in.get(), slot->size)) break;
+    if (!readBlock(stream, slot->in.get(), slot->size, meter)) break;
     slots.start(slot, i);
   }
   slots.finishAll();

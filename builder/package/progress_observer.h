@@ -17,6 +17,12 @@ class ProgressObserver {
   virtual void fileDone() = 0;
   /// `n` more bytes came out of packing.
   virtual void packed(uint64_t n) = 0;
+  /// All three at once, shown together.
+  virtual void advanced(uint64_t bytes, uint32_t files, uint64_t packedBytes) {
+    moved(bytes);
+    for (uint32_t i = 0; i < files; ++i) fileDone();
+    packed(packedBytes);
+  }
   /// Other output comes: what the observer shows steps aside until the next call.
   virtual void clear() = 0;
   /// The work is over, done or not.
