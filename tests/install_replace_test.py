@@ -88,6 +88,25 @@ class StubReplaceTest(unittest.TestCase):
                     self.assertEqual(got.read(), f.data)
                 self.assertEqual(int(os.stat(path).st_mtime), f.modified)
 
+    def test_files_that_hop_between_folders_leave_no_folder_of_ours(self):
+        # As a compressed package's order has them: another folder at each file,
+        # back to one written before, a deeper one, the installer's own.
+        folders = ["a\\", "b\\", "a\\", "a\\deep\\", "", "b\\"]
+        files = [PackedFile(f"f{i}.txt", self.folder + folder, b"file %d" % i)
+                 for i, folder in enumerate(folders)]
+        self.earlier("f4.txt", "+r")
+        write_package(STUB, self.package, files)
+        code, out = self.run_stub()
+        self.assertEqual((code, out), (0, "".join(
+            f"install {f.folder}{f.name} successfully.\n" for f in files)))
+        found = {os.path.relpath(os.path.join(here, name), self.out)
+                 for here, subs, names in os.walk(self.out) for name in names + subs}
+        self.assertEqual(found, {"a", "b", "a/deep", "a/f0.txt", "b/f1.txt", "a/f2.txt",
+                                 "a/deep/f3.txt", "f4.txt", "b/f5.txt"})
+        for i, folder in enumerate(folders):
+            with open(os.path.join(self.out, folder.replace("\\", "/"), f"f{i}.txt"), "rb") as f:
+                self.assertEqual(f.read(), b"file %d" % i)
+
     def test_failure_after_the_first_file_leaves_the_earlier_copy_whole(self):
         # The second block does not decode: b.bin, which starts in the first,
         # is cut short there, c.bin never starts.
