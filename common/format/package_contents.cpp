@@ -20,7 +20,6 @@ struct PackageContents::Slot {
   platform::ThreadStart start = {decodeJob, this};
   intptr_t thread = platform::NoThread;
   std::atomic<uint32_t> done{0};  // as BlockDecoder::step() returns it
-  std::atomic<bool> quit{false};
   BlockDecoder decoder;
 
   // One chunk more, published to the caller with the bytes before it.
@@ -47,9 +46,10 @@ PackageContents::PackageContents(Reporter& report, PackageSource& package,
   wanted = wanted < fit ? wanted : fit;
   wanted = wanted < blockCount_ ? wanted : blockCount_;
   wanted = wanted ? wanted : 1;
-  slots_ = static_cast<Slot*>(malloc(wanted * sizeof(Slot)));
-  unfiltered_ = static_cast<uint8_t*>(malloc(BufferSize));
-  if (!slots_ || !unfiltered_) outOfMemory();
+  // The buffer for unfiltered bytes after the slots.
+  slots_ = static_cast<Slot*>(malloc(wanted * sizeof(Slot) + BufferSize));
+  if (!slots_) outOfMemory();
+  unfiltered_ = reinterpret_cast<uint8_t*>(slots_ + wanted);
   // A 32-bit process may lack the address space: fewer slots then.
   do {
     uint8_t* out = static_cast<uint8_t*>(malloc(inPlaceSize(layout.largestBlock)));
@@ -62,7 +62,6 @@ PackageContents::PackageContents(Reporter& report, PackageSource& package,
 
 // A worker still decoding stops after its chunk.
 PackageContents::~PackageContents() {
-  for (uint32_t i = 0; i < count_; ++i) slots_[i].quit.store(true, std::memory_order_relaxed);
   for (uint32_t i = 0; i < count_; ++i) {
     Slot& slot = slots_[i];
     if (slot.thread != platform::NoThread) platform::joinThread(slot.thread);
@@ -70,26 +69,19 @@ PackageContents::~PackageContents() {
     slot.~Slot();
   }
   free(slots_);
-  free(unfiltered_);
 }
 
 void PackageContents::decodeJob(void* context) {
   Slot& slot = *static_cast<Slot*>(context);
   // Failed counts as more than any block's bytes.
-  while (slot.done.load(std::memory_order_relaxed) < slot.block->unpackedSize &&
-         !slot.quit.load(std::memory_order_relaxed)) {
-    slot.decodeChunk();
-  }
+  while (slot.done.load(std::memory_order_relaxed) < slot.block->unpackedSize) slot.decodeChunk();
 }
 
 // The packed bytes are read here, on the caller's thread; a stored block's
 // go straight to the output. Without a thread the caller decodes the block
 // as it takes its bytes.
 void PackageContents::launch(Slot& slot, uint32_t index) {
-  if (slot.thread != platform::NoThread) {
-    platform::joinThread(slot.thread);
-    slot.thread = platform::NoThread;
-  }
+  if (slot.thread != platform::NoThread) platform::joinThread(slot.thread);
   const BlockRecord& block = blocks_[index];
   slot.block = &block;
   Fault fault = readPackedBlock(package_, offset_, block, slot.out);
@@ -99,29 +91,25 @@ void PackageContents::launch(Slot& slot, uint32_t index) {
   }
   uint32_t done = fault == Fault::None ? slot.decoder.start(block, slot.out) : BlockDecoder::Failed;
   slot.done.store(done, std::memory_order_relaxed);
-  if (count_ > 1 && done < block.unpackedSize) slot.thread = platform::startThread(&slot.start);
-}
-
-// The slot of the block just taken takes the block `count_` ahead of it.
-bool PackageContents::fetch() {
-  if (index_ > 0 && index_ - 1 + count_ < blockCount_) {
-    launch(slots_[(index_ - 1) % count_], index_ - 1 + count_);
-  }
-  if (index_ >= blockCount_) {
-    if (!report_.error) report_.setError(stubMessage(Fault::BlockUndecodable), package_.name());
-    return false;
-  }
-  left_ = slots_[index_++ % count_].block->unpackedSize;
-  filter_ = X86Decoder();  // each block starts its filter afresh
-  return true;
+  slot.thread = count_ > 1 && done < block.unpackedSize ? platform::startThread(&slot.start)
+                                                        : platform::NoThread;
 }
 
 // Waits until the current block's next bytes are final, a buffer's or the
 // rest of the block, or until it fails, and makes those before the failure
 // ready; in a filtered block a buffer's of them, the filter undone on a copy,
 // as the decoder still reads the filtered bytes as its dictionary.
-bool PackageContents::await() {
-  Slot& slot = slots_[(index_ - 1) % count_];
+bool PackageContents::ready(uint32_t size) {
+  if (!compressed_ || size == 0 || ready_ != 0) return true;
+  if (left_ == 0) {
+    // The slot of the block just taken takes the block `count_` ahead of it.
+    // The judgement saw that the blocks hold every file's bytes.
+    if (current_ && index_ - 1 + count_ < blockCount_) launch(*current_, index_ - 1 + count_);
+    current_ = &slots_[index_++ % count_];
+    left_ = current_->block->unpackedSize;
+    filter_ = X86Decoder();  // each block starts its filter afresh
+  }
+  Slot& slot = *current_;
   const BlockRecord& block = *slot.block;
   uint32_t at = block.unpackedSize - left_;
   uint32_t want = at + (left_ < BufferSize ? left_ : BufferSize);
@@ -151,10 +139,6 @@ bool PackageContents::await() {
   cursor_ = bytes;
   ready_ = n;
   return true;
-}
-
-bool PackageContents::ready(uint32_t size) {
-  return !compressed_ || size == 0 || ready_ != 0 || ((left_ != 0 || fetch()) && await());
 }
 
 const uint8_t* PackageContents::next(uint32_t most, uint32_t* got) {

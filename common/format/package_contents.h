@@ -47,8 +47,6 @@ class PackageContents {
   struct Slot;
   static void decodeJob(void* slot);
   void launch(Slot& slot, uint32_t index);
-  bool fetch();
-  bool await();
 
   Reporter& report_;
   PackageSource& package_;
@@ -57,8 +55,9 @@ class PackageContents {
   uint32_t blockCount_;
   bool compressed_;
   Slot* slots_ = nullptr;
-  uint32_t count_ = 0;  // of slots
-  uint32_t index_ = 0;  // of the block after the current one
+  uint32_t count_ = 0;       // of slots
+  Slot* current_ = nullptr;  // the block being taken
+  uint32_t index_ = 0;       // of the block after the current one
   const uint8_t* cursor_ = nullptr;
   uint32_t ready_ = 0;  // bytes at cursor_
   uint32_t left_ = 0;   // bytes of the current block not yet taken, those ready among them
