@@ -60,7 +60,8 @@ PackageContents::PackageContents(Reporter& report, PackageSource& package,
   for (uint32_t i = 0; i < count_; ++i) launch(slots_[i], i);
 }
 
-// A worker still decoding stops after its chunk.
+// A worker still decoding finishes its block first (a stop after its chunk
+// would cost the stub more code than the wait after a failure is worth).
 PackageContents::~PackageContents() {
   for (uint32_t i = 0; i < count_; ++i) {
     Slot& slot = slots_[i];
