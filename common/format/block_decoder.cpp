@@ -24,7 +24,7 @@ Fault readPackedBlock(PackageSource& package, uint64_t contents, const BlockReco
   return Fault::None;
 }
 
-[[gnu::noinline]] uint32_t BlockDecoder::start(const BlockRecord& block, uint8_t* buffer) {
+uint32_t BlockDecoder::start(const BlockRecord& block, uint8_t* buffer) {
   block_ = &block;
   buffer_ = buffer;
   in_ = out_ = done_ = 0;
