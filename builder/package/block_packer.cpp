@@ -21,8 +21,11 @@ struct Chain {
   lzma_options_lzma lzma2 = {};
   lzma_filter filters[3] = {};
 
-  Chain(uint32_t size, uint8_t filter, uint8_t step) {
+  Chain(uint32_t size, uint8_t filter, uint8_t step, LiteralContext context = {}) {
     lzma_lzma_preset(&lzma2, 9);
+    lzma2.lc = context.lc;
+    lzma2.lp = context.lp;
+    lzma2.pb = context.pb;
     uint32_t dictionary = packerDictionary(size, step);
     lzma2.dict_size = dictionary < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : dictionary;
     if (step % 2) lzma2.mf = LZMA_MF_HC4;
@@ -43,10 +46,10 @@ struct Chain {
 }  // namespace
 
 PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out, uint32_t room,
-                      uint8_t step, PackGauge* gauge) {
+                      uint8_t step, PackGauge* gauge, LiteralContext context) {
   PackedBlock block;
   block.size = size;
-  Chain chain(size, filter, step);
+  Chain chain(size, filter, step, context);
   lzma_stream stream = LZMA_STREAM_INIT;
   lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
   if (ret != LZMA_OK) return block;
