@@ -64,6 +64,7 @@ bool orderLikeFilesTogether(Reporter& report, std::vector<FileEntry>& entries) {
     if (a.executable != b.executable) return a.executable;
     if (a.extension != b.extension) return a.extension < b.extension;
     if (a.name != b.name) return a.name < b.name;
+    if (a.entry.size != b.entry.size) return a.entry.size < b.entry.size;
     return a.folder < b.folder;
   });
   for (size_t i = 0; i < keyed.size(); ++i) entries[i] = keyed[i].entry;

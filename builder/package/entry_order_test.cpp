@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,22 @@ TEST_F(EntryOrderTest, ExecutablesFirstThenByExtensionNameAndFolder) {
   EXPECT_EQ(order(list), (std::vector<std::string>{"x\\aa.dll", "x\\zz.exe", "x\\.profile",
                                                    "x\\Readme", "x\\notcode.dll", "x\\a.txt.gz",
                                                    "x\\a.txt", "y\\A.TXT", "x\\b.txt"}));
+}
+
+// Copies of a file under one name sit side by side, as files of one size.
+TEST_F(EntryOrderTest, FilesOfOneNameBySizeThenFolder) {
+  for (const char* source : {"w1", "x1", "y1", "z1"}) {
+    std::filesystem::create_directory(folder.path(source));
+  }
+  std::vector<FileEntry> list = entries({
+      {{"z1/copyright", "z\\"}, "the GPL"},
+      {{"x1/copyright", "x\\"}, "the GPL"},
+      {{"y1/copyright", "y\\"}, "MIT"},
+      {{"w1/copyright", "w\\"}, "the MIT licence"},
+  });
+  ASSERT_TRUE(orderLikeFilesTogether(report, list));
+  EXPECT_EQ(order(list), (std::vector<std::string>{"y\\copyright", "x\\copyright", "z\\copyright",
+                                                   "w\\copyright"}));
 }
 
 TEST(LikeBorder, TellsKindsFamiliesAndLikelyCopiesApart) {
