@@ -14,7 +14,8 @@
 /// Sorts `entries` (their `name` the source path): first the executables
 /// (whose heads suit a branch filter, code_filter.h) as one kind, whatever
 /// their extension, then the other files by the extension of the name they
-/// get; within a kind by that name, then by folder, each without case in
+/// get; within a kind by that name, then by size (copies of a file under one
+/// name side by side), then by folder, names and folders without case in
 /// ASCII, then as they came: the same order on every builder. False, with
 /// the failure recorded, when a source's head cannot be read.
 bool orderLikeFilesTogether(Reporter& report, std::vector<FileEntry>& entries);
