@@ -21,6 +21,7 @@ std::string extension(const std::string& name, bool code) {
   return !code && dot != std::string::npos && dot > 0 ? name.substr(dot + 1) : "";
 }
 
+// Versions and variants of one library share it: msvcr71.dll, msvcr120_app.dll.
 std::string family(const std::string& name) {
   size_t dot = name.rfind('.');
   std::string stem = name.substr(0, dot != std::string::npos && dot > 0 ? dot : name.size());
