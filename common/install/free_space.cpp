@@ -25,7 +25,7 @@ FreeSpaceCheck::FreeSpaceCheck(Reporter& report, VolumeQuery query)
   if (!known_) outOfMemory();
 }
 
-bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t size) {
+uint32_t FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t size) {
   uint32_t hash = 0;
   size_t length = 0;
   for (; folder[length]; ++length) hash = hash * 31 + folder[length];
@@ -35,7 +35,7 @@ bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t siz
     platform::Volume volume;
     if (!query_(folder, &volume)) {
       report_.setError(msg::FreeSpaceUnknown, shown);
-      return false;
+      return 0;
     }
     index = 0;
     while (index < totals_.count() && !sameText(totals_[index].volume.identity, volume.identity)) {
@@ -49,7 +49,7 @@ bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t siz
   counted.total += size;
   if (counted.total > counted.volume.free) {
     report_.setError(msg::NoSpaceOn, shown);
-    return false;
+    return 0;
   }
-  return true;
+  return index + 1;
 }
