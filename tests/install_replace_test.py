@@ -194,6 +194,34 @@ class StubReplaceTest(unittest.TestCase):
         return {os.path.relpath(here, self.out) for here, subs, _ in os.walk(self.out)
                 if OURS in subs}
 
+    def test_a_tree_lands_whole_where_its_folder_of_ours_is_taken(self):
+        # Where the tree's folder of ours goes (the output folder, once b.txt
+        # follows a.txt), the name is taken: by a file, and each file has our
+        # folder in its own then; by a folder of the package.
+        cases = (("a file of that name", ["a\\", "b\\", "a\\deep\\"], True),
+                 ("a folder of the package", ["a\\", "b\\", OURS + "\\", "a\\"], False))
+        for what, folders, taken in cases:
+            with self.subTest(what):
+                fresh(self.out)
+                if taken:
+                    self.earlier(OURS)
+                files = [PackedFile(f"f{i}.txt", self.folder + folder, b"file %d" % i)
+                         for i, folder in enumerate(folders)]
+                write_package(STUB, self.package, files)
+                code, out = self.run_stub()
+                self.assertEqual((code, out), (0, "".join(
+                    f"install {f.folder}{f.name} successfully.\n" for f in files)))
+                for i, folder in enumerate(folders):
+                    with open(os.path.join(self.out, folder.replace("\\", "/"), f"f{i}.txt"),
+                              "rb") as f:
+                        self.assertEqual(f.read(), b"file %d" % i)
+                if taken:
+                    with open(os.path.join(self.out, OURS), "rb") as f:
+                        self.assertEqual(f.read(), EARLIER)
+                    self.assertEqual(self.folders_of_ours(), set())
+                else:
+                    self.assertEqual(os.listdir(os.path.join(self.out, OURS)), ["f2.txt"])
+
     def test_a_tree_writes_through_one_folder_of_ours_that_ctrl_c_removes(self):
         # Another folder at each file, as a compressed package's order has
         # them: the files share one folder of ours, in the deepest folder that

@@ -32,16 +32,18 @@ uint32_t FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t
   KnownFolder& known = known_[hash % KnownSlots];
   uint32_t index = known.volume - 1;
   if (!known.volume || !sameText(known.text, folder)) {
-    platform::Volume volume;
-    if (!query_(folder, &volume)) {
+    VolumeTotal found;  // asked into its place: no copy of the volume
+    if (!query_(folder, &found.volume)) {
       report_.setError(msg::FreeSpaceUnknown, shown);
       return 0;
     }
     index = 0;
-    while (index < totals_.count() && !sameText(totals_[index].volume.identity, volume.identity)) {
+    while (index < totals_.count() &&
+           !sameText(totals_[index].volume.identity, found.volume.identity)) {
       ++index;
     }
-    if (index == totals_.count()) totals_.append(VolumeTotal{volume, 0});
+    found.total = 0;
+    if (index == totals_.count()) totals_.append(found);
     known.volume = index + 1;
     memcpy(known.text, folder, (length + 1) * sizeof *folder);
   }
