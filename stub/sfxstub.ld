@@ -1,12 +1,12 @@
 /* The stub's sections: every one costs a header and its padding to 512 bytes.
-   Code, constants and the import tables share one read-only section (the
-   loader makes the address table writable while it binds it, as it does for
-   the tables other linkers put in .rdata); the import directory has to begin
-   its own section for ld to point at it, so the writable data follows it
-   there. The base relocations (for ASLR) have a section of their own, for ld
-   to point the directory at; they come before the resources, which come
-   last, where the builder rewrites them in place. CMakeLists.txt passes this
-   script as the default one (--default-script), not with -T. */
+   Code and constants share one read-only section. The import directory has
+   to begin its own section for ld to point at it, so the import tables and
+   the writable data share that one, the import lookup table last of the
+   bytes the file holds, for tools/compact-stub-layout to drop. The base
+   relocations (for ASLR) have a section of their own, for ld to point the
+   directory at; they come before the resources, which come last, where the
+   builder rewrites them in place. CMakeLists.txt passes this script as the
+   default one (--default-script), not with -T. */
 OUTPUT_FORMAT(pei-i386)
 SECTIONS
 {
@@ -31,7 +31,6 @@ SECTIONS
     KEEP (SORT(*)(.idata$2))
     KEEP (SORT(*)(.idata$3))
     LONG (0); LONG (0); LONG (0); LONG (0); LONG (0);
-    KEEP (SORT(*)(.idata$4))
     __IAT_start__ = .;
     KEEP (SORT(*)(.idata$5))
     __IAT_end__ = .;
@@ -41,6 +40,7 @@ SECTIONS
     KEEP (SORT(*)(EXCLUDE_FILE (*:*s[0-9][0-9][0-9][0-9][0-9].o) .idata$7))
     *(.data)
     *(SORT(.data$*))
+    KEEP (SORT(*)(.idata$4))
     *(.bss)
     *(COMMON)
   }

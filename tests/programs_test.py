@@ -79,6 +79,12 @@ class ProgramsTest(unittest.TestCase):
         pe = pefile.PE(STUB)
         dlls = sorted(entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT)
         self.assertTrue(set(dlls) <= {"kernel32.dll", "msvcrt.dll"}, dlls)
+        # Named as the loader reads them without a lookup table, which the
+        # file leaves out: from the address table, every function by name.
+        for entry in pe.DIRECTORY_ENTRY_IMPORT:
+            self.assertEqual(entry.struct.OriginalFirstThunk, 0, entry.dll)
+            self.assertTrue(entry.imports, entry.dll)
+            self.assertTrue(all(function.name for function in entry.imports), entry.dll)
         self.assertEqual(pe.FILE_HEADER.Machine, 0x14C)
         self.assertEqual(pe.FILE_HEADER.TimeDateStamp, 0)
 

@@ -25,20 +25,27 @@ class StubDisplayTest(unittest.TestCase):
     def setUp(self):
         # A short folder, so that no line wraps in the 120-column pane.
         self.root = tempfile.mkdtemp(prefix="sfx")
-        # A server of its own per test: one being killed may still hold a name.
-        self.socket = f"sfxkit-display-{os.getpid()}-{next(SERVERS)}"
+        self.socket = None
         self.out = wine_path(os.path.join(self.root, "out")) + "\\"
         rng = random.Random(7)
         self.files = [PackedFile("big.bin", self.out, rng.randbytes(3 * 262144 + 5)),
                       PackedFile("small.bin", self.out, rng.randbytes(1000))]
 
     def tearDown(self):
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        self.end_server()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    def end_server(self):
+        if self.socket:
+            subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
 
     def screen(self, settings, width=120, **records):
         """Runs a package in a pane of `width` columns and 40 lines; the pane's
         text, with and without colours."""
+        # A server of its own per pane: a second session beside a running one
+        # sometimes found the server gone, and one being killed may still hold a name.
+        self.end_server()
+        self.socket = f"sfxkit-display-{os.getpid()}-{next(SERVERS)}"
         package = write_package(STUB, os.path.join(self.root, "setup.exe"), self.files, settings,
                                 **records)
         command = f"cd '{self.root}' && '{WINE_RUN}' '{package}'; echo EXIT=$?; sleep 600"
