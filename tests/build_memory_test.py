@@ -16,9 +16,9 @@ from support.scratch import fresh, noise
 
 MiB = 1 << 20
 DESCRIPTION = b'installer name "pkg.exe"\nfile name "src\\*"\n'
-# A first block of 64 MiB, then two of 68; zeros pack fast, noise keeps
-# each block its own.
-SIZES = [70 * MiB, 70 * MiB, 60 * MiB]
+# A first block of 64 MiB, then two of 68, the second cut where the sizes
+# change; zeros pack fast, noise keeps each block its own.
+SIZES = [66 * MiB, 66 * MiB, 68 * MiB]
 SMALLER = "memory for a smaller encoder only"
 
 

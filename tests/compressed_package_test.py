@@ -139,7 +139,10 @@ class CompressedPackageTest(unittest.TestCase):
                 stream = b"".join(dlls) + TEXT * texts
                 [block] = blocks_of(raw)
                 self.assertEqual(block.unpacked_size, len(stream))
-                lzma2 = {"id": lzma.FILTER_LZMA2, "preset": 9, "dict_size": len(stream)}
+                # The literal context of a block of code, or of the others.
+                context = {"lc": 1, "lp": 0, "pb": 1} if texts == 1 else {"lc": 4, "lp": 0, "pb": 0}
+                lzma2 = {"id": lzma.FILTER_LZMA2, "preset": 9, "dict_size": len(stream),
+                         "nice_len": 273, **context}
                 plain = len(lzma.compress(stream, lzma.FORMAT_RAW, filters=[lzma2]))
                 filtered = len(lzma.compress(stream, lzma.FORMAT_RAW,
                                              filters=[{"id": lzma.FILTER_X86}, lzma2]))

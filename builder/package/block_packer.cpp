@@ -9,20 +9,29 @@ namespace {
 // The branch filters go by xz's IDs, as liblzma's do.
 static_assert(XzFilterX86 == LZMA_FILTER_X86, "the x86 filter's ID");
 
+// The longest match LZMA codes.
+constexpr uint32_t LongestMatch = 273;
+
 // Input per call of the encoder: at its slowest, a tenth of a second or so.
 constexpr uint32_t GaugeStep = 256u << 10;
 
 // liblzma's strongest preset, with a dictionary of the block's size: every
 // match the block holds is in reach (measured on an application's files, a
 // third of the loss against one solid stream goes with a 64 MiB one), and the
-// stub, which decodes a block whole, needs no more. Where memory is short,
-// hash chains take half the trees' memory, and a smaller dictionary less.
+// stub, which decodes a block whole, needs no more. Matches are searched to
+// the longest LZMA codes (an application's package 0.08 % smaller for 4 %
+// more time). Where memory is short, hash chains take half the trees'
+// memory, and a smaller dictionary less.
 struct Chain {
   lzma_options_lzma lzma2 = {};
   lzma_filter filters[3] = {};
 
-  Chain(uint32_t size, uint8_t filter, uint8_t step) {
+  Chain(uint32_t size, uint8_t filter, uint8_t step, LiteralContext context = {}) {
     lzma_lzma_preset(&lzma2, 9);
+    lzma2.lc = context.lc;
+    lzma2.lp = context.lp;
+    lzma2.pb = context.pb;
+    lzma2.nice_len = LongestMatch;
     uint32_t dictionary = packerDictionary(size, step);
     lzma2.dict_size = dictionary < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : dictionary;
     if (step % 2) lzma2.mf = LZMA_MF_HC4;
@@ -43,10 +52,10 @@ struct Chain {
 }  // namespace
 
 PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out, uint32_t room,
-                      uint8_t step, PackGauge* gauge) {
+                      uint8_t step, PackGauge* gauge, LiteralContext context) {
   PackedBlock block;
   block.size = size;
-  Chain chain(size, filter, step);
+  Chain chain(size, filter, step, context);
   lzma_stream stream = LZMA_STREAM_INIT;
   lzma_ret ret = lzma_raw_encoder(&stream, chain.filters);
   if (ret != LZMA_OK) return block;

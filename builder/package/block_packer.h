@@ -5,6 +5,7 @@
 
 #include <stdint.h>
 
+#include "builder/package/literal_context.h"
 #include "builder/package/pack_meter.h"
 #include "common/format/package_format.h"
 
@@ -23,11 +24,11 @@ constexpr uint8_t LastEncoderStep = 15;
 
 /// Packs the `size` bytes (1 .. MaxBlockSize) at `in`, through `filter` first
 /// (NoFilter: none), into the `room` bytes at `out` with the LZMA2 method of
-/// that filter and the encoder of `step`; when they do not fit there, the
-/// block is stored. `gauge`, when given, counts the bytes taken in and given
-/// out as it goes.
+/// that filter, the encoder of `step` and the literal `context`; when they do
+/// not fit there, the block is stored. `gauge`, when given, counts the bytes
+/// taken in and given out as it goes.
 PackedBlock packBlock(const uint8_t* in, uint32_t size, uint8_t filter, uint8_t* out, uint32_t room,
-                      uint8_t step = 0, PackGauge* gauge = nullptr);
+                      uint8_t step = 0, PackGauge* gauge = nullptr, LiteralContext context = {});
 
 /// Whether the raw LZMA2 `stream` of `size` bytes, which unpacks to
 /// `unpacked`, decodes in place (package_format.h, inPlaceSize): packBlock

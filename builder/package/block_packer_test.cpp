@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include "common/codec/lzma2_chunk.h"
 #include "common/format/block_decoder.h"
 #include "tests/support/lzma_craft.h"
 #include "tests/support/sample_data.h"
@@ -62,6 +63,34 @@ TEST(BlockPacker, PacksWhatShrinksAndStoresTheRest) {
     }
     EXPECT_LT(block.size, size) << c.what;
     EXPECT_EQ(decoded(out, block, size), c.bytes) << c.what;
+  }
+}
+
+// The stub's decoder takes every context liblzma's chunks may carry, each in
+// the property byte of the block's first chunk.
+TEST(BlockPacker, PacksWithTheBlocksLiteralContext) {
+  struct Case {
+    const char* what;
+    LiteralContext context;
+    uint8_t filter;
+  } cases[] = {
+      {"the preset's", {}, NoFilter},
+      {"code's", CodeContext, XzFilterX86},
+      {"code's, unfiltered", CodeContext, NoFilter},
+      {"the others'", OtherContext, NoFilter},
+      {"all on the position", {0, 4, 4}, NoFilter},
+      {"none", {0, 0, 0}, XzFilterX86},
+  };
+  std::vector<uint8_t> bytes = joined(sampleText(200000), sampleX86(200000));
+  uint32_t size = static_cast<uint32_t>(bytes.size());
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out(size);
+    PackedBlock block =
+        packBlock(bytes.data(), size, c.filter, out.data(), size - 1, 0, nullptr, c.context);
+    ASSERT_NE(block.method, BlockStored) << c.what;
+    ASSERT_GE(out[0], 0xE0) << c.what;  // a dictionary reset with new properties
+    EXPECT_EQ(out[Lzma2RangeStart], (c.context.pb * 5 + c.context.lp) * 9 + c.context.lc) << c.what;
+    EXPECT_EQ(decoded(out, block, size), bytes) << c.what;
   }
 }
 

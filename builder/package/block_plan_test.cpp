@@ -80,4 +80,57 @@ TEST(BlockPlan, CutsTheStreamEvenlyAndMarksBlocksOfMostlyExecutables) {
   }
 }
 
+// Files of `size` MiB each, the border before each.
+std::vector<PlanFile> bordered(const std::vector<std::pair<uint32_t, LikeBorder>>& sizes) {
+  std::vector<PlanFile> files;
+  for (const auto& [size, border] : sizes) files.push_back({size * MiB, None, border});
+  return files;
+}
+
+std::vector<uint32_t> sizesInMiB(const std::vector<PlanFile>& files) {
+  std::vector<uint32_t> out;
+  for (const Cut& c : cuts(files)) out.push_back(c.size / MiB);
+  return out;
+}
+
+TEST(BlockPlan, CutsMoveToTheBordersOfUnlikeFilesWithinTheirReach) {
+  constexpr LikeBorder N = LikeBorder::None, A = LikeBorder::Alike, F = LikeBorder::Family,
+                       K = LikeBorder::Kind;
+  // 320 MiB: equal cuts at 64 and 192 MiB, and no room to spare; 300 MiB:
+  // equal cuts at 64 and 182, each block free to grow to its most.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, LikeBorder>> files;
+    std::vector<uint32_t> blocks;
+  } cases[] = {
+      {"likely copies: equal cuts", {{100, N}, {100, N}, {100, N}}, {64, 118, 118}},
+      {"between two of a family, not two copies",
+       {{58, N}, {3, A}, {3, N}, {3, N}, {233, A}},
+       {58, 124, 118}},
+      {"to the nearest family border", {{60, K}, {115, F}, {11, F}, {114, F}}, {60, 126, 114}},
+      {"a kind's border before a nearer family's",
+       {{49, N}, {11, K}, {4, F}, {112, N}, {124, F}},
+       {49, 127, 124}},
+      {"borders out of reach: equal cuts", {{47, F}, {150, F}, {103, F}}, {64, 118, 118}},
+      {"the first block grows no longer", {{70, F}, {230, F}}, {64, 118, 118}},
+      {"no border the blocks left cannot follow", {{60, K}, {132, K}, {128, K}}, {64, 128, 128}},
+      {"an empty file's border counts", {{56, N}, {0, K}, {244, N}}, {56, 126, 118}},
+      {"the first file's border is none", {{300, K}}, {64, 118, 118}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sizesInMiB(bordered(c.files)), c.blocks) << c.what;
+  }
+}
+
+TEST(BlockPlan, BlocksOfCodeTakeTheCodesLiteralContext) {
+  std::vector<PlanFile> files = {{100 * MiB, X86}, {200 * MiB, None}};
+  std::vector<PlannedBlock> plan = planBlocks(files);
+  ASSERT_EQ(plan.size(), 3u);
+  EXPECT_EQ(plan[0].context.lc, CodeContext.lc);
+  EXPECT_EQ(plan[0].context.pb, CodeContext.pb);
+  EXPECT_EQ(plan[2].filter, None);
+  EXPECT_EQ(plan[2].context.lc, OtherContext.lc);
+  EXPECT_EQ(plan[2].context.pb, OtherContext.pb);
+}
+
 }  // namespace

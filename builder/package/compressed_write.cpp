@@ -18,6 +18,7 @@
 #include "builder/package/block_plan.h"
 #include "builder/package/code_filter.h"
 #include "builder/package/compressed_write_memory.h"
+#include "builder/package/entry_order.h"
 #include "builder/package/pack_meter.h"
 #include "builder/package/package_builder.h"
 #include "builder/package/source_stream.h"
@@ -28,18 +29,24 @@
 
 namespace {
 
-// Each source's size and the branch filter its code suits.
+// Each source's size, the branch filter its code suits and how it stands to
+// the one before.
 bool planFiles(Reporter& report, const std::vector<FileEntry>& entries,
                std::vector<PlanFile>* files) {
   FileOperations source(report);
   std::vector<uint8_t> head(CodeHeadSize);
-  for (const FileEntry& e : entries) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const FileEntry& e = entries[i];
     openSource(source, e.name);
     if (!source.file) return false;
     size_t got = fread(head.data(), 1, e.size < CodeHeadSize ? e.size : CodeHeadSize, source.file);
     fclose(source.file);
     source.file = nullptr;
-    files->push_back({e.size, codeFilter(head.data(), got)});
+    uint8_t filter = codeFilter(head.data(), got);
+    LikeBorder border = i == 0 ? LikeBorder::Kind
+                               : likeBorder(entries[i - 1], files->back().filter != NoFilter, e,
+                                            filter != NoFilter);
+    files->push_back({e.size, filter, border});
   }
   return true;
 }
@@ -51,6 +58,7 @@ struct Slot {
   std::unique_ptr<uint8_t[]> in, out, outFiltered;
   uint32_t size = 0;  // of the block in it
   uint8_t filter = NoFilter;
+  LiteralContext context;
   PackedBlock plain, filtered;
   std::thread worker, workerFiltered;
   PackGauge gauges[2];                // plain, filtered
@@ -99,12 +107,12 @@ void start(std::thread& thread, Job job) {
 // Room for one byte less than the block: what does not fit is stored.
 void packPlain(Slot& slot, uint8_t step) {
   slot.plain = packBlock(slot.in.get(), slot.size, NoFilter, slot.out.get(), slot.size - 1, step,
-                         &slot.gauges[0]);
+                         &slot.gauges[0], slot.context);
 }
 
 void packFiltered(Slot& slot, uint8_t step) {
   slot.filtered = packBlock(slot.in.get(), slot.size, slot.filter, slot.outFiltered.get(),
-                            slot.size - 1, step, &slot.gauges[1]);
+                            slot.size - 1, step, &slot.gauges[1], slot.context);
 }
 
 uint32_t variants(const Slot& slot) { return slot.filter == NoFilter ? 1 : 2; }
@@ -366,6 +374,7 @@ bool PackageBuilder::writeCompressedContents(FileOperations& package) {
     if (!slot) break;
     slot->size = plan[i].size;
     slot->filter = plan[i].filter;
+    slot->context = plan[i].context;
     if (!readBlock(stream, slot->in.get(), slot->size, meter)) break;
     slots.start(slot, i);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,58 @@ TEST_F(EntryOrderTest, ExecutablesFirstThenByExtensionNameAndFolder) {
   EXPECT_EQ(order(list), (std::vector<std::string>{"x\\aa.dll", "x\\zz.exe", "x\\.profile",
                                                    "x\\Readme", "x\\notcode.dll", "x\\a.txt.gz",
                                                    "x\\a.txt", "y\\A.TXT", "x\\b.txt"}));
+}
+
+// Copies of a file under one name sit side by side, as files of one size.
+TEST_F(EntryOrderTest, FilesOfOneNameBySizeThenFolder) {
+  for (const char* source : {"w1", "x1", "y1", "z1"}) {
+    std::filesystem::create_directory(folder.path(source));
+  }
+  std::vector<FileEntry> list = entries({
+      {{"z1/copyright", "z\\"}, "the GPL"},
+      {{"x1/copyright", "x\\"}, "the GPL"},
+      {{"y1/copyright", "y\\"}, "MIT"},
+      {{"w1/copyright", "w\\"}, "the MIT licence"},
+  });
+  ASSERT_TRUE(orderLikeFilesTogether(report, list));
+  EXPECT_EQ(order(list), (std::vector<std::string>{"y\\copyright", "x\\copyright", "z\\copyright",
+                                                   "w\\copyright"}));
+}
+
+TEST(LikeBorder, TellsKindsFamiliesAndLikelyCopiesApart) {
+  constexpr LikeBorder N = LikeBorder::None, A = LikeBorder::Alike, F = LikeBorder::Family,
+                       K = LikeBorder::Kind;
+  struct Side {
+    const char* name;  // the source path
+    bool code;
+    uint32_t size;
+  };
+  struct Case {
+    Side before, after;
+    LikeBorder border;
+  } cases[] = {
+      {{"w/msvcr100.dll", true, 10}, {"w/msvcr71.dll", true, 20}, A},
+      {{"w/msvcr120.dll", true, 10}, {"w/MSVCR120_APP.DLL", true, 20}, A},
+      {{"w/d3dx9_43.dll", true, 10}, {"w/d3dx10_33.dll", true, 20}, A},
+      {{"w/msvcr71.dll", true, 10}, {"w/mfc42.dll", true, 20}, F},
+      {{"w/msvcr71.dll", true, 10}, {"w/mfc42.exe", true, 20}, F},
+      {{"w/kernel32.dll", true, 10}, {"w/user32.dll", true, 10}, N},
+      {{"a/copyright", false, 10}, {"b/copyright", false, 10}, N},
+      {{"a/copyright", false, 10}, {"b/copyright", false, 20}, A},
+      {{"a/changes.txt", false, 10}, {"a/readme.txt", false, 20}, F},
+      {{"a/readme.txt", false, 10}, {"a/readme.html", false, 10}, K},
+      {{"a/.profile", false, 10}, {"a/readme", false, 20}, F},
+      {{"w/zlib1.dll", true, 10}, {"a/zlib1.dll", false, 10}, K},
+  };
+  for (const Case& c : cases) {
+    FileEntry before = {}, after = {};
+    strcpy(before.name, c.before.name);
+    strcpy(after.name, c.after.name);
+    before.size = c.before.size;
+    after.size = c.after.size;
+    EXPECT_EQ(likeBorder(before, c.before.code, after, c.after.code), c.border)
+        << c.before.name << " | " << c.after.name;
+  }
 }
 
 TEST_F(EntryOrderTest, SourceThatCannotBeReadStopsIt) {
