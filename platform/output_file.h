@@ -21,11 +21,14 @@ constexpr uint32_t FolderBit = 0x10;
 bool makeFolderLevel(const char16_t* folder);
 
 /// Creates the file that takes `path`'s name once complete, for writing,
-/// shared for reading, under a temporary name in that name's folder: nothing
-/// at `path` changes until placeOutput. Ctrl+C, Ctrl+Break and closing the
-/// console (SIGINT, SIGTERM and SIGHUP on POSIX) while it is open remove it
-/// and end the program as an interrupted one. NoOutput when it cannot be made.
-intptr_t createOutput(const char16_t* path);
+/// shared for reading, under a temporary name in that name's folder or, for
+/// a file of `tree` (a number for files that are all on one volume; 0 for
+/// none), in a folder above it that holds the tree's files since the last
+/// file of another: nothing at `path` changes until placeOutput. Ctrl+C,
+/// Ctrl+Break and closing the console (SIGINT, SIGTERM and SIGHUP on POSIX)
+/// while it is open remove it and end the program as an interrupted one.
+/// NoOutput when it cannot be made.
+intptr_t createOutput(const char16_t* path, uint32_t tree);
 /// Writes all `n` bytes; false when the system wrote fewer.
 bool writeOutput(intptr_t file, const uint8_t* bytes, uint32_t n);
 /// Sets the last-write time, seconds since 1970-01-01 UTC within storableTime,
@@ -38,8 +41,7 @@ bool placeOutput(intptr_t file, const char16_t* path);
 /// Removes the file and closes it.
 void discardOutput(intptr_t file);
 /// Removes what createOutput made for its temporary names (Windows: a folder
-/// `~sfx.tmp` in the folder written to, kept for the next file there): call
-/// it before a file of another folder and at the end.
+/// `~sfx.tmp`, kept for the next file it serves): call it at the end.
 void endOutputs();
 
 /// Sets the FileBits of `attributes` on the closed file at `path`.

@@ -38,7 +38,7 @@ bool makeFolderLevel(const char16_t* folder) {
   return mkdir(narrow(folder).c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-intptr_t createOutput(const char16_t* path) {
+intptr_t createOutput(const char16_t* path, uint32_t) {
   Output* out = new Output;
   if (out->pending.create(narrow(path).c_str(), true, true) == PendingFile::Made::Done)
     out->stream = out->pending.stream();

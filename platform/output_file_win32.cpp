@@ -15,12 +15,14 @@ DWORD creatable(uint32_t attributes) {
   return bits ? bits : FILE_ATTRIBUTE_NORMAL;
 }
 
-// The file's own folder holds a folder of ours, `~sfx.tmp`, where each file is
-// written as `~sfx.tmp` and renamed into place through its handle: under Wine
-// a name that is not there costs a scan of its folder, and a file made beside
-// its final name would cost two, the rename's being the only one here. The
-// rename names the target in the system's own form, "\??\" and the full path,
-// which with "\\?\" in place of "\??\" names our folder too, however long.
+// A folder of ours, `~sfx.tmp`, in the file's own folder or in one above it
+// on its volume, is where each file is written as `~sfx.tmp` and renamed into
+// place through its handle: under Wine a name that is not there costs a scan
+// of its folder, and a file made beside its final name would cost two, the
+// rename's being the only one here; one folder of ours for a tree spares the
+// two calls that make and remove it wherever the files hop to another folder.
+// The rename names the target in the system's own form, "\??\" and the full
+// path, which with "\\?\" in place of "\??\" names our folder too, however long.
 constexpr DWORD Room = 1200;              // units of a full path and the temporary names
 constexpr DWORD OursLength = 8;           // "~sfx.tmp", for the folder and the file in it
 constexpr UINT Interrupted = 0xC000013A;  // STATUS_CONTROL_C_EXIT
@@ -32,6 +34,7 @@ struct Outputs {
   LONG volatile stopping;     // the console's handler ends the program
   bool watching;              // the console's handler is on
   DWORD oursEnd;              // units of our folder in `ours`; 0 when none is made
+  uint32_t tree;              // the tree our folder serves; 0 for a folder's own
   FILE_RENAME_INFO renaming;  // FileName: the target, while a file is written
   char16_t rest[Room];
   char16_t ours[Room];  // "\\?\" form of the file in our folder
@@ -64,10 +67,11 @@ void discard(HANDLE file) {
 }
 
 // Our folder goes once it holds no file.
-[[gnu::noinline]] bool removeOurs(Outputs& o) {
-  if (o.oursEnd == 0) return true;
+[[gnu::noinline]] void removeOurs(Outputs& o) {
+  if (o.oursEnd == 0) return;
   o.ours[o.oursEnd] = u'\0';  // the folder, without its file
-  return RemoveDirectoryW(wide(o.ours)) != FALSE;
+  o.oursEnd = 0;
+  RemoveDirectoryW(wide(o.ours));
 }
 
 // Another thread, while the writing one goes on: the file being written goes
@@ -114,24 +118,51 @@ DWORD fullTarget(Outputs& o, const char16_t* path) {
   return static_cast<DWORD>(reinterpret_cast<char16_t*>(base) - full) + lead;
 }
 
-// Our folder beside the target's name, the first `folder` units of it; made
-// once for a run of files in one folder.
-bool makeOurs(Outputs& o, DWORD folder) {
-  if (o.oursEnd) return true;
+// Our folder, made at the first `at` units of the target's name for files of
+// `tree`: whatever was ours goes.
+bool makeOurs(Outputs& o, DWORD at, uint32_t tree) {
+  removeOurs(o);
   char16_t* ours = o.ours;
-  memmove(ours, targetName(o), 2 * folder);
+  memmove(ours, targetName(o), 2 * at);
   // "~sfx.tmp" and its end, a pair of units at a time: no constant to point at.
   using Pair = uint32_t __attribute__((may_alias, aligned(2)));
-  Pair* name = reinterpret_cast<Pair*>(ours + folder);
+  Pair* name = reinterpret_cast<Pair*>(ours + at);
   name[0] = 0x0073007E, name[1] = 0x00780066, name[2] = 0x0074002E, name[3] = 0x0070006D;
-  ours[folder + OursLength] = u'\0';
+  ours[at + OursLength] = u'\0';
   ours[1] = u'\\';
   if (!makeFolderLevel(ours)) return false;
+  o.tree = tree;
   // The file in it takes the folder's name, up to its end.
-  DWORD end = o.oursEnd = folder + OursLength;
-  memmove(ours + end + 1, ours + folder, 2 * OursLength + 2);
+  DWORD end = o.oursEnd = at + OursLength;
+  memmove(ours + end + 1, ours + at, 2 * OursLength + 2);
   ours[end] = u'\\';
   return true;
+}
+
+// The file in our folder for the target at targetName(), its folder the first
+// `folder` units. Our folder is in that folder or, for a file of a tree, in
+// the deepest folder that holds the tree's files so far; the one made for
+// earlier files serves when it is there.
+HANDLE openOurs(Outputs& o, DWORD folder, uint32_t tree) {
+  const char16_t* target = targetName(o);
+  DWORD end = o.oursEnd - OursLength;  // none made: no end
+  DWORD same = 2;                      // past "\\?\" and "\??\"
+  while (same < folder && same < end && o.ours[same] == target[same]) ++same;
+  DWORD at = folder;
+  if (tree && tree == o.tree) {
+    for (at = same; target[at - 1] != u'\\';) --at;
+  }
+  bool there = same >= at && end == at;
+  for (;; at = folder, there = false) {
+    if (there || makeOurs(o, at, tree)) {
+      HANDLE made = CreateFileW(wide(o.ours), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (made != INVALID_HANDLE_VALUE) return made;
+    }
+    // One above may refuse it (a root, say, or a file of our name there):
+    // the file's own folder then.
+    if (at == folder) return INVALID_HANDLE_VALUE;
+  }
 }
 
 HANDLE handleOf(intptr_t file) { return reinterpret_cast<HANDLE>(file); }
@@ -146,14 +177,13 @@ bool makeFolderLevel(const char16_t* folder) {
   return CreateDirectoryW(wide(folder), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-intptr_t createOutput(const char16_t* path) {
+intptr_t createOutput(const char16_t* path, uint32_t tree) {
   Outputs& o = state();
   if (!o.watching) o.watching = SetConsoleCtrlHandler(onConsoleEnd, TRUE) != FALSE;
   awaitTheEnd(o);
   DWORD folder = fullTarget(o, path);
-  if (folder == 0 || !makeOurs(o, folder)) return NoOutput;
-  HANDLE made = CreateFileW(wide(o.ours), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (folder == 0) return NoOutput;
+  HANDLE made = openOurs(o, folder, tree);
   if (made == INVALID_HANDLE_VALUE) return NoOutput;
   o.pending = made;
   return reinterpret_cast<intptr_t>(made);
@@ -194,11 +224,7 @@ bool placeOutput(intptr_t file, const char16_t* path) {
   discard(handleOf(file));
 }
 
-void endOutputs() {
-  Outputs& o = state();
-  removeOurs(o);
-  o.oursEnd = 0;
-}
+void endOutputs() { removeOurs(state()); }
 
 [[gnu::noinline]] bool setFileBits(const char16_t* path, uint32_t attributes) {
   return SetFileAttributesW(wide(path), creatable(attributes)) != FALSE;

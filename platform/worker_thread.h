@@ -1,6 +1,7 @@
 // Threads that each run one job beside the caller until it waits for them:
 // the stub decodes blocks on them while its main thread writes files. A job
-// touches only its own data; the caller reads it once the thread is joined.
+// shares with the caller only what it publishes through atomics; the rest the
+// caller reads once the thread is joined.
 #pragma once
 
 #include <stdint.h>
@@ -23,6 +24,10 @@ uint32_t processorCount();
 /// Runs `start` on a new thread with a small stack (64 KiB); NoThread when
 /// the system gave none: the caller then runs the job itself.
 intptr_t startThread(const ThreadStart* start);
+
+/// Waits a moment (about a millisecond), less when the thread's job returns
+/// meanwhile: a pause for a caller waiting on what the job publishes.
+void pauseForThread(intptr_t thread);
 
 /// Waits until the thread's job has returned, then releases the thread.
 void joinThread(intptr_t thread);

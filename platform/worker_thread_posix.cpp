@@ -1,6 +1,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include "platform/worker_thread.h"
 
@@ -42,6 +43,13 @@ intptr_t startThread(const ThreadStart* start) {
     return NoThread;
   }
   return reinterpret_cast<intptr_t>(started);
+}
+
+// A thread that ends meanwhile is seen a moment late: a millisecond is
+// little beside a chunk's decoding.
+void pauseForThread(intptr_t) {
+  timespec moment = {0, 1000000};
+  nanosleep(&moment, nullptr);
 }
 
 void joinThread(intptr_t thread) {

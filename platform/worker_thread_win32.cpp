@@ -32,6 +32,8 @@ intptr_t startThread(const ThreadStart* start) {
   return reinterpret_cast<intptr_t>(thread);
 }
 
+void pauseForThread(intptr_t thread) { WaitForSingleObject(reinterpret_cast<HANDLE>(thread), 1); }
+
 void joinThread(intptr_t thread) {
   HANDLE handle = reinterpret_cast<HANDLE>(thread);
   WaitForSingleObject(handle, INFINITE);

@@ -49,7 +49,7 @@ bool OwnPackage::extractFiles(const Progress& progress) {
       // Nothing is made for a file whose first bytes do not decode.
     } else if (!levels.make(wide.text, wide.levelEnd)) {
       report.setError(msg::NotCreateDirectory, path.c_str());
-    } else if (writeEntryFile(contents, entry, wide.text, path.c_str(), line)) {
+    } else if (writeEntryFile(contents, entry, wide.text, entry.reserved1, path.c_str(), line)) {
       screen.writeText(msg::Successfully);
       continue;
     }

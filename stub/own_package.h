@@ -58,7 +58,9 @@ class OwnPackage : public FileOperations, public PackageSource {
   /// reading already recorded one; false.
   bool refuse(Fault fault);
   /// Writes every entry's file in order, printing "install ... successfully."
-  /// per file. False at the first failure, whose message it has shown.
+  /// per file; those whose reserved field says the first volume, as the
+  /// free-space check leaves it, are one tree. False at the first failure,
+  /// whose message it has shown.
   bool extractFiles(const Progress& progress);
 
   PackageLayout layout;

@@ -13,16 +13,18 @@ int failed(Reporter& report, platform::ConsoleScreen& screen) {
 }
 
 // Each file's bytes on the volume of the folder it goes to, the folder named
-// as the package has it. An entry whose path does not convert is left to the
-// extraction, which stops there.
-bool roomForEntries(Reporter& report, const PackageRecords& records, uint32_t codePage,
+// as the package has it; the entry's reserved field keeps, from here on, the
+// volume's number for the extraction. An entry whose path does not convert is
+// left to the extraction, which stops there.
+bool roomForEntries(Reporter& report, PackageRecords& records, uint32_t codePage,
                     VolumeQuery query) {
   FreeSpaceCheck check(report, query);
-  for (const FileEntry& entry : records.entries) {
+  for (FileEntry& entry : records.entries) {
     EntryPath wide;
     if (!entryPath(entry, codePage, &wide)) continue;
     wide.text[wide.nameStart] = u'\0';
-    if (!check.add(wide.text, entry.folder[0] ? entry.folder : ".", entry.size)) return false;
+    entry.reserved1 = check.add(wide.text, entry.folder[0] ? entry.folder : ".", entry.size);
+    if (!entry.reserved1) return false;
   }
   return true;
 }

@@ -381,10 +381,13 @@ TEST_F(StubRunTest, WritesCompressedContentsAsStoredOnes) {
   }
 }
 
+// Damage the judgement finds, or a block's first chunk, writes nothing; a
+// block whose end shows it wrong has its first file started and removed.
 TEST_F(StubRunTest, CompressedDamageWritesNothing) {
   struct Case {
     const char* what;
     void (*harm)(PackageImage& image);
+    bool started = false;
   };
   const Case cases[] = {
       {"a chunk's control byte", [](PackageImage& i) { i.blocks[0].packed[0] ^= 0x04; }},
@@ -392,12 +395,14 @@ TEST_F(StubRunTest, CompressedDamageWritesNothing) {
        [](PackageImage& i) {
          ++i.blocks[0].record.unpackedSize;
          --i.blocks[2].record.unpackedSize;
-       }},
+       },
+       true},
       {"a block that decodes long",
        [](PackageImage& i) {
          --i.blocks[0].record.unpackedSize;
          ++i.blocks[2].record.unpackedSize;
-       }},
+       },
+       true},
       {"another compression", [](PackageImage& i) { i.compression = "lzma2"; }},
       {"a stored block that changes its size",
        [](PackageImage& i) {
@@ -428,7 +433,8 @@ TEST_F(StubRunTest, CompressedDamageWritesNothing) {
     c.harm(image);
     EXPECT_EQ(run(image.bytes()), 1) << c.what;
     EXPECT_EQ(message(), "Package damaged  " + packagePath) << c.what;
-    EXPECT_EQ(screen.stream, message() + "\n") << c.what;
+    std::string started = c.started ? "install " + in("") + "f0.bin " : "";
+    EXPECT_EQ(screen.stream, started + message() + "\n") << c.what;
     platform::FileStatus status;
     EXPECT_NE(platform::queryStatus(in("").append("f0.bin").c_str(), &status), 0) << c.what;
   }

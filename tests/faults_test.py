@@ -369,6 +369,30 @@ class StubFaultsTest(unittest.TestCase):
                     shutil.rmtree(os.path.join(mount, name))
                 shutil.rmtree(os.path.join(self.root, "big"), ignore_errors=True)
 
+    def test_files_of_a_tree_with_a_disk_mounted_inside_land_on_their_own_volumes(self):
+        mount = self.small_disk("1m")
+        tree = wine_path(self.root) + "\\"
+        # As a compressed package's order has them, hopping between the tree's
+        # folders, the disk mounted in it and the drive that disk also is.
+        folders = ("a\\", "small\\in\\", "b\\", "small\\", "a\\deep\\", "S:\\x\\", "")
+        files = [PackedFile(f"f{i}.bin", folder if ":" in folder else tree + folder,
+                            noise(5000, i)) for i, folder in enumerate(folders)]
+        write_package(STUB, self.package, files)
+        code, out = self.run_stub()
+        self.assertEqual((code, out), (0, "".join(
+            f"install {f.folder}{f.name} successfully.\n" for f in files)))
+        for f, folder in zip(files, folders):
+            with self.subTest(f.folder):
+                here = os.path.join(mount, "x") if ":" in folder else os.path.join(
+                    self.root, folder.replace("\\", "/"))
+                path = os.path.join(here, f.name)
+                with open(path, "rb") as got:
+                    self.assertEqual(got.read(), f.data)
+                on_disk = folder.startswith("small") or ":" in folder
+                self.assertEqual(os.stat(path).st_dev == os.stat(mount).st_dev, on_disk)
+        left = [here for here, subs, names in os.walk(self.root) if "~sfx.tmp" in subs + names]
+        self.assertEqual(left, [])
+
     def test_disk_full_while_extracting(self):
         mount = self.small_disk("64k")
         # The check counts bytes and the tmpfs hands out 4 KiB pages: the small

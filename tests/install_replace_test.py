@@ -132,11 +132,16 @@ class StubReplaceTest(unittest.TestCase):
     def start_huge(self, earlier):
         if earlier:
             self.earlier("huge.bin")
-        huge_package(STUB, self.package, [PackedFile("small.txt", self.folder, b"first"),
-                                          HugeFile("huge.bin", self.folder, BIG)])
+        return self.start_writing([PackedFile("small.txt", self.folder, b"first"),
+                                   HugeFile("huge.bin", self.folder, BIG)], self.out)
+
+    def start_writing(self, files, ours_in):
+        """The stub run on the package of `files`, the last a HugeFile, until
+        that file is half written in our folder in `ours_in`."""
+        huge_package(STUB, self.package, files)
         stub = subprocess.Popen([WINE_RUN, self.package], cwd=self.root,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        pending = os.path.join(self.out, OURS, OURS)
+        pending = os.path.join(ours_in, OURS, OURS)
         try:
             wait_until(lambda: size_of(pending) >= 1 << 20 or stub.poll() is not None, 120,
                        "the big file being written")
@@ -184,6 +189,64 @@ class StubReplaceTest(unittest.TestCase):
         write_package(STUB, self.package, [PackedFile("small.txt", self.folder, b"again")])
         self.assertEqual(self.run_stub()[0], 0)
         self.assertNotIn(OURS, os.listdir(self.out))
+
+    def folders_of_ours(self):
+        return {os.path.relpath(here, self.out) for here, subs, _ in os.walk(self.out)
+                if OURS in subs}
+
+    def test_a_tree_lands_whole_where_its_folder_of_ours_is_taken(self):
+        # Where the tree's folder of ours goes (the output folder, once b.txt
+        # follows a.txt), the name is taken: by a file, and each file has our
+        # folder in its own then; by a folder of the package.
+        cases = (("a file of that name", ["a\\", "b\\", "a\\deep\\"], True),
+                 ("a folder of the package", ["a\\", "b\\", OURS + "\\", "a\\"], False))
+        for what, folders, taken in cases:
+            with self.subTest(what):
+                fresh(self.out)
+                if taken:
+                    self.earlier(OURS)
+                files = [PackedFile(f"f{i}.txt", self.folder + folder, b"file %d" % i)
+                         for i, folder in enumerate(folders)]
+                write_package(STUB, self.package, files)
+                code, out = self.run_stub()
+                self.assertEqual((code, out), (0, "".join(
+                    f"install {f.folder}{f.name} successfully.\n" for f in files)))
+                for i, folder in enumerate(folders):
+                    with open(os.path.join(self.out, folder.replace("\\", "/"), f"f{i}.txt"),
+                              "rb") as f:
+                        self.assertEqual(f.read(), b"file %d" % i)
+                if taken:
+                    with open(os.path.join(self.out, OURS), "rb") as f:
+                        self.assertEqual(f.read(), EARLIER)
+                    self.assertEqual(self.folders_of_ours(), set())
+                else:
+                    self.assertEqual(os.listdir(os.path.join(self.out, OURS)), ["f2.txt"])
+
+    def test_a_tree_writes_through_one_folder_of_ours_that_ctrl_c_removes(self):
+        # Another folder at each file, as a compressed package's order has
+        # them: the files share one folder of ours, in the deepest folder that
+        # holds them all, and the big one is written there, not in its own.
+        folders = ["a\\", "b\\", "a\\deep\\"]
+        small = [PackedFile(f"f{i}.txt", self.folder + folder, b"file %d" % i)
+                 for i, folder in enumerate(folders)]
+        huge = HugeFile("huge.bin", self.folder + "b\\deep\\", BIG)
+        for how, code, left in ((signal.SIGINT, INTERRUPTED, set()),
+                                (signal.SIGKILL, -signal.SIGKILL, {"."})):
+            with self.subTest(how.name):
+                fresh(self.out)
+                stub = self.start_writing(small + [huge], self.out)
+                stub.send_signal(how)
+                self.assertEqual(stub.wait(120), code)
+                self.assertEqual(self.folders_of_ours(), left)
+                self.assertFalse(os.path.exists(os.path.join(self.out, "b", "deep", "huge.bin")))
+                for i, folder in enumerate(folders):
+                    with open(os.path.join(self.out, folder.replace("\\", "/"), f"f{i}.txt"),
+                              "rb") as f:
+                        self.assertEqual(f.read(), b"file %d" % i)
+        # The next run of the tree writes over what the kill left and removes it.
+        write_package(STUB, self.package, small)
+        self.assertEqual(self.run_stub()[0], 0)
+        self.assertEqual(self.folders_of_ours(), set())
 
 
 class ExtractReplaceTest(unittest.TestCase):

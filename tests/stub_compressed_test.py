@@ -1,7 +1,7 @@
 """Compressed packages, their blocks made by Python's lzma module, through the
 real stub under Wine and the builder's inspection: the files come out whole
 on any number of threads, and a package whose blocks or block table are
-damaged is "Package damaged " from the stub, with nothing written, and
+damaged is "Package damaged " from the stub, with no file written, and
 "damaged" from --verify."""
 import os
 import shutil
@@ -124,14 +124,16 @@ class StubCompressedTest(unittest.TestCase):
         def reserved(blocks):
             blocks[0].reserved = b"\0\0\0\0\0\1"
 
-        cases = [("a flipped bit in a block", flipped, "lzma2-x86"),
-                 ("a block that decodes short", shorter, "lzma2-x86"),
-                 ("a block that decodes long", longer, "lzma2-x86"),
-                 ("a gap between blocks", gap, "lzma2-x86"),
-                 ("a stored block that changes its size", stored_grows, "lzma2-x86"),
-                 ("more bytes than the files", more, "lzma2-x86"),
-                 ("a reserved byte", reserved, "lzma2-x86"),
-                 ("an unknown compression", lambda blocks: None, "lzma2-arm64")]
+        # A block whose stream ends short shows it after its last chunk: the
+        # first file has started by then, and is removed.
+        cases = [("a flipped bit in a block", flipped, "lzma2-x86", False),
+                 ("a block that decodes short", shorter, "lzma2-x86", True),
+                 ("a block that decodes long", longer, "lzma2-x86", False),
+                 ("a gap between blocks", gap, "lzma2-x86", False),
+                 ("a stored block that changes its size", stored_grows, "lzma2-x86", False),
+                 ("more bytes than the files", more, "lzma2-x86", False),
+                 ("a reserved byte", reserved, "lzma2-x86", False),
+                 ("an unknown compression", lambda blocks: None, "lzma2-arm64", False)]
         # The packed entry table: a flipped bit in its stream, a record whose
         # unpacked size is not whole entries.
         def table_bit(area):
@@ -141,10 +143,13 @@ class StubCompressedTest(unittest.TestCase):
             return area[:12] + struct.pack("<I", struct.unpack_from("<I", area, 12)[0] - 1) + \
                 area[16:]
 
-        cases = [(what, harm, compression, None) for what, harm, compression in cases] + [
-            ("a flipped bit in the entry table", lambda blocks: None, "lzma2-x86-2", table_bit),
-            ("an entry table of half an entry", lambda blocks: None, "lzma2-x86-2", table_size)]
-        for what, harm, compression, spoil in cases:
+        cases = [(what, harm, compression, started, None)
+                 for what, harm, compression, started in cases] + [
+            ("a flipped bit in the entry table", lambda blocks: None, "lzma2-x86-2", False,
+             table_bit),
+            ("an entry table of half an entry", lambda blocks: None, "lzma2-x86-2", False,
+             table_size)]
+        for what, harm, compression, started, spoil in cases:
             with self.subTest(what):
                 shutil.rmtree(os.path.join(self.root, "out"), ignore_errors=True)
                 files, blocks = self.sample()
@@ -152,9 +157,12 @@ class StubCompressedTest(unittest.TestCase):
                 write_package(STUB, self.package, files, check=True, blocks=blocks,
                               compression=compression, spoil_entries=spoil)
                 code, stdout = self.run_stub()
+                line = f"install {self.out}text.txt " if started else ""
                 self.assertEqual((code, stdout),
-                                 (1, f"Package damaged  {wine_path(self.package)}\n"))
-                self.assertFalse(os.path.exists(os.path.join(self.root, "out")))
+                                 (1, f"{line}Package damaged  {wine_path(self.package)}\n"))
+                out = os.path.join(self.root, "out")
+                self.assertEqual(os.listdir(out) if started else os.path.exists(out),
+                                 [] if started else False)
                 code, verdict = self.inspect("--verify", self.package)
                 self.assertEqual(code, 1)
                 self.assertTrue(verdict.startswith(f"{self.package}: damaged ("), verdict)

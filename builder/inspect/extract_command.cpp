@@ -113,7 +113,7 @@ bool writeOne(Reporter& report, PackageContents& contents, const std::string& ro
     // Nothing is made for a file whose first bytes do not decode.
   } else if (!levels->make(&path[0], levelEnd)) {
     report.setError(msg::NotCreateDirectory, display.c_str());
-  } else if (writeEntryFile(contents, planned.entry, path.c_str(), display.c_str(), quiet)) {
+  } else if (writeEntryFile(contents, planned.entry, path.c_str(), 0, display.c_str(), quiet)) {
     if (progress) progress->clear();
     printf("%s\n", display.c_str());
     fflush(stdout);

@@ -180,7 +180,7 @@ uint64_t PackageReader::packedSize() const {
 
 void PackageReader::decodeBlocks() {
   if (!executable_ || fault_ != Fault::None || !checksumHolds_) return;
-  Lzma2Decoder decoder;
+  BlockDecoder decoder;
   std::vector<uint8_t> buffer;
   uint64_t contents = contentsOffset();
   for (uint32_t i = 0; i < blocks_.size(); ++i) {

@@ -23,8 +23,9 @@ std::vector<uint8_t> decoded(const std::vector<uint8_t>& packed, const PackedBlo
   uint8_t* place = packedPlace(block, buffer.data());
   if (!place) return {};
   memcpy(place, packed.data(), block.packedSize);
-  Lzma2Decoder decoder;
+  BlockDecoder decoder;
   if (!decodeBlock(block, buffer.data(), decoder)) return {};
+  unfilter(BlockMethods[block.method].filter, buffer.data(), size);
   buffer.resize(size);
   return buffer;
 }

@@ -162,7 +162,7 @@ uint32_t Lzma2Decoder::flush(uint32_t from, uint8_t* out, size_t* outPos) {
 }
 
 Lzma2Status Lzma2Decoder::decode(const uint8_t* in, size_t inSize, size_t* inPos, uint8_t* out,
-                                 size_t outSize, size_t* outPos) {
+                                 size_t outSize, size_t* outPos, bool byChunk) {
   for (;;) {
     switch (phase_) {
       case Phase::Done:
@@ -173,6 +173,8 @@ Lzma2Status Lzma2Decoder::decode(const uint8_t* in, size_t inSize, size_t* inPos
       case Phase::Copy: {
         if (unpackedLeft_ == 0) {
           phase_ = phase_ == Phase::Copy || chunkEnded() ? Phase::Header : Phase::Error;
+          if (byChunk && phase_ == Phase::Header && *outPos != outSize)
+            return Lzma2Status::ChunkEnd;
           break;
         }
         if (*outPos == outSize) return Lzma2Status::OutputFull;

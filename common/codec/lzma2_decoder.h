@@ -11,6 +11,7 @@
 enum class Lzma2Status : uint8_t {
   NeedInput,   // all input taken; the stream goes on
   OutputFull,  // the output is full and the stream has more to give
+  ChunkEnd,    // a chunk ended whole, when asked to stop there
   Done,        // the end-of-stream chunk was read
   Error,       // the stream is malformed; every later call says so again
 };
@@ -40,8 +41,11 @@ class Lzma2Decoder {
 
   /// Decodes from in[*inPos, inSize) into out[*outPos, outSize), advancing
   /// both. Bytes taken but not yet decodable (at most 48) are held inside.
+  /// With `byChunk`, returns ChunkEnd as each chunk ends whole (its LZMA
+  /// data used up exactly, its range coder finished) short of outSize, before
+  /// the next header; one that fills the output goes on to what follows.
   Lzma2Status decode(const uint8_t* in, size_t inSize, size_t* inPos, uint8_t* out, size_t outSize,
-                     size_t* outPos);
+                     size_t* outPos, bool byChunk = false);
 
  private:
   enum class Phase : uint8_t { Header, Lzma, Copy, Done, Error };

@@ -2,7 +2,6 @@
 
 #include <string.h>
 
-#include "common/codec/branch_filters.h"
 #include "common/file_operations.h"
 
 uint8_t* packedPlace(const BlockRecord& block, uint8_t* buffer) {
@@ -25,23 +24,34 @@ Fault readPackedBlock(PackageSource& package, uint64_t contents, const BlockReco
   return Fault::None;
 }
 
-bool decodeBlock(const BlockRecord& block, uint8_t* buffer, Lzma2Decoder& decoder) {
-  if (block.method == BlockStored) return true;
-  const uint8_t* packed = packedPlace(block, buffer);
+uint32_t BlockDecoder::start(const BlockRecord& block, uint8_t* buffer) {
+  block_ = &block;
+  buffer_ = buffer;
+  in_ = out_ = done_ = 0;
+  if (block.method == BlockStored) return done_ = block.unpackedSize;
+  packed_ = packedPlace(block, buffer);
   uint32_t size = inPlaceSize(block.unpackedSize);
   // The dictionary's last byte, 0 as the byte before its first, is the end
   // marker's.
-  if (!packed || buffer[size - 1] != 0) return false;
-  decoder.startInto(buffer, size);
-  size_t in = 0;
-  size_t done = 0;
+  if (!packed_ || buffer[size - 1] != 0) return done_ = Failed;
+  lzma2_.startInto(buffer, size);
+  return done_;
+}
+
+uint32_t BlockDecoder::step() {
+  const BlockRecord& block = *block_;
+  // The last chunk counts once the end marker follows it where it must.
   Lzma2Status status =
-      decoder.decode(packed, block.packedSize, &in, buffer, block.unpackedSize, &done);
-  if (status != Lzma2Status::Done || in != block.packedSize || done != block.unpackedSize) {
-    return false;
+      lzma2_.decode(packed_, block.packedSize, &in_, buffer_, block.unpackedSize, &out_, true);
+  if (status == Lzma2Status::ChunkEnd ||
+      (status == Lzma2Status::Done && in_ == block.packedSize && out_ == block.unpackedSize)) {
+    return done_ = static_cast<uint32_t>(out_);
   }
-  // Each block starts its filter afresh.
-  uint8_t filter = BlockMethods[block.method].filter;
-  if (filter != NoFilter) unfilter(filter, buffer, block.unpackedSize);
-  return true;
+  return done_ |= Failed;
+}
+
+bool decodeBlock(const BlockRecord& block, uint8_t* buffer, BlockDecoder& decoder) {
+  uint32_t done = decoder.start(block, buffer);
+  while (done < block.unpackedSize) done = decoder.step();
+  return done == block.unpackedSize;
 }

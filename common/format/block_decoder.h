@@ -20,8 +20,35 @@ uint8_t* packedPlace(const BlockRecord& block, uint8_t* buffer);
 Fault readPackedBlock(PackageSource& package, uint64_t contents, const BlockRecord& block,
                       uint8_t* buffer);
 
-/// Decodes `block` in `buffer`, its packed bytes at packedPlace, its output
-/// from the start, the buffer itself the dictionary. False unless the stream
-/// ends, with its end marker, exactly at its packed size and at its unpacked
-/// size, without a chunk decoding over its own bytes.
-bool decodeBlock(const BlockRecord& block, uint8_t* buffer, Lzma2Decoder& decoder);
+/// A block decoding in its buffer a chunk at a time, its packed bytes at
+/// packedPlace, its output from the start, the buffer itself the dictionary:
+/// the bytes of the chunks done may be taken while the rest decodes. The
+/// output is the filter's (BlockMethods), not yet undone.
+class BlockDecoder {
+ public:
+  /// In what step() returns: the block does not decode; the bits below count
+  /// the bytes of the chunks before the one that failed.
+  static constexpr uint32_t Failed = 0x80000000u;
+
+  /// Prepares for `block` in `buffer`; returns as step() does.
+  uint32_t start(const BlockRecord& block, uint8_t* buffer);
+  /// Decodes one chunk more, once start() returned neither Failed nor the
+  /// unpacked size. Returns the bytes final from the buffer's start: the
+  /// block's unpacked size once its stream ended exactly at its packed and
+  /// at its unpacked size, without a chunk decoding over its own bytes.
+  uint32_t step();
+
+ private:
+  const BlockRecord* block_;
+  const uint8_t* packed_;
+  uint8_t* buffer_;
+  size_t in_;
+  size_t out_;
+  uint32_t done_;
+  // Last, as its model: the fields before it take shorter instructions.
+  Lzma2Decoder lzma2_;
+};
+
+/// Decodes `block` whole with `decoder`, in place as BlockDecoder does, its
+/// filter not undone (unfilter() does that). False when it does not decode.
+bool decodeBlock(const BlockRecord& block, uint8_t* buffer, BlockDecoder& decoder);

@@ -27,7 +27,7 @@ bool decodeInPlace(const BlockRecord& block, const Bytes& packed, Bytes* out) {
   uint8_t* place = packedPlace(block, buffer.data());
   if (!place) return false;
   memcpy(place, packed.data(), packed.size());
-  Lzma2Decoder decoder;
+  BlockDecoder decoder;
   if (!decodeBlock(block, buffer.data(), decoder)) return false;
   out->assign(buffer.begin(), buffer.begin() + block.unpackedSize);
   return true;

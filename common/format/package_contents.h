@@ -1,11 +1,12 @@
 // The files' bytes of a package in entry order, as the entry writer takes
 // them: read as they lie from a stored package; from a compressed one decoded
-// block by block, the blocks ahead decoding on threads of their own, one a
-// block, while the caller writes the bytes of the block before.
+// on threads of their own, one a block, the caller taking each block's bytes
+// chunk by chunk as they are decoded while the blocks ahead decode too.
 #pragma once
 
 #include <stdint.h>
 
+#include "common/codec/branch_filters.h"
 #include "common/format/package_judgement.h"
 #include "common/format/package_source.h"
 #include "common/reporter.h"
@@ -27,9 +28,9 @@ class PackageContents {
   PackageContents& operator=(const PackageContents&) = delete;
 
   /// Makes the first bytes of a file of `size` bytes ready before the file is
-  /// made: decodes the block it starts in. False, recorded in `report`,
-  /// when they cannot be had: "Package damaged " for a block that does not
-  /// decode to exactly its size.
+  /// made: waits until they are decoded. False, recorded in `report`, when
+  /// they cannot be had: "Package damaged " where a block stops decoding, or
+  /// does not decode to exactly its size.
   bool ready(uint32_t size);
   /// The next bytes, at least 1 and at most `most` (at most BufferSize; all
   /// of them from a stored package), their count in `*got`, valid until the
@@ -46,7 +47,6 @@ class PackageContents {
   struct Slot;
   static void decodeJob(void* slot);
   void launch(Slot& slot, uint32_t index);
-  bool fetch();
 
   Reporter& report_;
   PackageSource& package_;
@@ -55,8 +55,12 @@ class PackageContents {
   uint32_t blockCount_;
   bool compressed_;
   Slot* slots_ = nullptr;
-  uint32_t count_ = 0;  // of slots
-  uint32_t index_ = 0;  // of the block after the current one
+  uint32_t count_ = 0;       // of slots
+  Slot* current_ = nullptr;  // the block being taken
+  uint32_t index_ = 0;       // of the block after the current one
   const uint8_t* cursor_ = nullptr;
-  uint32_t left_ = 0;  // bytes of the current block not yet taken
+  uint32_t ready_ = 0;  // bytes at cursor_
+  uint32_t left_ = 0;   // bytes of the current block not yet taken, those ready among them
+  uint8_t* unfiltered_ = nullptr;  // a buffer's bytes of a filtered block, the filter undone
+  X86Decoder filter_;
 };

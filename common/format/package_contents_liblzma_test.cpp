@@ -9,6 +9,7 @@
 #include "common/file_operations.h"
 #include "common/format/package_contents.h"
 #include "common/reporter.h"
+#include "tests/support/contents_reading.h"
 #include "tests/support/liblzma_reference.h"
 #include "tests/support/package_image.h"
 #include "tests/support/reporter_reset.h"
@@ -42,33 +43,8 @@ ImageBlock liblzmaBlock(const std::string& bytes, bool x86) {
 
 class PackageContentsTest : public testing_support::CleanReporterTest {
  protected:
-  // Every file's bytes as `threads` decoding at once hand them over, in
-  // pieces of at most `piece`.
   std::vector<std::string> read(const std::string& package, uint32_t threads, uint32_t piece) {
-    MemorySource source(reinterpret_cast<const uint8_t*>(package.data()), package.size());
-    std::vector<BlockRecord> blocks;
-    struct Blocks : RecordSink {
-      void setting(const SettingRecord&) override {}
-      void entry(const FileEntry& entry) override { sizes.push_back(entry.size); }
-      void block(const BlockRecord& block) override { list->push_back(block); }
-      std::vector<BlockRecord>* list;
-      std::vector<uint32_t> sizes;
-    } sink;
-    sink.list = &blocks;
-    PackageLayout layout;
-    EXPECT_EQ(judgePackage(source, &sink, &layout), Fault::None);
-    PackageContents contents(report, source, layout, blocks.data(), threads);
-    std::vector<std::string> files;
-    for (uint32_t size : sink.sizes) {
-      files.emplace_back();
-      if (!contents.ready(size)) return files;
-      for (uint32_t got = 0, done = 0; done < size; done += got) {
-        const uint8_t* bytes = contents.next(std::min(piece, size - done), &got);
-        if (!bytes) return files;
-        files.back().append(reinterpret_cast<const char*>(bytes), got);
-      }
-    }
-    return files;
+    return testing_support::readContents(report, package, threads, piece);
   }
 };
 
@@ -99,7 +75,8 @@ TEST_F(PackageContentsTest, DecodesLiblzmasBlocksOnAnyNumberOfThreads) {
 }
 
 // A stream liblzma accepts that resets its dictionary after its start would
-// decode over its own bytes in place: refused.
+// decode over its own bytes in place: refused where the reset comes, after
+// the bytes before it.
 TEST_F(PackageContentsTest, RefusesADictionaryResetAfterTheStart) {
   std::string first = text(sampleText(5000, 1)), second = text(sampleText(5000, 2));
   ImageBlock one = liblzmaBlock(first, false), two = liblzmaBlock(second, false);
@@ -116,7 +93,7 @@ TEST_F(PackageContentsTest, RefusesADictionaryResetAfterTheStart) {
   image.files = {{"a", "", first + second}};
   image.compress({joined});
   std::vector<std::string> files = read(image.bytes(), 1, BufferSize);
-  EXPECT_EQ(files, std::vector<std::string>{""});
+  EXPECT_EQ(files, std::vector<std::string>{first});
   EXPECT_STREQ(report.message.c_str(), "Package damaged  package");
 }
 

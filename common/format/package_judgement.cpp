@@ -180,9 +180,9 @@ Fault unpackEntryTable(PackageSource& source, const PackageHeader& header, uint8
   // The decoder's model after the buffer the table decodes in; decoding in
   // place, it owns nothing to release.
   uint32_t room = inPlaceSize(record.unpackedSize);
-  *table = static_cast<uint8_t*>(malloc(room + sizeof(Lzma2Decoder)));
+  *table = static_cast<uint8_t*>(malloc(room + sizeof(BlockDecoder)));
   if (!*table) outOfMemory();
-  Lzma2Decoder* decoder = new (*table + room) Lzma2Decoder;
+  BlockDecoder* decoder = new (*table + room) BlockDecoder;
   Fault fault = readPackedBlock(source, at, record, *table);
   if (fault != Fault::None || !decodeBlock(record, *table, *decoder)) {
     return fault == Fault::ContentsUnreadable ? Fault::EntriesUnreadable

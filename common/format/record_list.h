@@ -38,6 +38,8 @@ class RecordList {
   Record& operator[](uint32_t i) { return records_[i]; }
   const Record* begin() const { return records_; }
   const Record* end() const { return records_ + count_; }
+  Record* begin() { return records_; }
+  Record* end() { return records_ + count_; }
 
  private:
   Record* records_ = nullptr;

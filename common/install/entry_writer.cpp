@@ -41,7 +41,6 @@ bool copyContents(PackageContents& contents, const FileEntry& entry, intptr_t ou
   size_t i = 0;
   while (i < levelEnd && i < LastFolderRoom && last_[i] == path[i]) ++i;
   bool same = i == levelEnd && i < LastFolderRoom && last_[i] == u'\0';
-  if (!same) platform::endOutputs();  // the writes' temporary names are the folder's
   bool made = same || levelEnd == 0 || makeLevels(path, levelEnd);
   if (made && !same) {
     bool fits = levelEnd < LastFolderRoom;
@@ -65,9 +64,9 @@ bool FolderLevels::makeLevels(char16_t* path, size_t end) {
 }
 
 [[gnu::noinline]] bool writeEntryFile(PackageContents& contents, const FileEntry& entry,
-                                      const char16_t* path, const char* shown,
+                                      const char16_t* path, uint32_t tree, const char* shown,
                                       WriteObserver& observer) {
-  intptr_t out = platform::createOutput(path);
+  intptr_t out = platform::createOutput(path, tree);
   const char* failure = msg::FileNotCreate;
   if (out != platform::NoOutput) {
     observer.created();

@@ -50,7 +50,8 @@ class WriteObserver {
 
 /// Writes `entry`'s file at `path` (its folder there already) from the next
 /// bytes of `contents`, which the caller made ready for it before it made the
-/// folder: under a temporary name, shared for reading, written a buffer at a
+/// folder: under a temporary name (one of the `tree`'s, as
+/// platform::createOutput has it), shared for reading, written a buffer at a
 /// time, its time and attribute bits set through the handle that wrote it,
 /// then moved over `path`. False at the first failure, recorded in
 /// `contents.report()` with `shown` as subject: "File not create ", "Error
@@ -58,4 +59,4 @@ class WriteObserver {
 /// `contents` with the package's name; the temporary file is removed then,
 /// and a file that was at `path` stays as it was.
 bool writeEntryFile(PackageContents& contents, const FileEntry& entry, const char16_t* path,
-                    const char* shown, WriteObserver& observer);
+                    uint32_t tree, const char* shown, WriteObserver& observer);

@@ -56,7 +56,7 @@ class EntryWriterTest : public testing_support::CleanReporterTest {
     Quiet quiet;
     PackageLayout stored;
     PackageContents contents(report, source, stored, nullptr, 1);
-    bool written = writeEntryFile(contents, entry, wide(path).c_str(), path.c_str(), quiet);
+    bool written = writeEntryFile(contents, entry, wide(path).c_str(), 0, path.c_str(), quiet);
     platform::endOutputs();  // as the run's end does
     return written;
   }

@@ -25,23 +25,25 @@ FreeSpaceCheck::FreeSpaceCheck(Reporter& report, VolumeQuery query)
   if (!known_) outOfMemory();
 }
 
-bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t size) {
+uint32_t FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t size) {
   uint32_t hash = 0;
   size_t length = 0;
   for (; folder[length]; ++length) hash = hash * 31 + folder[length];
   KnownFolder& known = known_[hash % KnownSlots];
   uint32_t index = known.volume - 1;
   if (!known.volume || !sameText(known.text, folder)) {
-    platform::Volume volume;
-    if (!query_(folder, &volume)) {
+    VolumeTotal found;  // asked into its place: no copy of the volume
+    if (!query_(folder, &found.volume)) {
       report_.setError(msg::FreeSpaceUnknown, shown);
-      return false;
+      return 0;
     }
     index = 0;
-    while (index < totals_.count() && !sameText(totals_[index].volume.identity, volume.identity)) {
+    while (index < totals_.count() &&
+           !sameText(totals_[index].volume.identity, found.volume.identity)) {
       ++index;
     }
-    if (index == totals_.count()) totals_.append(VolumeTotal{volume, 0});
+    found.total = 0;
+    if (index == totals_.count()) totals_.append(found);
     known.volume = index + 1;
     memcpy(known.text, folder, (length + 1) * sizeof *folder);
   }
@@ -49,7 +51,7 @@ bool FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t siz
   counted.total += size;
   if (counted.total > counted.volume.free) {
     report_.setError(msg::NoSpaceOn, shown);
-    return false;
+    return 0;
   }
-  return true;
+  return index + 1;
 }

@@ -30,8 +30,9 @@ class FreeSpaceCheck {
   /// messages. False, recorded in the reporter, when its volume is unknown ("It is impossible
   /// to determine the amount of free disk space on ") or cannot hold what it
   /// holds so far ("There is not enough space on "). Each folder asks the
-  /// system once, in whatever order the files come.
-  bool add(const char16_t* folder, const char* shown, uint64_t size);
+  /// system once, in whatever order the files come. Else the volume's number,
+  /// in the order the volumes came: 1 for the first folder's.
+  uint32_t add(const char16_t* folder, const char* shown, uint64_t size);
 
  private:
   struct VolumeTotal {
