@@ -292,7 +292,7 @@ class SlotPool {
   Slot* finishOldest() {
     auto [slot, index] = busy_.front();
     busy_.pop_front();
-    writer_.meter().waitUntil([slot] { return slot->finished == variants(*slot); });
+    writer_.meter().waitUntil([slot = slot] { return slot->finished == variants(*slot); });
     slot->join();
     if (!slot->done()) packAlone(*slot);
     writer_.write(*slot, index);

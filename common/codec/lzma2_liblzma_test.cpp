@@ -1,4 +1,5 @@
-// Our decoders against liblzma's encoder and decoder (native builds only).
+// Our decoders against liblzma's encoder and decoder; on Windows, the
+// decoder as the stub builds it.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -31,6 +31,12 @@ struct RangeDecoder {
     }
   }
 
+#ifdef SFX_SMALL_LZMA
+  // Built small, every bit takes the literal's decoder: out of line, as it is
+  // there, the few instructions that avoid a branch cost less than the
+  // branches that go wrong.
+  SFX_INLINE unsigned bit(uint16_t& probability) { return literalBit(probability); }
+#else
   SFX_INLINE unsigned bit(uint16_t& probability) {
     uint32_t p = probability;
     uint32_t bound = (range >> ModelBits) * p;
@@ -48,25 +54,24 @@ struct RangeDecoder {
     normalize();
     return result;
   }
+#endif
 
-#ifdef SFX_SMALL_LZMA
-  // Built small, a literal's bits take the one bit decoder.
-  SFX_INLINE unsigned literalBit(uint16_t& probability) { return bit(probability); }
-#else
-  // Without branches: a literal's bits are too random to predict.
+  // Without branches: a literal's bits are too random to predict. The
+  // probability moves by a 32nd of its distance to the bit in one step, as
+  // the shift of a negative number rounds down: for a 0, p + (2048 - p) / 32
+  // is p - (p - 2017) / 32.
   SFX_INLINE unsigned literalBit(uint16_t& probability) {
+    constexpr uint32_t towardZero = (1u << ModelBits) - (1u << MoveBits) + 1;
     uint32_t p = probability;
     uint32_t bound = (range >> ModelBits) * p;
     uint32_t one = 0u - static_cast<uint32_t>(code >= bound);
     code -= bound & one;
     range = bound ^ ((bound ^ (range - bound)) & one);
-    uint32_t down = p - (p >> MoveBits);
-    uint32_t up = p + (((1u << ModelBits) - p) >> MoveBits);
-    probability = static_cast<uint16_t>((down & one) | (up & ~one));
+    int32_t toward = static_cast<int32_t>(p - (towardZero & ~one));
+    probability = static_cast<uint16_t>(p - static_cast<uint32_t>(toward >> MoveBits));
     normalize();
     return one & 1;
   }
-#endif
 
   // `bits` bits, most significant first, through the tree of probabilities
   // rooted at index 1.
@@ -103,6 +108,19 @@ struct RangeDecoder {
   }
 };
 
+// One byte after another: a source that overlaps the destination repeats,
+// as a match that is longer than its distance does.
+SFX_INLINE void copyForward(uint8_t* to, const uint8_t* from, uint32_t n) {
+#if defined(SFX_SMALL_LZMA) && defined(__i386__)
+  // The string move does just that in 2 bytes, and a long run many bytes a
+  // cycle.
+  __asm__ volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+#else
+  do *to++ = *from++;
+  while (--n);
+#endif
+}
+
 // `length` bytes from `distance` + 1 back; the source may wrap at the window's
 // end, the destination does not.
 SFX_INLINE void copyMatch(LzmaDictionary& dict, uint32_t& pos, uint32_t distance, uint32_t length) {
@@ -120,8 +138,9 @@ SFX_INLINE void copyMatch(LzmaDictionary& dict, uint32_t& pos, uint32_t distance
   while (length) {
     uint32_t run = from < pos || dict.size - from > length ? length : dict.size - from;
     length -= run;
-    do window[pos++] = window[from++];
-    while (--run);
+    copyForward(window + pos, window + from, run);
+    pos += run;
+    from += run;
     if (from == dict.size) from = 0;
   }
 }

@@ -48,7 +48,7 @@ ReferenceResult liblzmaDecode(const uint8_t* data, size_t size, uint32_t diction
   do {
     ret = lzma_code(&stream, LZMA_FINISH);
   } while (ret == LZMA_OK && stream.avail_out != 0);
-  result.bytes.resize(stream.total_out);
+  result.bytes.resize(static_cast<size_t>(stream.total_out));
   result.done = ret == LZMA_STREAM_END && stream.total_out <= outLimit;
   lzma_end(&stream);
   return result;

@@ -1,5 +1,5 @@
-// liblzma (Debian's liblzma-dev) as the yardstick for our decoders: raw LZMA2
-// streams, optionally behind the x86 filter. Native builds only.
+// liblzma (Debian's, or for Windows its source built alike) as the yardstick
+// for our decoders: raw LZMA2 streams, optionally behind the x86 filter.
 #pragma once
 
 #include <stddef.h>

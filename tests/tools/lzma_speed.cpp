@@ -1,13 +1,16 @@
 // Single-thread decode speed of our LZMA2 decoder against liblzma's on the
-// same streams: 64 MiB of text-like and of binary-like data, each in 8 MiB
-// blocks encoded independently (in parallel, by liblzma at preset 6) as
-// packages carry them. Prints MiB/s of output and our share of liblzma's speed.
+// same streams: 64 MiB of text-like and of binary-like data, or the first
+// 64 MiB of each file named on the command line, each in 8 MiB blocks encoded
+// independently (in parallel, by liblzma at preset 6) as packages carry them.
+// Prints MiB/s of output and our share of liblzma's speed, medians of 3.
 #include <lzma.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,46 +71,90 @@ uint64_t theirs(const std::vector<Bytes>& streams, Bytes& out) {
   return sum;
 }
 
-double bestSeconds(const std::function<uint64_t()>& run, uint64_t* sum) {
-  double best = 1e9;
-  for (int i = 0; i < Rounds; ++i) {
+double medianSeconds(const std::function<uint64_t()>& run, uint64_t* sum) {
+  double took[Rounds];
+  for (double& seconds : took) {
     auto started = std::chrono::steady_clock::now();
     *sum = run();
-    std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    if (took.count() < best) best = took.count();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
-  return best;
+  std::sort(took, took + Rounds);
+  return took[Rounds / 2];
+}
+
+// Up to Blocks * BlockSize bytes of the file; empty when it cannot be read.
+Bytes fileStart(const char* path) {
+  Bytes data(Blocks * BlockSize);
+  FILE* f = fopen(path, "rb");
+  if (!f) return {};
+  data.resize(fread(data.data(), 1, data.size(), f));
+  fclose(f);
+  return data;
+}
+
+// The name a row goes by: the file's own, without its folders.
+std::string rowName(const char* path) {
+  std::string name = path;
+  size_t slash = name.find_last_of("/\\");
+  return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool timeRow(const std::string& name, const std::function<Bytes(size_t)>& block, size_t blocks) {
+  std::vector<Bytes> streams(blocks);
+  std::vector<std::thread> encoders;
+  size_t unpacked = 0;
+  for (size_t b = 0; b < blocks; ++b) {
+    encoders.emplace_back(
+        [&streams, &block, b] { streams[b] = liblzmaEncode(block(b), Dictionary, false); });
+  }
+  for (std::thread& t : encoders) t.join();
+  size_t packed = 0;
+  for (size_t b = 0; b < blocks; ++b) {
+    if (streams[b].empty()) return false;
+    packed += streams[b].size();
+    unpacked += block(b).size();
+  }
+  Bytes out(1u << 20);
+  uint64_t ourSum = 0, theirSum = 0;
+  double ourSeconds = medianSeconds([&] { return ours(streams, out); }, &ourSum);
+  double theirSeconds = medianSeconds([&] { return theirs(streams, out); }, &theirSum);
+  if (ourSum != theirSum) {
+    fprintf(stderr, "lzma_speed: the decoders disagree\n");
+    return false;
+  }
+  double mib = static_cast<double>(unpacked) / (1 << 20);
+  printf("%-12s %10.1f %12.1f %12.1f %8.2f\n", name.c_str(),
+         static_cast<double>(packed) / (1 << 20), mib / ourSeconds, mib / theirSeconds,
+         theirSeconds / ourSeconds);
+  return true;
 }
 
 }  // namespace
 
-int main() {
-  printf("%-8s %10s %12s %12s %8s\n", "data", "packed MiB", "ours MiB/s", "liblzma MiB/s", "ratio");
-  for (int kind = 0; kind < 2; ++kind) {
-    std::vector<Bytes> streams(Blocks);
-    std::vector<std::thread> encoders;
-    for (size_t b = 0; b < Blocks; ++b) {
-      encoders.emplace_back([&streams, kind, b] {
+int main(int argc, char** argv) {
+  printf("%-12s %10s %12s %12s %8s\n", "data", "packed MiB", "ours MiB/s", "liblzma MiB/s",
+         "ratio");
+  if (argc == 1) {
+    for (int kind = 0; kind < 2; ++kind) {
+      auto block = [kind](size_t b) {
         uint32_t seed = static_cast<uint32_t>(b + 1);
-        Bytes data = kind == 0 ? sampleText(BlockSize, seed) : sampleBinary(BlockSize, seed);
-        streams[b] = liblzmaEncode(data, Dictionary, false);
-      });
+        return kind == 0 ? sampleText(BlockSize, seed) : sampleBinary(BlockSize, seed);
+      };
+      if (!timeRow(kind == 0 ? "text" : "binary", block, Blocks)) return 1;
     }
-    for (std::thread& t : encoders) t.join();
-    size_t packed = 0;
-    for (const Bytes& s : streams) packed += s.size();
-    Bytes out(1u << 20);
-    uint64_t ourSum = 0, theirSum = 0;
-    double ourSeconds = bestSeconds([&] { return ours(streams, out); }, &ourSum);
-    double theirSeconds = bestSeconds([&] { return theirs(streams, out); }, &theirSum);
-    if (ourSum != theirSum) {
-      fprintf(stderr, "lzma_speed: the decoders disagree\n");
+    return 0;
+  }
+  for (int i = 1; i < argc; ++i) {
+    Bytes data = fileStart(argv[i]);
+    if (data.empty()) {
+      fprintf(stderr, "lzma_speed: cannot read %s\n", argv[i]);
       return 1;
     }
-    double mib = static_cast<double>(BlockSize * Blocks) / (1 << 20);
-    printf("%-8s %10.1f %12.1f %12.1f %8.2f\n", kind == 0 ? "text" : "binary",
-           static_cast<double>(packed) / (1 << 20), mib / ourSeconds, mib / theirSeconds,
-           theirSeconds / ourSeconds);
+    auto block = [&data](size_t b) {
+      size_t from = b * BlockSize;
+      return Bytes(data.begin() + from, data.begin() + std::min(data.size(), from + BlockSize));
+    };
+    if (!timeRow(rowName(argv[i]), block, (data.size() + BlockSize - 1) / BlockSize)) return 1;
   }
   return 0;
 }
