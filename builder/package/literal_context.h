@@ -12,7 +12,7 @@ struct LiteralContext {
 };
 
 /// Measured on an application's files: its blocks of executables (mostly
-/// their debugging sections) 0.6 % smaller with little of the byte before and
+/// their debugging sections) 0.7 % smaller with little of the byte before and
 /// none of the position (every one of five blocks smaller than with the even
 /// position, 125 KB in all), its documents a little with all of the byte before.
 constexpr LiteralContext CodeContext = {1, 0, 0}, OtherContext = {4, 0, 0};
