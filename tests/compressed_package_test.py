@@ -140,7 +140,7 @@ class CompressedPackageTest(unittest.TestCase):
                 [block] = blocks_of(raw)
                 self.assertEqual(block.unpacked_size, len(stream))
                 # The literal context of a block of code, or of the others.
-                context = {"lc": 1, "lp": 0, "pb": 1} if texts == 1 else {"lc": 4, "lp": 0, "pb": 0}
+                context = {"lc": 1, "lp": 0, "pb": 0} if texts == 1 else {"lc": 4, "lp": 0, "pb": 0}
                 lzma2 = {"id": lzma.FILTER_LZMA2, "preset": 9, "dict_size": len(stream),
                          "nice_len": 273, **context}
                 plain = len(lzma.compress(stream, lzma.FORMAT_RAW, filters=[lzma2]))

@@ -79,6 +79,7 @@ TEST(BlockPacker, PacksWithTheBlocksLiteralContext) {
       {"code's", CodeContext, XzFilterX86},
       {"code's, unfiltered", CodeContext, NoFilter},
       {"the others'", OtherContext, NoFilter},
+      {"the entry table's", EntryContext, NoFilter},
       {"all on the position", {0, 4, 4}, NoFilter},
       {"none", {0, 0, 0}, XzFilterX86},
   };

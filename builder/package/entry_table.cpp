@@ -26,7 +26,8 @@ std::vector<uint8_t> packedEntryTable(const std::vector<uint8_t>& records) {
   uint32_t size = static_cast<uint32_t>(records.size());
   std::vector<uint8_t> table(BlockRecordSize + size);
   uint8_t* packed = table.data() + BlockRecordSize;
-  PackedBlock block = packBlock(records.data(), size, NoFilter, packed, size - 1);
+  PackedBlock block =
+      packBlock(records.data(), size, NoFilter, packed, size - 1, 0, nullptr, EntryContext);
   if (!block.done) return {};
   if (block.method == BlockStored) memcpy(packed, records.data(), size);
   BlockRecord record = {};

@@ -12,6 +12,12 @@ struct LiteralContext {
 };
 
 /// Measured on an application's files: its blocks of executables (mostly
-/// their debugging sections) 0.5 % smaller with little of the byte before and
-/// the even position, its documents a little with all of the byte before.
-constexpr LiteralContext CodeContext = {1, 0, 1}, OtherContext = {4, 0, 0};
+/// their debugging sections) 0.7 % smaller with little of the byte before and
+/// none of the position (every one of five blocks smaller than with the even
+/// position, 125 KB in all), its documents a little with all of the byte before.
+constexpr LiteralContext CodeContext = {1, 0, 0}, OtherContext = {4, 0, 0};
+
+/// The entry table's records are 544 bytes, a multiple of 16: with the
+/// position's last four bits, a match knows the field it starts in (1 KB off
+/// an application's 14,846 entries).
+constexpr LiteralContext EntryContext = {3, 0, 4};
