@@ -15,11 +15,13 @@ constexpr size_t VolumeIdRoom = 528;
 struct Volume {
   char16_t identity[VolumeIdRoom];  // the same text for every folder on one volume
   uint64_t free;                    // bytes available to the caller there
+  size_t missing;  // units of the folder asked to the end of its first missing level
 };
 
 /// The volume that holds `folder` (UTF-16; "" the current folder), or will
 /// hold it once its missing levels are made: the one of its deepest existing
-/// level, however the folder spells it. False when none can be asked.
+/// level, however the folder spells it. A folder missing sets `missing`; one
+/// that exists leaves it as it was. False when none can be asked.
 bool volumeOf(const char16_t* folder, Volume* out);
 
 }  // namespace platform

@@ -22,6 +22,8 @@ bool volumeOf(const char16_t* folder, Volume* out) {
   struct stat st;
   // Up level by level: the folders a run makes land on their nearest existing parent.
   while (statvfs(level.empty() ? "." : level.c_str(), &fs) != 0) {
+    out->missing = 0;  // in UTF-16 units: a four-byte sequence is two
+    for (unsigned char c : level) out->missing += ((c & 0xC0) != 0x80) + (c >= 0xF0);
     while (!level.empty() && level.back() == '/') level.pop_back();
     if (level.empty()) return false;
     size_t cut = level.rfind('/');

@@ -43,4 +43,25 @@ TEST(VolumeOf, EverySpellingAndMissingLevelNamesTheOneVolume) {
   }
 }
 
+// The check that counts a tree not made yet on one question trusts the end of
+// its first missing level; an existing folder leaves the field alone.
+TEST(VolumeOf, TellsWhereTheMissingLevelsStart) {
+  testing_support::ScopedFolder scratch;
+  const std::string top = scratch.path("missing") + separator();
+  const struct {
+    std::u16string folder;
+    size_t missing;
+  } cases[] = {
+      {wide(top + "deeper" + separator() + "deepest" + separator()), wide(top).size()},
+      {wide(top), wide(top).size()},
+      {wide(scratch.path() + separator()), 12345},
+  };
+  for (const auto& c : cases) {
+    platform::Volume volume;
+    volume.missing = 12345;
+    ASSERT_TRUE(platform::volumeOf(c.folder.c_str(), &volume));
+    EXPECT_EQ(volume.missing, c.missing) << std::string(c.folder.begin(), c.folder.end());
+  }
+}
+
 }  // namespace

@@ -61,9 +61,8 @@ void identify(const WCHAR* volume, char16_t* out) {
   if (GetVolumeNameForVolumeMountPointW(volume, id, VolumeIdRoom)) return;
   DWORD serial = 0;
   if (GetVolumeInformationW(volume, nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) {
-    const WCHAR prefix[] = L"serial ";
-    size_t n = 0;
-    for (; prefix[n]; ++n) id[n] = prefix[n];
+    copyFits(L"serial ", id, VolumeIdRoom);
+    size_t n = 7;  // past the prefix
     for (int shift = 28; shift >= 0; shift -= 4) {
       WCHAR digit = (serial >> shift) & 15;
       id[n++] = static_cast<WCHAR>(digit + (digit < 10 ? L'0' : L'A' - 10));
@@ -91,9 +90,13 @@ bool freeBytes(const char* where, uint64_t* out) {
 bool volumeOf(const char16_t* folder, Volume* out) {
   WCHAR level[LevelRoom];
   if (!copyFits(reinterpret_cast<const WCHAR*>(folder), level, LevelRoom)) return false;
-  if (!level[0]) copyFits(L".", level, LevelRoom);
+  if (!level[0]) {
+    level[0] = L'.';
+    level[1] = L'\0';
+  }
   // Up level by level: the folders a run makes land on their nearest existing parent.
   while (GetFileAttributesW(level) == INVALID_FILE_ATTRIBUTES) {
+    out->missing = lengthOf(level);
     if (!up(level)) return false;
   }
   WCHAR volume[LevelRoom];

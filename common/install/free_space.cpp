@@ -21,7 +21,7 @@ bool sameText(const char16_t* a, const char16_t* b) {
 FreeSpaceCheck::FreeSpaceCheck(Reporter& report, VolumeQuery query)
     : report_(report),
       query_(query),
-      known_(static_cast<KnownFolder*>(calloc(KnownSlots, sizeof *known_))) {
+      known_(static_cast<KnownFolder*>(calloc(KnownSlots + 1, sizeof *known_))) {
   if (!known_) outOfMemory();
 }
 
@@ -30,9 +30,16 @@ uint32_t FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t
   size_t length = 0;
   for (; folder[length]; ++length) hash = hash * 31 + folder[length];
   KnownFolder& known = known_[hash % KnownSlots];
+  KnownFolder& missing = known_[KnownSlots];
+  size_t below = 0;
+  while (missing.text[below] && missing.text[below] == folder[below]) ++below;
   uint32_t index = known.volume - 1;
-  if (!known.volume || !sameText(known.text, folder)) {
+  // The folders a run makes are on the volume of the level their tree starts from.
+  if (missing.volume && !missing.text[below]) {
+    index = missing.volume - 1;
+  } else if (!known.volume || !sameText(known.text, folder)) {
     VolumeTotal found;  // asked into its place: no copy of the volume
+    found.volume.missing = 0;
     if (!query_(folder, &found.volume)) {
       report_.setError(msg::FreeSpaceUnknown, shown);
       return 0;
@@ -46,6 +53,11 @@ uint32_t FreeSpaceCheck::add(const char16_t* folder, const char* shown, uint64_t
     if (index == totals_.count()) totals_.append(found);
     known.volume = index + 1;
     memcpy(known.text, folder, (length + 1) * sizeof *folder);
+    if (size_t top = found.volume.missing) {
+      memcpy(missing.text, folder, top * sizeof *folder);
+      missing.text[top] = u'\0';
+      missing.volume = known.volume;
+    }
   }
   VolumeTotal& counted = totals_[index];
   counted.total += size;

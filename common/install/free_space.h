@@ -13,7 +13,8 @@
 #include "platform/disk_space.h"
 
 /// The volume that holds `folder` (UTF-16), or will once it is made; false
-/// when unknown. platform::volumeOf, or a test's fake.
+/// when unknown; when it is missing, where its first missing level ends in
+/// `missing`. platform::volumeOf, or a test's fake.
 using VolumeQuery = bool (*)(const char16_t* folder, platform::Volume* out);
 
 class FreeSpaceCheck {
@@ -30,7 +31,8 @@ class FreeSpaceCheck {
   /// messages. False, recorded in the reporter, when its volume is unknown ("It is impossible
   /// to determine the amount of free disk space on ") or cannot hold what it
   /// holds so far ("There is not enough space on "). Each folder asks the
-  /// system once, in whatever order the files come. Else the volume's number,
+  /// system once, in whatever order the files come, and none below the top
+  /// of the last missing tree found asks at all. Else the volume's number,
   /// in the order the volumes came: 1 for the first folder's.
   uint32_t add(const char16_t* folder, const char* shown, uint64_t size);
 
@@ -40,7 +42,8 @@ class FreeSpaceCheck {
     uint64_t total;  // bytes bound for it, summed without wrapping
   };
   // A folder asked, in the slot its text's hash picks: a later folder of the
-  // same slot asks again and takes it.
+  // same slot asks again and takes it. One more, past the slots, holds the
+  // top of the last tree found missing.
   struct KnownFolder {
     uint32_t volume;  // one more than its index in totals_; 0 for none
     char16_t text[WidePathRoom];

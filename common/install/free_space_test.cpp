@@ -28,6 +28,21 @@ bool fakeVolume(const char16_t* folder, platform::Volume* out) {
   return true;
 }
 
+// The folders `volumes` lists exist, each on its volume (a mount point
+// where it differs from its parent's); any other is asked up to one that
+// exists, as the system's query does.
+bool fakeTree(const char16_t* folder, platform::Volume* out) {
+  std::u16string level = folder;
+  while (!level.empty() && !volumes.count(level)) {
+    out->missing = level.size();
+    level.pop_back();
+    while (!level.empty() && level.back() != u'\\') level.pop_back();
+  }
+  bool known = fakeVolume(level.c_str(), out);
+  asked.back() = folder;
+  return known;
+}
+
 struct Bound {
   const char16_t* folder;
   uint64_t size;
@@ -45,8 +60,8 @@ class FreeSpaceTest : public testing::Test {
   Reporter report;
 
   // Adds each file in order, shown by its folder; "" when all fit, else the message.
-  std::string check(const std::vector<Bound>& files) {
-    FreeSpaceCheck room(report, fakeVolume);
+  std::string check(const std::vector<Bound>& files, VolumeQuery query = fakeVolume) {
+    FreeSpaceCheck room(report, query);
     for (const Bound& file : files) {
       std::string shown(file.folder, file.folder + std::char_traits<char16_t>::length(file.folder));
       if (!room.add(file.folder, shown.c_str(), file.size)) return report.message.c_str();
@@ -119,6 +134,51 @@ TEST_F(FreeSpaceTest, ManyFoldersCountOnTheirVolumes) {
   EXPECT_LT(asked.size(), files.size());
   files.push_back({folders[1].c_str(), 1});
   EXPECT_EQ(check(files), "There is not enough space on  C:\\f1\\");
+}
+
+// A tree not made yet asks once, however its files are spread; what is not
+// below its top still asks, a volume mounted on an existing folder among it.
+TEST_F(FreeSpaceTest, FoldersBelowAMissingOneAskNothing) {
+  volumes = {{u"C:\\t\\", {u"vol-c", 30}},
+             {u"C:\\t\\ab\\", {u"vol-c", 30}},
+             {u"C:\\t\\mnt\\", {u"vol-m", 5}}};
+  struct Case {
+    const char* what;
+    std::vector<Bound> files;
+    std::string message;
+    std::vector<std::u16string> asked;
+  };
+  const Case cases[] = {
+      {"one tree, files spread over it",
+       {{u"C:\\t\\a\\x\\", 10},
+        {u"C:\\t\\a\\", 10},
+        {u"C:\\t\\a\\y\\z\\", 5},
+        {u"C:\\t\\a\\x\\", 5}},
+       "",
+       {u"C:\\t\\a\\x\\"}},
+      {"its files still count on the volume",
+       {{u"C:\\t\\a\\x\\", 25}, {u"C:\\t\\a\\y\\", 6}},
+       "There is not enough space on  C:\\t\\a\\y\\",
+       {u"C:\\t\\a\\x\\"}},
+      {"a name that only starts like the top is another folder",
+       {{u"C:\\t\\a\\x\\", 1}, {u"C:\\t\\ab\\", 1}, {u"C:\\t\\a\\y\\", 1}},
+       "",
+       {u"C:\\t\\a\\x\\", u"C:\\t\\ab\\"}},
+      {"a mount point beside a missing tree",
+       {{u"C:\\t\\a\\", 1}, {u"C:\\t\\mnt\\new\\", 6}},
+       "There is not enough space on  C:\\t\\mnt\\new\\",
+       {u"C:\\t\\a\\", u"C:\\t\\mnt\\new\\"}},
+      {"nothing exists above a folder",
+       {{u"C:\\t\\a\\", 1}, {u"Q:\\a\\", 1}},
+       "It is impossible to determine the amount of free disk space on  Q:\\a\\",
+       {u"C:\\t\\a\\", u"Q:\\a\\"}},
+  };
+  for (const Case& c : cases) {
+    testing_support::resetReporter(report);
+    asked.clear();
+    EXPECT_EQ(check(c.files, fakeTree), c.message) << c.what;
+    EXPECT_EQ(asked, c.asked) << c.what;
+  }
 }
 
 TEST_F(FreeSpaceTest, NothingToWriteAsksNothing) {
